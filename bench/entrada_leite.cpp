@@ -107,7 +107,7 @@ int executa(int fornecedores, int dias)
         const db::Decimal estoqueAntes =
             db::Decimal::fromVariant(c.execute("SELECT ESTOQUE_ATUAL FROM PRODUTO WHERE CD_PRODUTO = 1").value("ESTOQUE_ATUAL"));
 
-        auto *w = app::abreJanela<fornecedores::FrmEntLeite>();
+        auto *w = app::abreJanela<suppliers::FrmEntLeite>();
         // the new day: today, empty when the window opens
         w->EntradaClick();
         std::vector<double> gravacoes;
@@ -122,7 +122,7 @@ int executa(int fornecedores, int dias)
             t.start();
             w->GravarClick();
             gravacoes.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            if (w->modo() != fornecedores::FrmEntLeite::Modo::Inserindo || !w->Edit_Quantidade->text().isEmpty())
+            if (w->modo() != suppliers::FrmEntLeite::Modo::Inserindo || !w->Edit_Quantidade->text().isEmpty())
                 ++falhas;
         }
         // the list alone, read again with the whole day in it

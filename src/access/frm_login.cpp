@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace acesso {
+namespace accesscontrol {
 
 namespace {
 
@@ -174,4 +174,4 @@ void executaLogin(app::FrmPrincipal &principal)
     login.exec();
 }
 
-} // namespace acesso
+} // namespace accesscontrol

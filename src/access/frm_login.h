@@ -15,7 +15,7 @@ class EditTexto;
 class FrmPrincipal;
 } // namespace app
 
-namespace acesso {
+namespace accesscontrol {
 
 // The login: a user of USUARIO identifies himself; when admitted, the
 // menu is cut down to what his group may see.
@@ -57,4 +57,4 @@ private:
 // Shows the login modally; the main window's Tag tells the outcome.
 void executaLogin(app::FrmPrincipal &principal);
 
-} // namespace acesso
+} // namespace accesscontrol

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace acesso {
+namespace accesscontrol {
 
 namespace {
 app::RegistroJanela<FrmCadGrupoUsuario> registro(u"Cadastros_de_Grupos"_s);
@@ -144,4 +144,4 @@ void FrmCadGrupoUsuario::Removerusuariodogrupo1Click()
     TB_Usuarios->refresh();
 }
 
-} // namespace acesso
+} // namespace accesscontrol

@@ -17,7 +17,7 @@ namespace db {
 class Dataset;
 }
 
-namespace acesso {
+namespace accesscontrol {
 
 // The user groups. A new group gets one visible access row per menu item;
 // the users of the current group are listed under the groups and can be
@@ -53,4 +53,4 @@ private:
     QVariant m_grupoExcluido; // the group whose deletion is pending
 };
 
-} // namespace acesso
+} // namespace accesscontrol

@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace acesso {
+namespace accesscontrol {
 
 namespace {
 app::RegistroJanela<FrmCadUsuario> registro(u"Cadastro_de_Usuarios"_s);
@@ -91,4 +91,4 @@ void FrmCadUsuario::novosValores()
     Tb_Usuario->setValue(u"MASTER"_s, u"N"_s);
 }
 
-} // namespace acesso
+} // namespace accesscontrol

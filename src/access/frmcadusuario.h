@@ -14,7 +14,7 @@ namespace db {
 class Dataset;
 }
 
-namespace acesso {
+namespace accesscontrol {
 
 // The users who may log in: name, group, login, password and master flag.
 class FrmCadUsuario : public app::FormCadastro
@@ -38,4 +38,4 @@ protected:
     void novosValores() override;
 };
 
-} // namespace acesso
+} // namespace accesscontrol

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace acesso {
+namespace accesscontrol {
 
 namespace {
 
@@ -167,4 +167,4 @@ bool FrmConfiguraAcesso::FormClose()
     return true;
 }
 
-} // namespace acesso
+} // namespace accesscontrol

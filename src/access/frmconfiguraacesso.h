@@ -17,7 +17,7 @@ namespace db {
 class Dataset;
 }
 
-namespace acesso {
+namespace accesscontrol {
 
 // Which menu items a user group sees: every item of the main menu as a
 // check list, ticked when the group's access row says "S".
@@ -57,4 +57,4 @@ private:
     QVariant m_grupo; // the group shown in the list
 };
 
-} // namespace acesso
+} // namespace accesscontrol

@@ -65,7 +65,7 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
         encerraComSinais(); // the client library has taken the signals by now
     if (principal->CB_Acesso->isChecked() && principal->Tag == 0) {
         principal->Tag = 1;
-        acesso::executaLogin(*principal);
+        accesscontrol::executaLogin(*principal);
     }
     return principal->Tag > 0 ? 2 : 0;
 }

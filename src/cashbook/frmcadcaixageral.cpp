@@ -28,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace caixa {
+namespace cashbook {
 
 namespace {
 
@@ -632,4 +632,4 @@ void FrmCadCaixaGeral::ImprimirClick()
     reports::preview(relatorio, this);
 }
 
-} // namespace caixa
+} // namespace cashbook

@@ -20,7 +20,7 @@ namespace db {
 class Dataset;
 }
 
-namespace caixa {
+namespace cashbook {
 
 // The general cash book, one day at a time: the day's credits and debits
 // typed into two lists, their totals, and the recent days with their
@@ -120,4 +120,4 @@ private:
     QMetaObject::Connection m_foco;
 };
 
-} // namespace caixa
+} // namespace cashbook

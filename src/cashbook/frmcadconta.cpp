@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace caixa {
+namespace cashbook {
 
 namespace {
 app::RegistroJanela<FrmCadConta> registro(u"Cadastro_de_Conta"_s);
@@ -85,4 +85,4 @@ bool FrmCadConta::verificaExclusao()
     return true;
 }
 
-} // namespace caixa
+} // namespace cashbook

@@ -11,7 +11,7 @@ namespace db {
 class Dataset;
 }
 
-namespace caixa {
+namespace cashbook {
 
 // The accounts of the general cash book.
 class FrmCadConta : public app::FormCadastro
@@ -37,4 +37,4 @@ protected:
     bool verificaExclusao() override;
 };
 
-} // namespace caixa
+} // namespace cashbook

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace caixa {
+namespace cashbook {
 
 namespace {
 app::RegistroJanela<frmCadFormaPgto> registro(u"Cadastro_de_Forma_de_Pagamento"_s);
@@ -57,4 +57,4 @@ frmCadFormaPgto::frmCadFormaPgto(QWidget *pai) : app::FormCadastro(pai)
     inicia(Tb_FORMAPAGAMENTO);
 }
 
-} // namespace caixa
+} // namespace cashbook

@@ -12,7 +12,7 @@ namespace db {
 class Dataset;
 }
 
-namespace caixa {
+namespace cashbook {
 
 // The payment methods offered in sales and receipts.
 class frmCadFormaPgto : public app::FormCadastro
@@ -31,4 +31,4 @@ public:
     static const QStringList &itensLancamento();
 };
 
-} // namespace caixa
+} // namespace cashbook

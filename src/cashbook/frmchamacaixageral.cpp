@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace caixa {
+namespace cashbook {
 
 namespace {
 app::RegistroJanela<FrmChamacaixaGeral> registro(u"Movimento_Caixa"_s);
@@ -136,4 +136,4 @@ void FrmChamacaixaGeral::Alterar_Este_CaixaClick()
     abreCaixa(Tb_saldocaixa->value(u"DTSALDO"_s).toDate());
 }
 
-} // namespace caixa
+} // namespace cashbook

@@ -15,7 +15,7 @@ namespace db {
 class Dataset;
 }
 
-namespace caixa {
+namespace cashbook {
 
 // The way into the general cash book (menu "Movimento Caixa"): the days of
 // the last 40 days with their totals, to alter one of them, or a date for a
@@ -46,4 +46,4 @@ private:
     bool m_centrada = false;
 };
 
-} // namespace caixa
+} // namespace cashbook

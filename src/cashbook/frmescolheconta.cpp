@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace caixa {
+namespace cashbook {
 
 FrmEscolheConta::FrmEscolheConta(db::Dataset *contas, db::Dataset *lancamento, QWidget *pai)
     : app::Dialogo(pai), m_contas(contas), m_lancamento(lancamento)
@@ -100,4 +100,4 @@ void FrmEscolheConta::Bt_SairClick()
     reject();
 }
 
-} // namespace caixa
+} // namespace cashbook

@@ -14,7 +14,7 @@ namespace db {
 class Dataset;
 }
 
-namespace caixa {
+namespace cashbook {
 
 // The account chooser of the cash book's entry lists: the account of the
 // entry being typed is picked from the cash book's own account list. It
@@ -45,4 +45,4 @@ private:
     db::Dataset *m_lancamento;
 };
 
-} // namespace caixa
+} // namespace cashbook

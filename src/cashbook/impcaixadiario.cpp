@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace caixa {
+namespace cashbook {
 
 DiaDoCaixa leDiaDoCaixa(db::Connection &conexao, const QDate &dia)
 {
@@ -79,4 +79,4 @@ void montaRelatorioDiario(reports::PageReport &r, const DiaDoCaixa &dia, const Q
     }
 }
 
-} // namespace caixa
+} // namespace cashbook

@@ -10,7 +10,7 @@ namespace reports {
 class PageReport;
 }
 
-namespace caixa {
+namespace cashbook {
 
 // One day of the general cash book as its daily report prints it: the
 // closing balance of the previous day that has a row, the day's totals and
@@ -36,4 +36,4 @@ QString emReais(const QVariant &valor);
 // and payments and its closing balance in four boxes.
 void montaRelatorioDiario(reports::PageReport &relatorio, const DiaDoCaixa &dia, const QString &razaoSocial);
 
-} // namespace caixa
+} // namespace cashbook

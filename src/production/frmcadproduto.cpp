@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace producao {
+namespace production {
 
 namespace {
 app::RegistroJanela<FrmCadProduto> registro(u"Cadastro_de_Produtos"_s);
@@ -218,4 +218,4 @@ bool FrmCadProduto::eventFilter(QObject *objeto, QEvent *evento)
     return FormCadastro::eventFilter(objeto, evento);
 }
 
-} // namespace producao
+} // namespace production

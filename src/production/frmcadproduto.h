@@ -15,7 +15,7 @@ class Connection;
 class Dataset;
 } // namespace db
 
-namespace producao {
+namespace production {
 
 // The product catalogue: milk, cream, inputs of production, the goods the
 // dairy makes and the goods it buys, each of one product type. The stock
@@ -56,4 +56,4 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 };
 
-} // namespace producao
+} // namespace production

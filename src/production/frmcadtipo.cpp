@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace producao {
+namespace production {
 
 namespace {
 app::RegistroJanela<FrmCadTipo> registro(u"Cadastro_Tipo_Produto"_s);
@@ -65,4 +65,4 @@ bool FrmCadTipo::verificaExclusao()
     return true;
 }
 
-} // namespace producao
+} // namespace production

@@ -10,7 +10,7 @@ namespace db {
 class Dataset;
 }
 
-namespace producao {
+namespace production {
 
 // The product types (families of manufactured products): a production run
 // is declared for a type, and the products of that type are what it yields.
@@ -29,4 +29,4 @@ protected:
     bool verificaExclusao() override;
 };
 
-} // namespace producao
+} // namespace production

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace producao {
+namespace production {
 
 FrmEscolheProduto::FrmEscolheProduto(QWidget *pai) : app::Dialogo(pai)
 {
@@ -161,4 +161,4 @@ void FrmEscolheProduto::showEvent(QShowEvent *evento)
     app::Dialogo::showEvent(evento);
 }
 
-} // namespace producao
+} // namespace production

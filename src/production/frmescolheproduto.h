@@ -14,7 +14,7 @@ namespace db {
 class Dataset;
 }
 
-namespace producao {
+namespace production {
 
 // The modal product chooser of production and butter packaging: the
 // products of one type, optionally narrowed by a filter over their codes.
@@ -22,7 +22,7 @@ namespace producao {
 // The dialog lives for one use only and frees itself when it closes.
 //
 // Calling order:
-//     const int produto = producao::FrmEscolheProduto::escolhe(tipo, u"cd_produto <> 3"_s);
+//     const int produto = production::FrmEscolheProduto::escolhe(tipo, u"cd_produto <> 3"_s);
 //     if (produto > 0) ...   // the same value as app::ProdutoEscolhido
 class FrmEscolheProduto : public app::Dialogo
 {
@@ -59,4 +59,4 @@ protected:
     void done(int resultado) override;
 };
 
-} // namespace producao
+} // namespace production

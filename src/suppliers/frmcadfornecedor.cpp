@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace fornecedores {
+namespace suppliers {
 
 namespace {
 
@@ -225,4 +225,4 @@ bool FrmCadFornecedor::FormKeyDown(QKeyEvent *evento)
     return FormCadastro::FormKeyDown(evento);
 }
 
-} // namespace fornecedores
+} // namespace suppliers

@@ -17,7 +17,7 @@ class Dataset;
 class Transaction;
 } // namespace db
 
-namespace fornecedores {
+namespace suppliers {
 
 // The milk producers (and other suppliers) the dairy buys from and pays
 // through the payment sheets. Only active suppliers are listed; a supplier
@@ -66,4 +66,4 @@ protected:
     bool verificaExclusao() override;
 };
 
-} // namespace fornecedores
+} // namespace suppliers

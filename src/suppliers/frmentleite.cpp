@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace fornecedores {
+namespace suppliers {
 
 namespace {
 
@@ -632,4 +632,4 @@ bool FrmEntLeite::FormKeyDown(QKeyEvent *evento)
     }
 }
 
-} // namespace fornecedores
+} // namespace suppliers

@@ -24,7 +24,7 @@ namespace db {
 class Dataset;
 }
 
-namespace fornecedores {
+namespace suppliers {
 
 // The milk each supplier delivers, day by day, good ("Bom") and acid
 // ("Acido") milk in separate rows. Every saved, altered or deleted delivery
@@ -118,4 +118,4 @@ private:
     db::Decimal m_quantAntiga{0, 2}; // and its quantity
 };
 
-} // namespace fornecedores
+} // namespace suppliers

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using acesso::FrmConfiguraAcesso;
+using accesscontrol::FrmConfiguraAcesso;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
 
@@ -250,7 +250,7 @@ void TestConfiguraAcesso::recordedTicksGateTheNextLogin()
     QVERIFY(amb.principal().itemMenu("Produtos")->isVisible());
     w->close();
 
-    acesso::Frm_Login login(amb.principal());
+    accesscontrol::Frm_Login login(amb.principal());
     login.show();
     Mensagens m;
     testsupport::digita(login.E_Usuario, "balcao");

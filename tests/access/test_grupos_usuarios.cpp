@@ -18,8 +18,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
-using acesso::FrmCadGrupoUsuario;
-using acesso::FrmCadUsuario;
+using accesscontrol::FrmCadGrupoUsuario;
+using accesscontrol::FrmCadUsuario;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
 using testsupport::digita;
@@ -319,7 +319,7 @@ void TestGruposUsuarios::newUserNotMasterUnlessTicked()
              QString("S"));
 
     // and the new user logs in
-    acesso::Frm_Login login(amb.principal());
+    accesscontrol::Frm_Login login(amb.principal());
     login.show();
     Mensagens m;
     digita(login.E_Usuario, "joao");

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-using acesso::Frm_Login;
+using accesscontrol::Frm_Login;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
 using testsupport::digita;

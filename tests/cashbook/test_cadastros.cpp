@@ -20,8 +20,8 @@
 using testsupport::Ambiente;
 using testsupport::Mensagens;
 using testsupport::tecla;
-using caixa::FrmCadConta;
-using caixa::frmCadFormaPgto;
+using cashbook::FrmCadConta;
+using cashbook::frmCadFormaPgto;
 
 // A registry with a search box, for the search of the standard window.
 class FrmBuscaTeste : public app::FormCadastro

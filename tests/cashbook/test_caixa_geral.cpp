@@ -22,9 +22,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
-using caixa::FrmCadCaixaGeral;
-using caixa::FrmChamacaixaGeral;
-using caixa::FrmEscolheConta;
+using cashbook::FrmCadCaixaGeral;
+using cashbook::FrmChamacaixaGeral;
+using cashbook::FrmEscolheConta;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
 using testsupport::tecla;

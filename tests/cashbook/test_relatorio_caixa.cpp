@@ -20,8 +20,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-using caixa::FrmCadCaixaGeral;
-using caixa::FrmChamacaixaGeral;
+using cashbook::FrmCadCaixaGeral;
+using cashbook::FrmChamacaixaGeral;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
 
@@ -134,7 +134,7 @@ void TestRelatorioCaixa::dayWithoutPredecessor()
     QCOMPARE(linhas.mid(linhas.size() - 4),
              QStringList({"resumo: SALDO ANTERIOR | R$ ", "resumo: TOTAL RECEBIMENTOS | R$ 0,00",
                           "resumo: TOTAL PAGAMENTOS | R$ 12,30", "resumo: SALDO ATUAL | R$ -12,30"}));
-    QCOMPARE(caixa::emReais(QVariant()), QString("R$ "));
+    QCOMPARE(cashbook::emReais(QVariant()), QString("R$ "));
 }
 
 void TestRelatorioCaixa::nothingToPrint()
@@ -168,7 +168,7 @@ void TestRelatorioCaixa::longDayBreaksPages()
     }
     QCOMPARE(saldo, 1134);
     reports::PageReport r;
-    caixa::montaRelatorioDiario(r, caixa::leDiaDoCaixa(amb.conexao(), dia), kEmpresa);
+    cashbook::montaRelatorioDiario(r, cashbook::leDiaDoCaixa(amb.conexao(), dia), kEmpresa);
     const reports::Document doc = r.layout();
     QCOMPARE(doc.paper, reports::Paper::Letter);
     QCOMPARE(doc.orientation, reports::Orientation::Portrait);

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using producao::FrmEscolheProduto;
+using production::FrmEscolheProduto;
 using testsupport::Ambiente;
 using testsupport::digita;
 using testsupport::quandoAbrir;

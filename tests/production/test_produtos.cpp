@@ -20,8 +20,8 @@ using testsupport::Ambiente;
 using testsupport::Mensagens;
 using testsupport::digita;
 using testsupport::tecla;
-using producao::FrmCadProduto;
-using producao::FrmCadTipo;
+using production::FrmCadProduto;
+using production::FrmCadTipo;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-using fornecedores::FrmEntLeite;
+using suppliers::FrmEntLeite;
 using Modo = FrmEntLeite::Modo;
 using testsupport::Ambiente;
 using testsupport::digita;

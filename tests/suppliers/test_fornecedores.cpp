@@ -15,8 +15,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
-using fornecedores::FrmCadFornecedor;
-using fornecedores::FrmEntLeite;
+using suppliers::FrmCadFornecedor;
+using suppliers::FrmEntLeite;
 using testsupport::Ambiente;
 using testsupport::digita;
 using testsupport::Mensagens;

@@ -64,7 +64,7 @@ void TestEscolheProduto::listsTheTypeAndSearchesByPrefix()
         for (const auto &c : d->Q_Produto->model()->columns())
             colunas << c.title;
         vistos = nomes(d);
-        buscaComFoco = d->Edit_Busca->hasFocus();
+        buscaComFoco = QTest::qWaitFor([&] { return d->Edit_Busca->hasFocus(); }, 3000);
         digita(d->Edit_Busca, "man");
         achados << d->Edit_Busca->text() << d->Q_Produto->text("NOME");
         gradeAcompanha = d->Grid_Produto->currentIndex().row() == d->Q_Produto->recNo();
@@ -181,7 +181,7 @@ void TestEscolheProduto::enterMovesToTheNextControl()
     bool buscaComFoco = false;
     quandoAbrir<FrmEscolheProduto>([&](FrmEscolheProduto *d) {
         buscaComFoco = QTest::qWaitForWindowActive(d);
-        buscaComFoco = buscaComFoco && d->Edit_Busca->hasFocus();
+        buscaComFoco = buscaComFoco && QTest::qWaitFor([&] { return d->Edit_Busca->hasFocus(); }, 3000);
         tecla(d, Qt::Key_Return);
         gradeComFoco = d->Grid_Produto->hasFocus();
         aberto = d->isVisible(); // Enter does not confirm

@@ -167,7 +167,7 @@ int abreModal(bool manter = false)
 // --- menu items and what a click on them does -------------------------------
 
 // Checked first on every click of an item, told whether the item's window
-// exists already; false opens nothing (the rule has said why).
+// is open already; false opens nothing (the rule has said why).
 using RegraAntes = std::function<bool(bool aberta)>;
 
 // What a click on a menu item does. Windows register themselves under their
@@ -177,7 +177,7 @@ struct AcaoMenu
 {
     RegraAntes antes = {};             // optional
     std::function<void()> abre = {};   // the opening pattern; empty while the window is still to be built
-    std::function<bool()> existe = {}; // whether the window exists now
+    std::function<bool()> existe = {}; // whether the window is open now
 };
 
 // An item's registration, in force while this object lives. An item is
@@ -211,13 +211,14 @@ struct RegistroJanela : RegistroItem
     }
 };
 
-// ... or a modal window (kept = created once and reused).
+// ... or a modal window (kept = created once and reused; open only while
+// shown).
 template <class W>
 struct RegistroModal : RegistroItem
 {
     RegistroModal(const QString &item, bool manter, RegraAntes antes = {})
         : RegistroItem(item, {std::move(antes), [manter] { abreModal<W>(manter); },
-                              [] { return janela<W>() != nullptr; }})
+                              [] { return janela<W>() && janela<W>()->isVisible(); }})
     {
     }
 };

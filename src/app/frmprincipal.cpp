@@ -23,6 +23,14 @@ namespace app {
 
 namespace {
 FrmPrincipal *g_principal = nullptr;
+
+// "Sair" closes the main window, which ends the program
+void sair()
+{
+    if (principal())
+        principal()->close();
+}
+const RegistroItem registroSair(u"Sair1"_s, {.abre = sair});
 } // namespace
 
 FrmPrincipal *principal()
@@ -128,9 +136,15 @@ FrmPrincipal::~FrmPrincipal()
 
 void FrmPrincipal::FormCreate()
 {
+    leCaixaAberto();
+}
+
+bool FrmPrincipal::leCaixaAberto()
+{
     Q_MAXDATA->close();
     Q_MAXDATA->open();
     DataCaixa = Q_MAXDATA->value(u"DATA"_s).toDate();
+    return !Q_MAXDATA->isEmpty();
 }
 
 void FrmPrincipal::montaBarraDeStatus()
@@ -179,10 +193,7 @@ void FrmPrincipal::montaMenu()
         }
         QAction *a = dono->addAction(it.legenda);
         a->setObjectName(it.nome);
-        const QByteArray slot = it.nome == u"Sair1"_s ? QByteArray("SairClick") : (it.nome + u"Click"_s).toLatin1();
-        connect(a, &QAction::triggered, this, [this, slot] {
-            protege([&] { QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection); });
-        });
+        conecta(a, &QAction::triggered, this, [this, nome = it.nome] { abreItem(nome); });
     }
 }
 
@@ -220,8 +231,16 @@ void FrmPrincipal::AvisaCampos(const QString &texto)
 
 void FrmPrincipal::abreItem(const QString &nome)
 {
-    if (const AcaoMenu *acao = acaoDoItem(nome))
+    const AcaoMenu *acao = acaoDoItem(nome);
+    if (acao && acao->antes && !acao->antes(acao->existe && acao->existe()))
+        return;
+    if (acao && acao->abre) {
         acao->abre();
+        return;
+    }
+    const ItemMenu *item = itemDoMenu(nome);
+    const QString janela = item && !item->titulo.isEmpty() ? item->titulo : nome;
+    msg::informacao(u"A janela \""_s + janela + u"\" ainda não está disponível."_s);
 }
 
 void FrmPrincipal::closeEvent(QCloseEvent *evento)
@@ -240,262 +259,6 @@ void FrmPrincipal::closeEvent(QCloseEvent *evento)
         return;
     }
     evento->accept();
-}
-
-// --- menu handlers ----------------------------------------------------------
-
-void FrmPrincipal::SairClick()
-{
-    close();
-}
-
-void FrmPrincipal::Cadastros_de_FornecedoresClick()
-{
-    // the supplier window reads the current milk price from here
-    q_configuracao->close();
-    q_configuracao->open();
-    abreItem(u"Cadastros_de_Fornecedores"_s);
-}
-
-void FrmPrincipal::Vendas_Click()
-{
-    Q_MAXDATA->close();
-    Q_MAXDATA->open();
-    if (Q_MAXDATA->isEmpty()) {
-        msg::erro(u"Não Existe Caixa Aberto"_s);
-        return;
-    }
-    DataCaixa = Q_MAXDATA->value(u"DATA"_s).toDate();
-    abreItem(u"Vendas_"_s);
-}
-
-void FrmPrincipal::RecebimentosClick()
-{
-    // the receipts window refuses, through its Tag, when no cash day is open
-    abreItem(u"Recebimentos"_s);
-}
-
-void FrmPrincipal::Lancar_ChequeClick()
-{
-    const AcaoMenu *acao = acaoDoItem(u"Lancar_Cheque"_s);
-    if (!acao || !acao->existe()) {
-        // a free entry, not tied to a payment
-        ChequePagamento = 0;
-        ChequeCliente = 0;
-        ChequeValor = db::Decimal(0, 2);
-        ChequeData = QDate::currentDate();
-    }
-    abreItem(u"Lancar_Cheque"_s);
-}
-
-void FrmPrincipal::Cadastros_de_GruposClick()
-{
-    abreItem(u"Cadastros_de_Grupos"_s);
-}
-
-void FrmPrincipal::Cadastro_de_UsuariosClick()
-{
-    abreItem(u"Cadastro_de_Usuarios"_s);
-}
-
-void FrmPrincipal::Configuracao_de_Acesso_UsuarioClick()
-{
-    abreItem(u"Configuracao_de_Acesso_Usuario"_s);
-}
-
-void FrmPrincipal::Cadastro_de_EmpresaClick()
-{
-    abreItem(u"Cadastro_de_Empresa"_s);
-}
-
-void FrmPrincipal::Cadastro_de_ClientesClick()
-{
-    abreItem(u"Cadastro_de_Clientes"_s);
-}
-
-void FrmPrincipal::Cadastro_Descontos_ClientesClick()
-{
-    abreItem(u"Cadastro_Descontos_Clientes"_s);
-}
-
-void FrmPrincipal::Manutencao_de_ClientesClick()
-{
-    abreItem(u"Manutencao_de_Clientes"_s);
-}
-
-void FrmPrincipal::Lancar_Haver_FornecedoresClick()
-{
-    abreItem(u"Lancar_Haver_Fornecedores"_s);
-}
-
-void FrmPrincipal::Pagar_FornecedoresClick()
-{
-    abreItem(u"Pagar_Fornecedores"_s);
-}
-
-void FrmPrincipal::Alteracao_preco_Leite_e_DebitoClick()
-{
-    abreItem(u"Alteracao_preco_Leite_e_Debito"_s);
-}
-
-void FrmPrincipal::Alteracao_preco_fornecedorClick()
-{
-    abreItem(u"Alteracao_preco_fornecedor"_s);
-}
-
-void FrmPrincipal::Compra_de_ProdutosClick()
-{
-    abreItem(u"Compra_de_Produtos"_s);
-}
-
-void FrmPrincipal::Cadastro_de_ProdutosClick()
-{
-    abreItem(u"Cadastro_de_Produtos"_s);
-}
-
-void FrmPrincipal::Cadastro_Tipo_ProdutoClick()
-{
-    abreItem(u"Cadastro_Tipo_Produto"_s);
-}
-
-void FrmPrincipal::Preco_de_LeiteClick()
-{
-    abreItem(u"Preco_de_Leite"_s);
-}
-
-void FrmPrincipal::Entrada_de_LeiteClick()
-{
-    abreItem(u"Entrada_de_Leite"_s);
-}
-
-void FrmPrincipal::Saida_para_ProducaoClick()
-{
-    abreItem(u"Saida_para_Producao"_s);
-}
-
-void FrmPrincipal::Alteracao_de_estoqueClick()
-{
-    abreItem(u"Alteracao_de_estoque"_s);
-}
-
-void FrmPrincipal::Entrada_de_CremeClick()
-{
-    abreItem(u"Entrada_de_Creme"_s);
-}
-
-void FrmPrincipal::Embalamento_de_ManteigaClick()
-{
-    abreItem(u"Embalamento_de_Manteiga"_s);
-}
-
-void FrmPrincipal::Movimento_CaixaClick()
-{
-    abreItem(u"Movimento_Caixa"_s);
-}
-
-void FrmPrincipal::Cadastro_de_ContaClick()
-{
-    abreItem(u"Cadastro_de_Conta"_s);
-}
-
-void FrmPrincipal::Abrir_Encerrar_CaixaClick()
-{
-    abreItem(u"Abrir_Encerrar_Caixa"_s);
-}
-
-void FrmPrincipal::Manutencao_de_VendasClick()
-{
-    abreItem(u"Manutencao_de_Vendas"_s);
-}
-
-void FrmPrincipal::DevolucaoClick()
-{
-    abreItem(u"Devolucao"_s);
-}
-
-void FrmPrincipal::Alteracao_e_baixa_de_chequesClick()
-{
-    abreItem(u"Alteracao_e_baixa_de_cheques"_s);
-}
-
-void FrmPrincipal::Cadastro_Tipo_Baixa_ChequeClick()
-{
-    abreItem(u"Cadastro_Tipo_Baixa_Cheque"_s);
-}
-
-void FrmPrincipal::Cadastro_de_Forma_de_PagamentoClick()
-{
-    abreItem(u"Cadastro_de_Forma_de_Pagamento"_s);
-}
-
-void FrmPrincipal::Relatorio_DespesasClick()
-{
-    abreItem(u"Relatorio_Despesas"_s);
-}
-
-void FrmPrincipal::Relatorio_PagamentosClick()
-{
-    abreItem(u"Relatorio_Pagamentos"_s);
-}
-
-void FrmPrincipal::Relatorio_ChequesClick()
-{
-    abreItem(u"Relatorio_Cheques"_s);
-}
-
-void FrmPrincipal::Relatorio_ClientesClick()
-{
-    abreItem(u"Relatorio_Clientes"_s);
-}
-
-void FrmPrincipal::Relatorio_Vendas_por_TipoClick()
-{
-    abreItem(u"Relatorio_Vendas_por_Tipo"_s);
-}
-
-void FrmPrincipal::Relatorio_ProdutosClick()
-{
-    abreItem(u"Relatorio_Produtos"_s);
-}
-
-void FrmPrincipal::Relatorio_Sadia_ProducaoClick()
-{
-    abreItem(u"Relatorio_Sadia_Producao"_s);
-}
-
-void FrmPrincipal::Relatorio_Entrada_LeiteClick()
-{
-    abreItem(u"Relatorio_Entrada_Leite"_s);
-}
-
-void FrmPrincipal::Relatorio_Entrada_CremeClick()
-{
-    abreItem(u"Relatorio_Entrada_Creme"_s);
-}
-
-void FrmPrincipal::Relatorio_DevolucaoClick()
-{
-    abreItem(u"Relatorio_Devolucao"_s);
-}
-
-void FrmPrincipal::Relatorio_EstoqueClick()
-{
-    abreItem(u"Relatorio_Estoque"_s);
-}
-
-void FrmPrincipal::Relatorio_Compra_ProdutosClick()
-{
-    abreItem(u"Relatorio_Compra_Produtos"_s);
-}
-
-void FrmPrincipal::Equipe_Click()
-{
-    abreItem(u"Equipe_"_s);
-}
-
-void FrmPrincipal::SobreClick()
-{
-    abreItem(u"Sobre"_s);
 }
 
 } // namespace app

@@ -61,61 +61,17 @@ public:
     // The company's legal name for report headings.
     QString razaoSocial() const;
 
-    // Runs the item's action (what its click handler does).
+    // What a click on the item does: its registered rule, then its window;
+    // an item whose window is still to be built says so.
     void abreItem(const QString &nome);
+
+    // Reads the open sales cash day afresh into DataCaixa (empty when none
+    // is open); false when none is open.
+    bool leCaixaAberto();
 
     // The database to open, read afresh from Corvena.INI before every
     // connect.
     static QString DB_CorvenaBeforeConnect();
-
-public Q_SLOTS:
-    void Cadastros_de_GruposClick();
-    void Cadastro_de_UsuariosClick();
-    void Configuracao_de_Acesso_UsuarioClick();
-    void Cadastro_de_EmpresaClick();
-    void Cadastro_de_ClientesClick();
-    void Cadastro_Descontos_ClientesClick();
-    void Manutencao_de_ClientesClick();
-    void Cadastros_de_FornecedoresClick();
-    void Lancar_Haver_FornecedoresClick();
-    void Pagar_FornecedoresClick();
-    void Alteracao_preco_Leite_e_DebitoClick();
-    void Alteracao_preco_fornecedorClick();
-    void Compra_de_ProdutosClick();
-    void Cadastro_de_ProdutosClick();
-    void Cadastro_Tipo_ProdutoClick();
-    void Preco_de_LeiteClick();
-    void Entrada_de_LeiteClick();
-    void Saida_para_ProducaoClick();
-    void Alteracao_de_estoqueClick();
-    void Entrada_de_CremeClick();
-    void Embalamento_de_ManteigaClick();
-    void Movimento_CaixaClick();
-    void Cadastro_de_ContaClick();
-    void Abrir_Encerrar_CaixaClick();
-    void Vendas_Click();
-    void Manutencao_de_VendasClick();
-    void DevolucaoClick();
-    void RecebimentosClick();
-    void Lancar_ChequeClick();
-    void Alteracao_e_baixa_de_chequesClick();
-    void Cadastro_Tipo_Baixa_ChequeClick();
-    void Cadastro_de_Forma_de_PagamentoClick();
-    void Relatorio_DespesasClick();
-    void Relatorio_PagamentosClick();
-    void Relatorio_ChequesClick();
-    void Relatorio_ClientesClick();
-    void Relatorio_Vendas_por_TipoClick();
-    void Relatorio_ProdutosClick();
-    void Relatorio_Sadia_ProducaoClick();
-    void Relatorio_Entrada_LeiteClick();
-    void Relatorio_Entrada_CremeClick();
-    void Relatorio_DevolucaoClick();
-    void Relatorio_EstoqueClick();
-    void Relatorio_Compra_ProdutosClick();
-    void Equipe_Click();
-    void SobreClick();
-    void SairClick();
 
 protected:
     void closeEvent(QCloseEvent *evento) override;

@@ -171,15 +171,27 @@ void Dialogo::reject()
 
 // ---------------------------------------------------------------------------
 
-void registraItem(const QString &item, AcaoMenu acao)
+RegistroItem::RegistroItem(const QString &item, AcaoMenu acao) : m_item(item)
 {
+    if (acoes().contains(item))
+        qFatal("menu item %s registered twice", qPrintable(item));
     acoes().insert(item, std::move(acao));
+}
+
+RegistroItem::~RegistroItem()
+{
+    acoes().remove(m_item);
 }
 
 const AcaoMenu *acaoDoItem(const QString &item)
 {
     auto it = acoes().constFind(item);
     return it == acoes().constEnd() ? nullptr : &it.value();
+}
+
+QStringList itensRegistrados()
+{
+    return acoes().keys();
 }
 
 } // namespace app

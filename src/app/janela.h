@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -163,37 +164,62 @@ int abreModal(bool manter = false)
     return r;
 }
 
-// --- menu items and the windows they open ----------------------------------
+// --- menu items and what a click on them does -------------------------------
 
-// What a menu item does beyond the opening pattern's defaults: windows
-// register themselves under their item's name, so the main window needs no
+// Checked first on every click of an item, told whether the item's window
+// is open already; false opens nothing (the rule has said why).
+using RegraAntes = std::function<bool(bool aberta)>;
+
+// What a click on a menu item does. Windows register themselves under their
+// item's name (RegistroJanela, RegistroModal), so the main window needs no
 // knowledge of them.
 struct AcaoMenu
 {
-    std::function<void()> abre;      // the opening pattern for the window
-    std::function<bool()> existe;    // whether the window exists now
+    RegraAntes antes = {};             // optional
+    std::function<void()> abre = {};   // the opening pattern; empty while the window is still to be built
+    std::function<bool()> existe = {}; // whether the window is open now
 };
 
-void registraItem(const QString &item, AcaoMenu acao);
-const AcaoMenu *acaoDoItem(const QString &item);
-
-// Registers a window class under a menu item: child window, or modal
-// (kept = created once and reused).
-template <class W>
-struct RegistroJanela
+// An item's registration, in force while this object lives. An item is
+// registered once: a second registration is a fault of the program and
+// stops it at once.
+class RegistroItem
 {
-    explicit RegistroJanela(const QString &item)
+public:
+    RegistroItem(const QString &item, AcaoMenu acao);
+    ~RegistroItem();
+    RegistroItem(const RegistroItem &) = delete;
+    RegistroItem &operator=(const RegistroItem &) = delete;
+
+private:
+    QString m_item;
+};
+
+// The registration of an item, or nullptr.
+const AcaoMenu *acaoDoItem(const QString &item);
+// Every registered item name.
+QStringList itensRegistrados();
+
+// A window class under its menu item: a child window (one instance, brought
+// to the front when open) ...
+template <class W>
+struct RegistroJanela : RegistroItem
+{
+    explicit RegistroJanela(const QString &item, RegraAntes antes = {})
+        : RegistroItem(item, {std::move(antes), [] { abreJanela<W>(); }, [] { return janela<W>() != nullptr; }})
     {
-        registraItem(item, {[] { abreJanela<W>(); }, [] { return janela<W>() != nullptr; }});
     }
 };
 
+// ... or a modal window (kept = created once and reused; open only while
+// shown).
 template <class W>
-struct RegistroModal
+struct RegistroModal : RegistroItem
 {
-    RegistroModal(const QString &item, bool manter)
+    RegistroModal(const QString &item, bool manter, RegraAntes antes = {})
+        : RegistroItem(item, {std::move(antes), [manter] { abreModal<W>(manter); },
+                              [] { return janela<W>() && janela<W>()->isVisible(); }})
     {
-        registraItem(item, {[manter] { abreModal<W>(manter); }, [] { return janela<W>() != nullptr; }});
     }
 };
 

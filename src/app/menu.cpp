@@ -95,4 +95,13 @@ const QVector<ItemMenu> &itensDoMenu()
     return itens;
 }
 
+const ItemMenu *itemDoMenu(const QString &nome)
+{
+    for (const ItemMenu &it : itensDoMenu()) {
+        if (it.nome == nome)
+            return &it;
+    }
+    return nullptr;
+}
+
 } // namespace app

@@ -16,5 +16,7 @@ struct ItemMenu
 };
 
 const QVector<ItemMenu> &itensDoMenu();
+// The item of that name, or nullptr.
+const ItemMenu *itemDoMenu(const QString &nome);
 
 } // namespace app

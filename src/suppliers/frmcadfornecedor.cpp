@@ -18,7 +18,12 @@ namespace suppliers {
 
 namespace {
 
-app::RegistroJanela<FrmCadFornecedor> registro(u"Cadastros_de_Fornecedores"_s);
+// the window takes the current milk price from the main window's configuration
+app::RegistroJanela<FrmCadFornecedor> registro(u"Cadastros_de_Fornecedores"_s, [](bool) {
+    app::principal()->q_configuracao->close();
+    app::principal()->q_configuracao->open();
+    return true;
+});
 
 const QString kDebito = u"Fornecedor com debito Impossivel apagar!"_s;
 

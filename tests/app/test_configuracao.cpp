@@ -53,11 +53,6 @@ QString textoDe(const QVariant &v)
     return v.toString();
 }
 
-// A stand-in for the supplier registry when the real one is not built in.
-class FornecedorTeste : public app::Janela
-{
-};
-
 } // namespace
 
 class TestConfiguracao : public QObject
@@ -290,8 +285,6 @@ void TestConfiguracao::refusedSaveKeepsTheWindowAndTheValues()
 void TestConfiguracao::supplierRegistryReadsThePriceAfterItsMenuItem()
 {
     Ambiente amb;
-    if (!app::acaoDoItem("Cadastros_de_Fornecedores"))
-        app::RegistroJanela<FornecedorTeste> registro("Cadastros_de_Fornecedores");
     db::Dataset *q = amb.principal().q_configuracao;
     QCOMPARE(q->decimal("PRECO_LEITE").toString(), QString("2.35"));
     for (const QString &preco : {QString("3.1"), QString("2,9")}) {

@@ -64,7 +64,6 @@ class TestPrincipal : public QObject
 
 private Q_SLOTS:
     void menuTreeIsTheDairysMenu();
-    void everyItemHasItsHandler();
     void statusBarPanels();
     void startupFailsWithoutDatabase_data();
     void startupFailsWithoutDatabase();
@@ -73,8 +72,6 @@ private Q_SLOTS:
     void oneInstancePerWindowAndReferenceClearedOnClose();
     void windowWithTagIsClosedAtOnce();
     void closingIsRefusedWhileAChildIsOpen();
-    void salesWithoutOpenCashDay();
-    void chequeValuesResetOnlyWhenTheWindowIsNew();
     void avisaCampos();
     void aboutAndTeamAreKeptAndReused();
     void programEndsOnTermAndItsDatabaseStaysWhole();
@@ -210,23 +207,6 @@ void TestPrincipal::menuTreeIsTheDairysMenu()
              QString("Valores  (Por Tipo)              "));
 }
 
-void TestPrincipal::everyItemHasItsHandler()
-{
-    Ambiente amb;
-    const QMetaObject *mo = amb.principal().metaObject();
-    int itens = 0;
-    for (const LinhaMenu &l : linhasMenu) {
-        const QString nome = l.nome;
-        const bool submenu = l.nivel == 1 || nome == "Relatorio_Vendas";
-        if (submenu || QString(l.legenda) == "-")
-            continue;
-        const QString slot = nome == "Sair1" ? QString("SairClick()") : nome + "Click()";
-        QVERIFY2(mo->indexOfSlot(slot.toLatin1()) >= 0, qPrintable(slot));
-        ++itens;
-    }
-    QCOMPARE(itens, 47);
-}
-
 void TestPrincipal::statusBarPanels()
 {
     Ambiente amb;
@@ -353,33 +333,6 @@ void TestPrincipal::closingIsRefusedWhileAChildIsOpen()
     amb.menu("Sair1");
     QVERIFY(!amb.principal().isVisible());
     QCOMPARE(m.quantas(), 0);
-}
-
-void TestPrincipal::salesWithoutOpenCashDay()
-{
-    Ambiente amb;
-    Mensagens m;
-    amb.menu("Vendas_");
-    QCOMPARE(m.textos(), QStringList({"Não Existe Caixa Aberto"}));
-    QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
-    QCOMPARE(amb.principal().areaJanelas()->subWindowList().size(), 0);
-}
-
-void TestPrincipal::chequeValuesResetOnlyWhenTheWindowIsNew()
-{
-    Ambiente amb;
-    app::registraItem("Lancar_Cheque", {[] { app::abreJanela<JanelaTeste>(); },
-                                        [] { return app::janela<JanelaTeste>() != nullptr; }});
-    app::ChequePagamento = 7;
-    app::ChequeValor = db::Decimal(1000, 2);
-    amb.menu("Lancar_Cheque");
-    QCOMPARE(app::ChequePagamento, 0);
-    QCOMPARE(app::ChequeValor, db::Decimal(0, 2));
-    QCOMPARE(app::ChequeData, QDate::currentDate());
-    app::ChequePagamento = 9; // handed over by a sale while the window is open
-    amb.menu("Lancar_Cheque");
-    QCOMPARE(app::ChequePagamento, 9);
-    app::janela<JanelaTeste>()->close();
 }
 
 void TestPrincipal::avisaCampos()

@@ -667,7 +667,7 @@ void TestWorkstations::programThroughTheServer()
     // the day closed on the other workstation is closed for the program too
     outra->execute(QStringLiteral("UPDATE CAIXA SET LANCADO = 'S' WHERE LANCADO = 'N'"));
     testsupport::Mensagens mensagens;
-    principal.Vendas_Click();
+    principal.abreItem(QStringLiteral("Vendas_"));
     QCOMPARE(mensagens.textos(), QStringList{QStringLiteral("Não Existe Caixa Aberto")});
     QCOMPARE(mensagens.vistas().at(0).icone, QMessageBox::Critical);
     app::zeraGlobais();

@@ -1,0 +1,264 @@
+// The menu opens windows through their registrations: every item opens the
+// window the menu names, an item whose window is still to be built says so,
+// and the rules some items check before opening.
+
+#include "app/frmprincipal.h"
+#include "app/globais.h"
+#include "app/janela.h"
+#include "app/menu.h"
+#include "app/regras_pendentes.h"
+#include "support/gui.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QtTest>
+
+using testsupport::Ambiente;
+using testsupport::Mensagens;
+
+namespace {
+
+// Items whose windows are still to be built. The list shrinks to empty as
+// the windows land: whoever registers one of these windows takes its item
+// off the list (the walk fails while a registered item is still on it).
+const QStringList aConstruir = {
+    "Cadastro_de_Clientes",
+    "Cadastro_Descontos_Clientes",
+    "Manutencao_de_Clientes",
+    "Lancar_Haver_Fornecedores",
+    "Pagar_Fornecedores",
+    "Alteracao_preco_Leite_e_Debito",
+    "Alteracao_preco_fornecedor",
+    "Compra_de_Produtos",
+    "Saida_para_Producao",
+    "Alteracao_de_estoque",
+    "Entrada_de_Creme",
+    "Embalamento_de_Manteiga",
+    "Abrir_Encerrar_Caixa",
+    "Vendas_",
+    "Manutencao_de_Vendas",
+    "Devolucao",
+    "Recebimentos",
+    "Lancar_Cheque",
+    "Alteracao_e_baixa_de_cheques",
+    "Cadastro_Tipo_Baixa_Cheque",
+    "Relatorio_Despesas",
+    "Relatorio_Pagamentos",
+    "Relatorio_Cheques",
+    "Relatorio_Clientes",
+    "Relatorio_Vendas_por_Tipo",
+    "Relatorio_Produtos",
+    "Relatorio_Sadia_Producao",
+    "Relatorio_Entrada_Leite",
+    "Relatorio_Entrada_Creme",
+    "Relatorio_Devolucao",
+    "Relatorio_Estoque",
+    "Relatorio_Compra_Produtos",
+};
+
+// Whether a window is registered under the item.
+bool temJanela(const QString &item)
+{
+    const app::AcaoMenu *acao = app::acaoDoItem(item);
+    return acao && acao->abre;
+}
+
+QString naoDisponivel(const QString &titulo)
+{
+    return "A janela \"" + titulo + "\" ainda não está disponível.";
+}
+
+// The child window of that object name in the main window, or nullptr.
+QWidget *filha(app::FrmPrincipal &p, const QString &nome)
+{
+    for (QMdiSubWindow *sub : p.areaJanelas()->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == nome)
+            return sub->widget();
+    }
+    return nullptr;
+}
+
+// Closes every modal window other than a message box as soon as it comes
+// up, and keeps the object names of those it closed.
+class FechaModais : public QObject
+{
+public:
+    FechaModais()
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || qobject_cast<QMessageBox *>(w))
+                return;
+            fechadas << w->objectName();
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            else
+                w->close();
+        });
+        m_timer.start();
+    }
+    QStringList fechadas;
+
+private:
+    QTimer m_timer;
+};
+
+// A window for the registration tests.
+class JanelaTeste : public app::Janela
+{
+    Q_OBJECT
+
+public:
+    JanelaTeste() { setObjectName("JanelaTeste"); }
+};
+
+} // namespace
+
+class TestMenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyItemOpensItsWindowOrIsStillToBeBuilt();
+    void everyRegistrationIsAMenuItem();
+    void aRuleRunsBeforeOpeningAndMayRefuse();
+    void salesNeedAnOpenCashDayReadAfresh();
+    void chequeValuesStartAfreshOnlyForANewWindow();
+};
+
+void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
+{
+    Ambiente amb;
+    // what the windows need to open: an open sales cash day
+    amb.conexao().execute("insert into CAIXA (DATA, LANCADO) values (:D, 'N')", {{"D", QDate(2026, 3, 2)}});
+    app::FrmPrincipal &p = amb.principal();
+    int abertas = 0;
+    for (const app::ItemMenu &it : app::itensDoMenu()) {
+        if (it.legenda == "-" || it.nome == "Sair1")
+            continue;
+        QAction *acao = p.itemMenu(it.nome);
+        QVERIFY2(acao, qPrintable(it.nome));
+        if (acao->menu())
+            continue; // a submenu
+        QVERIFY2(!it.janela.isEmpty(), qPrintable(it.nome));
+        Mensagens m;
+        FechaModais modais;
+        acao->trigger(); // as a click does
+        if (aConstruir.contains(it.nome)) {
+            QVERIFY2(!temJanela(it.nome),
+                     qPrintable(it.nome + " has its window now: take it off the list of items to be built"));
+            QCOMPARE(m.textos(), QStringList{naoDisponivel(it.titulo)});
+            QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
+            QVERIFY(p.areaJanelas()->subWindowList().isEmpty());
+            QVERIFY(modais.fechadas.isEmpty());
+            continue;
+        }
+        QVERIFY2(temJanela(it.nome), qPrintable(it.nome + " has no window registered"));
+        QCOMPARE(m.textos(), QStringList());
+        if (it.modal) {
+            QCOMPARE(modais.fechadas, QStringList{it.janela});
+        } else {
+            QWidget *w = filha(p, it.janela);
+            QVERIFY2(w, qPrintable(it.nome + " did not open " + it.janela));
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->windowTitle(), it.titulo);
+            w->close();
+            QTRY_VERIFY(!filha(p, it.janela));
+        }
+        ++abertas;
+    }
+    QCOMPARE(abertas + aConstruir.size(), 46);
+}
+
+void TestMenu::everyRegistrationIsAMenuItem()
+{
+    Ambiente amb;
+    // a registration under a misspelt name would never be clicked
+    QStringList itens;
+    for (const app::ItemMenu &it : app::itensDoMenu()) {
+        if (!it.janela.isEmpty() || it.nome == "Sair1")
+            itens << it.nome;
+    }
+    for (const QString &nome : app::itensRegistrados())
+        QVERIFY2(itens.contains(nome), qPrintable(nome + " is registered but is no menu item"));
+    for (const QString &nome : aConstruir)
+        QVERIFY2(itens.contains(nome), qPrintable(nome + " is on the list of items to be built but is no menu item"));
+    QCOMPARE(aConstruir.size(), QSet<QString>(aConstruir.begin(), aConstruir.end()).size());
+}
+
+void TestMenu::aRuleRunsBeforeOpeningAndMayRefuse()
+{
+    Ambiente amb;
+    QList<bool> vistas; // what the rule was told on each click
+    bool deixa = false;
+    {
+        app::RegistroJanela<JanelaTeste> registro("ItemDeTeste", [&](bool aberta) {
+            vistas << aberta;
+            return deixa;
+        });
+        amb.principal().abreItem("ItemDeTeste"); // refused: nothing opens
+        QVERIFY(!app::janela<JanelaTeste>());
+        deixa = true;
+        amb.principal().abreItem("ItemDeTeste");
+        QVERIFY(app::janela<JanelaTeste>());
+        amb.principal().abreItem("ItemDeTeste"); // open already: to the front
+        QCOMPARE(vistas, QList<bool>({false, false, true}));
+        QCOMPARE(amb.principal().areaJanelas()->subWindowList().size(), 1);
+        app::janela<JanelaTeste>()->close();
+    }
+    QVERIFY(!app::acaoDoItem("ItemDeTeste")); // the registration ended with its object
+}
+
+void TestMenu::salesNeedAnOpenCashDayReadAfresh()
+{
+    Ambiente amb;
+    QVERIFY(!app::DataCaixa.isValid());
+    // a day opened after start-up (by another workstation) is seen at the click
+    amb.outraConexao()->execute("insert into CAIXA (DATA, LANCADO) values ('2026-03-02', 'N')");
+    {
+        Mensagens m;
+        amb.menu("Vendas_");
+        QVERIFY(!m.textos().contains("Não Existe Caixa Aberto"));
+        QCOMPARE(app::DataCaixa, QDate(2026, 3, 2));
+    }
+    amb.principal().areaJanelas()->closeAllSubWindows();
+    // once it is closed, nothing opens
+    amb.outraConexao()->execute("update CAIXA set LANCADO = 'S'");
+    Mensagens m;
+    amb.menu("Vendas_");
+    QCOMPARE(m.textos(), QStringList({"Não Existe Caixa Aberto"}));
+    QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
+    QCOMPARE(amb.principal().areaJanelas()->subWindowList().size(), 0);
+    QVERIFY(!app::DataCaixa.isValid());
+}
+
+void TestMenu::chequeValuesStartAfreshOnlyForANewWindow()
+{
+    Ambiente amb;
+    // clicked while the window is closed: a free entry
+    app::ChequePagamento = 7;
+    app::ChequeCliente = 3;
+    app::ChequeValor = db::Decimal(1000, 2);
+    app::ChequeData = QDate(2026, 1, 5);
+    {
+        Mensagens m;
+        amb.menu("Lancar_Cheque");
+    }
+    QCOMPARE(app::ChequePagamento, 0);
+    QCOMPARE(app::ChequeCliente, 0);
+    QCOMPARE(app::ChequeValor, db::Decimal(0, 2));
+    QCOMPARE(app::ChequeData, QDate::currentDate());
+    // clicked while it is open: what a sale handed it stays
+    app::ChequePagamento = 9;
+    app::ChequeValor = db::Decimal(250, 2);
+    QVERIFY(app::pendente::chequeAvulso(true));
+    QCOMPARE(app::ChequePagamento, 9);
+    QCOMPARE(app::ChequeValor, db::Decimal(250, 2));
+}
+
+QTEST_MAIN(TestMenu)
+#include "test_menu.moc"

@@ -16,6 +16,7 @@
 
 using app::GradeLancamento;
 using testsupport::Mensagens;
+using testsupport::digitaNoFoco;
 using testsupport::tecla;
 
 namespace {
@@ -112,17 +113,6 @@ public:
     GradeLancamento *Grid_Linhas;
     QList<bool> depois; // what depoisDeGravar was told, in order
 };
-
-// Types into whatever has the focus: the grid opens the cell with the
-// first key, the cell takes the rest.
-void digitaNoFoco(const QString &texto)
-{
-    for (const QChar c : texto) {
-        QWidget *alvo = QApplication::focusWidget();
-        QVERIFY(alvo);
-        QTest::keyClick(alvo, c.toLatin1());
-    }
-}
 
 // "name|day|product|quantity" of every stored line.
 QStringList linhas(db::Connection &c)

@@ -73,6 +73,17 @@ std::optional<db::Decimal> EditDecimal::valor() const
     return DecimalDoTexto(text(), m_decimais);
 }
 
+std::optional<db::Decimal> EditDecimal::valorConferido() const
+{
+    const QString texto = text().trimmed();
+    if (texto.isEmpty())
+        return std::nullopt;
+    const std::optional<db::Decimal> v = LeDecimal(texto, m_decimais);
+    if (!v)
+        throw db::Error(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+    return v;
+}
+
 db::Decimal EditDecimal::valorOuZero() const
 {
     return valor().value_or(db::Decimal(0, m_decimais));

@@ -50,6 +50,10 @@ public:
     // read is 0, as ValorDoTexto reads it).
     std::optional<db::Decimal> valor() const;
     db::Decimal valorOuZero() const;
+    // The number typed, read strictly: empty when the box is blank; a text
+    // that holds no number is an error ("'1,2-3' não é um valor numérico
+    // válido").
+    std::optional<db::Decimal> valorConferido() const;
     void setValor(const std::optional<db::Decimal> &v);
     // Shows thousands points and fixed decimals when not editing.
     void setFormatoExibicao(const QString &formato) { m_formato = formato; }

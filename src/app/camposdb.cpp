@@ -349,14 +349,10 @@ bool CampoEscolha::escolhe()
 {
     if (!m_lista || !isEnabled())
         return false;
-    if (!m_lista->isActive())
-        m_lista->open();
-    if (m_valor.isValid())
-        m_lista->locate(m_campoChave, m_valor);
-    DialogoEscolha d(m_lista, m_titulo, m_colunas, this);
-    if (d.exec() != QDialog::Accepted || m_lista->isEmpty())
+    const std::optional<QVariant> chave = escolheNaLista(m_lista, m_campoChave, m_valor, m_titulo, m_colunas, this);
+    if (!chave)
         return false;
-    setChave(m_lista->value(m_campoChave));
+    setChave(*chave);
     Q_EMIT escolhido();
     return true;
 }
@@ -559,17 +555,6 @@ void GradeDados::vaiParaColuna(const QString &campo)
     setCurrentIndex(m->index(linha, coluna));
 }
 
-bool GradeDados::proximaColuna()
-{
-    confirmaEdicao();
-    auto *m = modelo();
-    const QModelIndex i = currentIndex();
-    if (!m || !i.isValid() || i.column() + 1 >= m->columnCount())
-        return false;
-    setCurrentIndex(m->index(i.row(), i.column() + 1));
-    return true;
-}
-
 bool GradeDados::temFoco() const
 {
     QWidget *foco = QApplication::focusWidget();
@@ -640,6 +625,20 @@ DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const 
             protege([&] { lista->locate(campoBusca, t, true, true); });
     });
     m_grade->setFocus();
+}
+
+std::optional<QVariant> escolheNaLista(db::Dataset *lista, const QString &campoChave, const QVariant &atual,
+                                       const QString &titulo, const QVector<CampoEscolha::Coluna> &colunas,
+                                       QWidget *pai)
+{
+    if (!lista->isActive())
+        lista->open();
+    if (atual.isValid() && !atual.isNull())
+        lista->locate(campoChave, atual);
+    DialogoEscolha d(lista, titulo, colunas, pai);
+    if (d.exec() != QDialog::Accepted || lista->isEmpty())
+        return std::nullopt;
+    return lista->value(campoChave);
 }
 
 } // namespace app

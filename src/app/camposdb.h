@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Dataset;
@@ -175,14 +176,14 @@ class GradeDados : public QTableView
 
 public:
     explicit GradeDados(QWidget *pai = nullptr);
-    void setDataset(db::Dataset *ds);
+    virtual void setDataset(db::Dataset *ds);
     db::Dataset *dataset() const { return m_dataset; }
     db::DatasetModel *modelo() const;
     // Widths of the columns in characters, from the model's columns.
     void ajustaColunas();
 
-    // Typing rows into the grid (entry lists). The window calls these from
-    // its key preview, which sees Enter before the grid does.
+    // The cursor and the cell being typed (rows typed into a grid: see
+    // GradeLancamento).
     // The field of the current column; empty when there is none.
     QString campoAtual() const;
     // The text of the cell being typed goes into the row (which starts being
@@ -190,9 +191,6 @@ public:
     void confirmaEdicao();
     // Puts the cursor on the field's column in the current row.
     void vaiParaColuna(const QString &campo);
-    // Enter across a row: confirms the cell and moves to the next column;
-    // false, after confirming, when the cursor is on the last column.
-    bool proximaColuna();
     // The grid or the cell being typed has the focus.
     bool temFoco() const;
 
@@ -224,5 +222,12 @@ private:
     GradeDados *m_grade;
     QLineEdit *m_busca;
 };
+
+// Opens the selection dialog over `lista`, on the row whose `campoChave`
+// is `atual` when there is one; the chosen row's key, or nothing when the
+// dialog was left without a choice.
+std::optional<QVariant> escolheNaLista(db::Dataset *lista, const QString &campoChave, const QVariant &atual,
+                                       const QString &titulo, const QVector<CampoEscolha::Coluna> &colunas,
+                                       QWidget *pai);
 
 } // namespace app

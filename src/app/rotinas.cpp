@@ -89,15 +89,22 @@ double ValorDoTexto(const QString &texto)
     return ok ? v : 0;
 }
 
-db::Decimal DecimalDoTexto(const QString &texto, int decimais)
+std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais)
 {
     const QString kept = textoNumerico(texto);
     // only a sign in front, at most one point
     static const QRegularExpression valid(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
     if (kept.isEmpty() || !valid.match(kept).hasMatch() || kept == QStringLiteral("-") || kept == QStringLiteral("."))
-        return db::Decimal(0, decimais);
+        return std::nullopt;
     const auto d = db::Decimal::parse(kept);
-    return d ? d->rescaled(decimais) : db::Decimal(0, decimais);
+    if (!d)
+        return std::nullopt;
+    return d->rescaled(decimais);
+}
+
+db::Decimal DecimalDoTexto(const QString &texto, int decimais)
+{
+    return LeDecimal(texto, decimais).value_or(db::Decimal(0, decimais));
 }
 
 QString Esquerda(const QString &texto, int n)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Dataset;
@@ -38,6 +39,8 @@ QString FormataNumero(const db::Decimal &valor, int decimais);
 double ValorDoTexto(const QString &texto);
 // The same, exact, rounded to the given decimals.
 db::Decimal DecimalDoTexto(const QString &texto, int decimais = 2);
+// The same reading, strict: nothing when the text holds no number.
+std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais = 2);
 
 // The first n characters of the text.
 QString Esquerda(const QString &texto, int n);

@@ -2,9 +2,9 @@
 
 #include "app/campos.h"
 #include "app/camposdb.h"
-#include "app/formcadastro.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
+#include "app/gradelancamento.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "cashbook/frmescolheconta.h"
@@ -17,13 +17,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -49,9 +46,14 @@ QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const 
 }
 
 // Nothing, or nothing but zero, in "VALOR".
-bool semValor(const db::Dataset *lista)
+bool semValor(const db::Dataset &linha)
 {
-    return lista->isNull(kValor) || lista->decimal(kValor).isZero();
+    return linha.isNull(kValor) || linha.decimal(kValor).isZero();
+}
+
+Lancamento lancamentoDe(const db::Dataset &linha)
+{
+    return {linha.value(u"CD_CONTA"_s), linha.text(kDescricao), linha.decimal(kValor).rescaled(2)};
 }
 
 } // namespace
@@ -83,39 +85,9 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
             conexao, u"select * from MOVIMENTO where DATA = :Pdata and DEBITO_CREDITO='%1'"_s.arg(letra), this);
         ds->setObjectName(nome);
         ds->addLookupField(kConta, u"CD_CONTA"_s, Tb_conta, u"CD_CONTA"_s, u"DESCRICAO"_s);
-        db::DatasetModel::Column descricao(kDescricao, u"DESCRIÇÃO"_s, 30);
-        descricao.readOnly = false;
         auto valor = db::DatasetModel::Column::formatted(kValor, u"VALOR"_s, u"#,##0.00"_s);
         valor.width = 14;
-        valor.readOnly = false;
-        ds->model()->setColumns({{kConta, u"CONTA"_s, 22}, descricao, valor});
-        // a new entry: the placeholder key (the server gives the real one),
-        // the day shown and the letter of its list
-        ds->BeforePost = [this, ds, letra] {
-            if (semValor(ds)) {
-                // dropped (or, for a stored entry, withdrawn): never written
-                ds->cancel();
-                throw db::Abort();
-            }
-            if (ds->decimal(kValor).isNegative()) {
-                app::msg::informacao(u"O valor do lançamento deve ser positivo!"_s);
-                if (app::GradeDados *g = gradeDe(ds))
-                    g->vaiParaColuna(kValor);
-                throw db::Abort();
-            }
-            if (ds->state() == db::Dataset::State::Insert) {
-                ds->setValue(u"CD_MOVIMENTO"_s, 1);
-                ds->setValue(u"DATA"_s, m_dia);
-                ds->setValue(u"DEBITO_CREDITO"_s, letra);
-            }
-        };
-        // a row posted by anything but grava(): written on the next turn
-        ds->AfterPost = [this, ds] {
-            if (m_gravando == ds)
-                return;
-            QMetaObject::invokeMethod(
-                this, [this, ds] { app::protege([&] { depoisDeGravar(ds); }); }, Qt::QueuedConnection);
-        };
+        ds->model()->setColumns({{kConta, u"CONTA"_s, 22}, {kDescricao, u"DESCRIÇÃO"_s, 30}, valor});
         return ds;
     };
     Tb_credito = lista(u"Tb_credito"_s, u"C"_s);
@@ -154,16 +126,15 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
     manutencao->addLayout(topo);
 
     auto painel = [&](const QString &nome, const QString &titulo, db::Dataset *ds, const QString &nomeGrade,
-                      const QString &nomeTotal, const QString &nomeAcao, app::GradeDados *&grade, QLabel *&total,
-                      QAction *&deletar) {
+                      const QString &nomeTotal, const QString &nomeAcao, app::GradeLancamento *&grade,
+                      QLabel *&total, QAction *&deletar) {
         auto *p = new QGroupBox(titulo, TabSheet_Manutencao);
         p->setObjectName(nome);
         auto *v = new QVBoxLayout(p);
-        grade = new app::GradeDados(p);
+        grade = new app::GradeLancamento(p);
         grade->setObjectName(nomeGrade);
         grade->setDataset(ds);
         grade->setSelectionBehavior(QAbstractItemView::SelectItems);
-        grade->viewport()->installEventFilter(this);
         deletar = new QAction(u"Deletar Este Registro"_s, grade);
         deletar->setObjectName(nomeAcao);
         grade->addAction(deletar);
@@ -184,6 +155,8 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
                             u"lb_totcredito"_s, u"Deletar_Credito"_s, Grid_Credito, lb_totcredito, Deletar_Credito);
     Painel_Debito = painel(u"Painel_Debito"_s, u"Lançamento de Débitos"_s, Tb_debito, u"Grid_Debito"_s,
                            u"lb_totdebito"_s, u"Deletar_Debito"_s, Grid_Debito, lb_totdebito, Deletar_Debito);
+    configuraLista(Grid_Credito, Natureza::Credito);
+    configuraLista(Grid_Debito, Natureza::Debito);
     listas->addWidget(Painel_Credito);
     listas->addWidget(Painel_Debito);
     manutencao->addLayout(listas, 1);
@@ -231,18 +204,6 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
         }
         m_aba = nova;
     });
-    // leaving a list while its row is being typed asks what to do with it
-    m_foco = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *de, QWidget *para) {
-        if (m_fechando || !de || !para || !isAncestorOf(para))
-            return;
-        for (app::GradeDados *g : {Grid_Credito, Grid_Debito}) {
-            const bool estava = de == g || g->isAncestorOf(de);
-            const bool esta = para == g || g->isAncestorOf(para);
-            if (estava && !esta)
-                QTimer::singleShot(0, this, [this, g] { app::protege([&] { saiuDaLista(g); }); });
-        }
-    });
-
     // --- FormCreate -----------------------------------------------------------
     Tb_conta->open();
     Tb_saldocaixa->open();
@@ -251,15 +212,31 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
     LocalizarClick();
 }
 
-FrmCadCaixaGeral::~FrmCadCaixaGeral()
+void FrmCadCaixaGeral::configuraLista(app::GradeLancamento *grade, Natureza natureza)
 {
-    // the children go before the QObject part: no focus news while they do
-    disconnect(m_foco);
-}
-
-app::GradeDados *FrmCadCaixaGeral::gradeDe(db::Dataset *lista) const
-{
-    return lista == Tb_credito ? Grid_Credito : (lista == Tb_debito ? Grid_Debito : nullptr);
+    using Coluna = app::GradeLancamento::Coluna;
+    db::Dataset *lista = grade->dataset();
+    grade->opcoes.novaNoTopo = true;
+    grade->setColunas({Coluna::escolha(kConta, u"CD_CONTA"_s, [this](db::Dataset &linha, QWidget *) {
+                           return escolheConta(linha);
+                       }),
+                       Coluna::texto(kDescricao), Coluna::decimal(kValor, 2)});
+    // Enter on "VALOR" records the entry once it has a description and a
+    // value; the account is not required
+    grade->linhaCompleta = [](const db::Dataset &linha) {
+        return !linha.text(kDescricao).trimmed().isEmpty() && !linha.isNull(kValor);
+    };
+    grade->recusaLinha = [](const db::Dataset &linha) -> std::optional<app::Recusa> {
+        if (semValor(linha))
+            return std::nullopt; // dropped when written
+        return recusaLancamento(lancamentoDe(linha));
+    };
+    grade->gravaLinha = [this, natureza](db::Dataset &linha) { return grava(linha, natureza); };
+    // either way the list shows the database again, with the day's figures
+    grade->depoisDeGravar = [this, lista](bool) {
+        lista->refresh();
+        atualizaDias();
+    };
 }
 
 void FrmCadCaixaGeral::mostraAba(QWidget *aba)
@@ -302,8 +279,8 @@ void FrmCadCaixaGeral::mostraDia(const QDate &d)
 void FrmCadCaixaGeral::abreDia(const QDate &d)
 {
     // the rows being typed are settled before the lists are read again
-    perguntaSalvar(Tb_credito);
-    perguntaSalvar(Tb_debito);
+    Grid_Credito->perguntaSalvar();
+    Grid_Debito->perguntaSalvar();
     app::DataCaixaGeral = d;
     m_dia = d;
     EDIT_DATACAIXA->setData(d);
@@ -345,237 +322,77 @@ void FrmCadCaixaGeral::atualizaDias()
 // ---------------------------------------------------------------------------
 // typing entries
 
-bool FrmCadCaixaGeral::linhaEmBranco(db::Dataset *lista) const
+bool FrmCadCaixaGeral::grava(db::Dataset &linha, Natureza natureza)
 {
-    return lista->isActive() && lista->state() == db::Dataset::State::Insert && lista->isNull(u"CD_CONTA"_s)
-           && lista->text(kDescricao).trimmed().isEmpty() && lista->isNull(kValor);
-}
-
-void FrmCadCaixaGeral::grava(db::Dataset *lista)
-{
-    if (app::GradeDados *g = gradeDe(lista))
-        g->confirmaEdicao();
-    if (!lista->isActive() || !lista->isEditing())
-        return;
-    if (semValor(lista)) {
-        lista->cancel();
-        return;
-    }
-    {
-        m_gravando = lista;
-        auto fim = qScopeGuard([this] { m_gravando = nullptr; });
-        lista->post();
-    }
-    depoisDeGravar(lista);
-}
-
-void FrmCadCaixaGeral::depoisDeGravar(db::Dataset *lista)
-{
-    if (!lista->isActive() || lista->isEditing())
-        return;
-    // a refusal shows the shared warning and withdraws the list's pending
-    // entries; either way the list shows the database again
-    app::AplicaAlteracoes(*lista);
-    lista->refresh();
-    atualizaDias();
-}
-
-void FrmCadCaixaGeral::concluiLinha(db::Dataset *lista)
-{
-    if (app::GradeDados *g = gradeDe(lista))
-        g->confirmaEdicao();
-    if (linhaEmBranco(lista))
-        lista->cancel();
-    else
-        grava(lista);
-}
-
-void FrmCadCaixaGeral::novoLancamento(db::Dataset *lista)
-{
-    concluiLinha(lista);
-    if (lista->isEditing())
-        return; // kept by its checks
-    lista->first();
-    lista->insert();
-    app::GradeDados *g = gradeDe(lista);
-    g->setFocus();
-    g->vaiParaColuna(kConta);
-}
-
-void FrmCadCaixaGeral::fimDoLancamento(db::Dataset *lista)
-{
-    app::GradeDados *g = gradeDe(lista);
-    g->confirmaEdicao();
-    const bool completo = !lista->isEmpty() && !lista->text(kDescricao).trimmed().isEmpty() && !lista->isNull(kValor);
-    if (!completo) {
-        g->vaiParaColuna(kConta);
-        return;
-    }
-    novoLancamento(lista);
-}
-
-void FrmCadCaixaGeral::escolheConta(db::Dataset *lista)
-{
-    auto *escolha = new FrmEscolheConta(Tb_conta, lista, this);
-    escolha->exec();
-    // back to the list (the window may not be active again yet)
-    window()->activateWindow();
-    gradeDe(lista)->setFocus();
-}
-
-bool FrmCadCaixaGeral::teclaNaLista(app::GradeDados *grade, db::Dataset *lista, QKeyEvent *evento)
-{
-    if (!lista->isActive())
+    // nothing (or nothing but zero) in "VALOR": never written; a new row
+    // goes, an altered entry stays as stored
+    if (semValor(linha))
         return false;
-    const int tecla = evento->key();
-    const bool vazia = lista->isEmpty();
-    switch (tecla) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (vazia)
-            novoLancamento(lista);
-        else if (grade->campoAtual() == kValor)
-            fimDoLancamento(lista);
-        else
-            grade->proximaColuna();
+    const Lancamento lancamento = lancamentoDe(linha);
+    const bool novo = linha.state() == db::Dataset::State::Insert;
+    const int chave = linha.value(u"CD_MOVIMENTO"_s).toInt();
+    try {
+        const int gravada = linha.connection()->transaction([&](db::Transaction &tx) {
+            if (novo)
+                return gravaLancamento(tx, m_dia, natureza, lancamento);
+            alteraLancamento(tx, chave, lancamento);
+            return chave;
+        });
+        linha.setValue(u"CD_MOVIMENTO"_s, gravada);
+        linha.setValue(u"DATA"_s, m_dia);
+        linha.setValue(u"DEBITO_CREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s);
         return true;
-    case Qt::Key_Insert:
-        novoLancamento(lista);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (!lista->isEditing() && !grade->indexWidget(grade->currentIndex()))
-            return false;
-        // the row being typed is recorded before the cursor leaves it; the
-        // key then goes to the grid itself (the cell it was meant for is
-        // gone)
-        concluiLinha(lista);
-        if (!lista->isEditing()) {
-            QKeyEvent copia(evento->type(), tecla, evento->modifiers(), evento->text());
-            QApplication::sendEvent(grade, &copia);
-        }
-        return true;
-    default:
-        break;
-    }
-    const QString texto = evento->text();
-    const bool imprimivel = !texto.isEmpty() && texto.at(0).isPrint();
-    if (imprimivel && (vazia || grade->campoAtual() == kConta)) {
-        if (vazia)
-            novoLancamento(lista);
-        // the account is chosen, not typed: a blank opens the chooser
-        if (tecla == Qt::Key_Space)
-            escolheConta(lista);
-        return true;
+    } catch (const app::Recusa &r) {
+        app::msg::aviso(r.texto()); // the entry is gone
+    } catch (const db::Error &) {
+        app::msg::aviso(app::textoRelacionamentos());
     }
     return false;
 }
 
-bool FrmCadCaixaGeral::FormKeyDown(QKeyEvent *evento)
+bool FrmCadCaixaGeral::escolheConta(db::Dataset &linha)
 {
-    for (app::GradeDados *g : {Grid_Credito, Grid_Debito}) {
-        if (!g->parentWidget()->isEnabled() || !g->temFoco())
-            continue;
-        // A key whose handling stopped half-way (a refusal, an error) was
-        // taken all the same: the cell it was sent to may be gone by now.
-        bool tratada = true;
-        app::protege([&] { tratada = teclaNaLista(g, g->dataset(), evento); });
-        return tratada;
-    }
-    return app::Janela::FormKeyDown(evento);
-}
-
-bool FrmCadCaixaGeral::eventFilter(QObject *objeto, QEvent *evento)
-{
-    // a click on another row records the row being typed first
-    if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick) {
-        for (app::GradeDados *g : {Grid_Credito, Grid_Debito}) {
-            if (objeto != g->viewport())
-                continue;
-            db::Dataset *lista = g->dataset();
-            const QModelIndex onde = g->indexAt(static_cast<QMouseEvent *>(evento)->position().toPoint());
-            if (lista && lista->isEditing() && onde.isValid() && onde.row() != lista->recNo())
-                app::protege([&] { concluiLinha(lista); });
-        }
-    }
-    return app::Janela::eventFilter(objeto, evento);
-}
-
-void FrmCadCaixaGeral::perguntaSalvar(db::Dataset *lista)
-{
-    if (app::GradeDados *g = gradeDe(lista))
-        g->confirmaEdicao();
-    if (!lista->isActive() || !lista->isEditing())
-        return;
-    if (linhaEmBranco(lista)) {
-        lista->cancel();
-        return;
-    }
-    if (app::msg::pergunta(u" Salva Ultimas Alterações ?"_s, QMessageBox::Information)) {
-        grava(lista);
-    } else {
-        lista->cancel();
-        gradeDe(lista)->setFocus();
-    }
-}
-
-void FrmCadCaixaGeral::saiuDaLista(app::GradeDados *grade)
-{
-    if (m_fechando || grade->temFoco())
-        return;
-    perguntaSalvar(grade->dataset());
-}
-
-bool FrmCadCaixaGeral::perguntaCancelar()
-{
-    bool editando = false;
-    for (db::Dataset *lista : {Tb_credito, Tb_debito}) {
-        gradeDe(lista)->confirmaEdicao();
-        if (linhaEmBranco(lista))
-            lista->cancel();
-        editando = editando || lista->isEditing();
-    }
-    if (!editando)
-        return true;
-    if (!app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
-        return false;
-    Tb_credito->cancel();
-    Tb_debito->cancel();
-    return true;
+    // the chooser sets the account of the entry itself
+    auto *escolha = new FrmEscolheConta(Tb_conta, &linha, this);
+    return escolha->exec() == QDialog::Accepted;
 }
 
 // ---------------------------------------------------------------------------
 // deleting
 
-void FrmCadCaixaGeral::apaga(db::Dataset *lista, const QString &vazio)
+void FrmCadCaixaGeral::apaga(app::GradeLancamento *grade, const QString &vazio)
 {
-    gradeDe(lista)->confirmaEdicao();
-    if (linhaEmBranco(lista))
-        lista->cancel();
+    db::Dataset *lista = grade->dataset();
+    grade->linhaPendente(); // an untouched new row goes first
     if (!lista->isActive() || lista->isEmpty()) {
         app::msg::erro(vazio);
         return;
     }
-    if (!app::msg::confirma(u"Deseja realmente deletar o registro ???"_s)) {
-        lista->cancel();
+    const bool guardado = lista->state() != db::Dataset::State::Insert;
+    const int chave = lista->value(u"CD_MOVIMENTO"_s).toInt();
+    const bool apagar = app::msg::confirma(u"Deseja realmente deletar o registro ???"_s);
+    lista->cancel(); // a new row not yet recorded is only dropped
+    if (!apagar || !guardado)
         return;
+    try {
+        lista->connection()->transaction([&](db::Transaction &tx) { apagaLancamento(tx, chave); });
+    } catch (const app::Recusa &r) {
+        app::msg::aviso(r.texto());
+    } catch (const db::Error &) {
+        app::msg::aviso(app::textoRelacionamentos());
     }
-    lista->remove(); // a new row not yet recorded is only dropped
-    app::AplicaAlteracoes(*lista);
     lista->refresh();
     atualizaDias();
 }
 
 void FrmCadCaixaGeral::Deletar_CreditoClick()
 {
-    apaga(Tb_credito, u"O Banco de Dados está vazio!!! "_s);
+    apaga(Grid_Credito, u"O Banco de Dados está vazio!!! "_s);
 }
 
 void FrmCadCaixaGeral::Deletar_DebitoClick()
 {
-    apaga(Tb_debito, u"O Banco de Dados está vazio! "_s);
+    apaga(Grid_Debito, u"O Banco de Dados está vazio! "_s);
 }
 
 // ---------------------------------------------------------------------------
@@ -594,7 +411,7 @@ bool FrmCadCaixaGeral::PageControlChanging(int deAba, int)
 {
     QWidget *saindo = PageControl->widget(deAba);
     if (saindo == TabSheet_Manutencao)
-        return perguntaCancelar();
+        return app::GradeLancamento::abandona({Grid_Credito, Grid_Debito});
     if (saindo == TabSheet_Saldo && Tb_saldocaixa->isActive() && !Tb_saldocaixa->isEmpty())
         mostraDia(Tb_saldocaixa->value(u"DTSALDO"_s).toDate());
     return true;
@@ -607,10 +424,9 @@ void FrmCadCaixaGeral::SairClick()
 
 bool FrmCadCaixaGeral::FormClose()
 {
-    if (!perguntaCancelar())
+    if (!app::GradeLancamento::abandona({Grid_Credito, Grid_Debito}))
         return false;
     m_fechando = true;
-    disconnect(m_foco);
     Tb_credito->close();
     Tb_debito->close();
     return true;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/gradelancamento.h"
 #include "app/janela.h"
+#include "cashbook/lancamentos.h"
 
 #include <QDate>
-#include <QMetaObject>
 
 class QAction;
 class QGroupBox;
@@ -13,7 +14,6 @@ class QTabWidget;
 
 namespace app {
 class EditData;
-class GradeDados;
 } // namespace app
 
 namespace db {
@@ -24,16 +24,15 @@ namespace cashbook {
 
 // The general cash book, one day at a time: the day's credits and debits
 // typed into two lists, their totals, and the recent days with their
-// balances. Every entry is written as soon as its row is recorded; the
-// database keeps the days' totals and balances (SALDOCAIXA), which the
-// window reads back after each write.
+// balances. Every entry is written (lancamentos.h) as soon as its row is
+// recorded; the database keeps the days' totals and balances (SALDOCAIXA),
+// which the window reads back after each write.
 class FrmCadCaixaGeral : public app::Janela
 {
     Q_OBJECT
 
 public:
     explicit FrmCadCaixaGeral(QWidget *pai = nullptr);
-    ~FrmCadCaixaGeral() override;
 
     // --- datasets -----------------------------------------------------------
     db::Dataset *Tb_credito = nullptr;     // the day's credits
@@ -52,8 +51,8 @@ public:
     QPushButton *bt_sair = nullptr;
     QGroupBox *Painel_Credito = nullptr;
     QGroupBox *Painel_Debito = nullptr;
-    app::GradeDados *Grid_Credito = nullptr;
-    app::GradeDados *Grid_Debito = nullptr;
+    app::GradeLancamento *Grid_Credito = nullptr;
+    app::GradeLancamento *Grid_Debito = nullptr;
     QLabel *lb_totcredito = nullptr;
     QLabel *lb_totdebito = nullptr;
     QAction *Deletar_Credito = nullptr;    // "Deletar Este Registro" of each list
@@ -73,51 +72,31 @@ public:
     void Deletar_DebitoClick();
     void Grid_SaldoDblClick();
     bool PageControlChanging(int deAba, int paraAba);
-    bool FormKeyDown(QKeyEvent *evento) override;
 
 protected:
     bool FormClose() override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    app::GradeDados *gradeDe(db::Dataset *lista) const;
+    // The typed columns and the rules of an entry list.
+    void configuraLista(app::GradeLancamento *grade, Natureza natureza);
     // The day's lists, totals, title and panels.
     void abreDia(const QDate &dia);
     void mostraTotais();
     // The recent days read again, on the day shown.
     void atualizaDias();
-    // A row started by the window and not touched since.
-    bool linhaEmBranco(db::Dataset *lista) const;
-    // Records the row being typed: a row without value is dropped (a new
-    // one) or withdrawn (an entry already stored), any other is posted,
-    // written and read back with the day's figures.
-    void grava(db::Dataset *lista);
-    void depoisDeGravar(db::Dataset *lista);
-    // Ends the row being typed before the cursor leaves it.
-    void concluiLinha(db::Dataset *lista);
-    // A new entry at the top of the list, cursor on "CONTA".
-    void novoLancamento(db::Dataset *lista);
-    void fimDoLancamento(db::Dataset *lista);
-    void escolheConta(db::Dataset *lista);
-    bool teclaNaLista(app::GradeDados *grade, db::Dataset *lista, QKeyEvent *evento);
-    // Leaving a list while its row is being typed: " Salva Ultimas
-    // Alterações ?"
-    void perguntaSalvar(db::Dataset *lista);
-    void saiuDaLista(app::GradeDados *grade);
-    // Leaving the entries (tab, closing): "Os dados estão sendo alterados
-    // ..."; false keeps them.
-    bool perguntaCancelar();
-    void apaga(db::Dataset *lista, const QString &vazio);
+    // Writes the entry of a recorded row; false when it was not stored (no
+    // value, or refused by the database: the warning is shown).
+    bool grava(db::Dataset &linha, Natureza natureza);
+    bool escolheConta(db::Dataset &linha);
+    void apaga(app::GradeLancamento *grade, const QString &vazio);
     void mostraAba(QWidget *aba);
 
     QDate m_dia;
     QDate m_desde;                 // the recent days start here
-    db::Dataset *m_gravando = nullptr;
     bool m_localizando = false;
     bool m_fechando = false;
     bool m_trocandoAba = false;
     int m_aba = 0;
-    QMetaObject::Connection m_foco;
 };
 
 } // namespace cashbook

@@ -6,6 +6,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "suppliers/entregas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,28 +27,8 @@ namespace {
 
 app::RegistroJanela<FrmEntLeite> registro(u"Entrada_de_Leite"_s);
 
-constexpr int kLeite = 1; // product 1 is raw milk
-
 const QString kListaDoDia =
     u"SELECT * FROM ENTRADA_PRODUTO WHERE DTENTRADA = :PDTENTRADA AND CD_PRODUTO = 1 ORDER BY CD_ENTRADA"_s;
-const QString Q_GRAVAENT =
-    u"INSERT INTO ENTRADA_PRODUTO (CD_ENTRADA,CD_FORNECEDOR,CD_PRODUTO,QUANTLTBOM,QUANTLTACIDO,DTENTRADA,PAGO) "
-    "VALUES (1,:PCDFORNECEDOR,:PCDPRODUTO,:PQUANTLTBOM,:PQUANTLTACIDO,:PDTENTRADA,'N')"_s;
-const QString q_atualizaentradaprod =
-    u"UPDATE ENTRADA_PRODUTO SET CD_FORNECEDOR = :PCDFORNECEDOR, QUANTLTBOM = :PQUANTLTBOM, "
-    "QUANTLTACIDO = :PQUANTLTACIDO WHERE CD_ENTRADA = :PCDENTRADA"_s;
-const QString kApagaEntrada = u"DELETE FROM ENTRADA_PRODUTO WHERE CD_ENTRADA = :PCDENTRADA"_s;
-// The row as the database holds it now, locked until the action ends.
-const QString kLeEntrada = u"SELECT QUANTLTBOM, QUANTLTACIDO, PAGO FROM ENTRADA_PRODUTO "
-                           "WHERE CD_ENTRADA = :PCDENTRADA WITH LOCK"_s;
-const QString kEstoqueEntra = u"EXECUTE PROCEDURE ATUAL_PROD_FORN_INS_LEITE :PQUANTIDADE, :PCDPRODUTO"_s;
-const QString kEstoqueSai = u"EXECUTE PROCEDURE ATUAL_PROD_FORN_DEL_LEITE :PQUANTIDADE, :PCDPRODUTO"_s;
-const QString kDuplicadaBom =
-    u"SELECT FIRST 1 CD_ENTRADA FROM ENTRADA_PRODUTO WHERE CD_FORNECEDOR = :PCDFORNECEDOR "
-    "AND DTENTRADA = :PDTENTRADA AND CD_PRODUTO = 1 AND QUANTLTBOM > 0 AND CD_ENTRADA <> :PCDENTRADA"_s;
-const QString kDuplicadaAcido =
-    u"SELECT FIRST 1 CD_ENTRADA FROM ENTRADA_PRODUTO WHERE CD_FORNECEDOR = :PCDFORNECEDOR "
-    "AND DTENTRADA = :PDTENTRADA AND CD_PRODUTO = 1 AND QUANTLTACIDO > 0 AND CD_ENTRADA <> :PCDENTRADA"_s;
 
 const QString kVazia = u"Banco de dados vazio!"_s;
 const QString kSemLancamentos = u"Não Existe Lançamentos para esta data! "_s;
@@ -55,32 +36,9 @@ const QString kDeletar1 = u"Deseja realmente deletar esta Entrada?"_s;
 const QString kDeletar2 = u"Esta operação Diminuirá a quantidade de leite do estoque \n"
                           "          Deseja realmente deletar esta Entrada?"_s;
 
-// A refusal found inside the action's transaction: rolled back, then told.
-struct Recusa
-{
-    QString texto;
-};
-
 db::Decimal zero()
 {
     return db::Decimal(0, 2);
-}
-
-db::Decimal total(const db::Result &linha)
-{
-    return db::Decimal::fromVariant(linha.value(u"QUANTLTBOM"_s), 2)
-           + db::Decimal::fromVariant(linha.value(u"QUANTLTACIDO"_s), 2);
-}
-
-// The database row of the delivery, refused when it is gone or settled.
-db::Decimal leEntradaAberta(db::Transaction &tx, int chave)
-{
-    const db::Result r = tx.execute(kLeEntrada, {{u"PCDENTRADA"_s, chave}});
-    if (r.isEmpty())
-        throw Recusa{app::textoRelacionamentos()};
-    if (r.value(u"PAGO"_s).toString().trimmed() == u"S"_s)
-        throw Recusa{FrmEntLeite::textoPaga()};
-    return total(r);
 }
 
 // The relationship warning of the shared apply routine for what the
@@ -106,18 +64,17 @@ QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const 
 
 QString FrmEntLeite::textoCampos()
 {
-    return u"Preencha os campos, Data, Quantidade, Valor e Fornecedor"_s;
+    return suppliers::textoCampos();
 }
 
 QString FrmEntLeite::textoDuplicada()
 {
-    return u"Já Existe entrada de Leite Nesta data para este fornecedor! , Cancela entrada ? ! "_s;
+    return suppliers::textoDuplicada();
 }
 
 QString FrmEntLeite::textoPaga()
 {
-    return u"Esta entrada de leite já foi paga por uma folha de pagamento lançada e não pode ser "
-           "alterada nem apagada!"_s;
+    return suppliers::textoPaga();
 }
 
 QString FrmEntLeite::textoLitros(const db::Decimal &litros)
@@ -402,16 +359,7 @@ bool FrmEntLeite::eventFilter(QObject *objeto, QEvent *evento)
 
 std::optional<db::Decimal> FrmEntLeite::quantidade() const
 {
-    const QString texto = Edit_Quantidade->text().trimmed();
-    if (texto.isEmpty())
-        return std::nullopt;
-    QString t = texto;
-    if (t.contains(u','))
-        t.remove(u'.');
-    const std::optional<db::Decimal> d = db::Decimal::parse(t);
-    if (!d)
-        throw db::Error(u"'%1' não é um valor numérico válido"_s.arg(texto));
-    return d->rescaled(2);
+    return Edit_Quantidade->valorConferido();
 }
 
 void FrmEntLeite::QuantidadeExit()
@@ -454,34 +402,33 @@ void FrmEntLeite::AlterarClick()
     ajustaBotoes(LKP_Fornecedor);
 }
 
-bool FrmEntLeite::existeDuplicada(int cdFornecedor, const QDate &dia, bool bom, int excetoChave) const
-{
-    const db::Result r = Q_Entradas->connection()->execute(bom ? kDuplicadaBom : kDuplicadaAcido,
-                                                           {{u"PCDFORNECEDOR"_s, cdFornecedor},
-                                                            {u"PDTENTRADA"_s, dia},
-                                                            {u"PCDENTRADA"_s, excetoChave}});
-    return !r.isEmpty();
-}
-
 void FrmEntLeite::GravarClick()
 {
     if (m_modo == Modo::Navegando)
         return;
-    const QDate dia = Edit_Data->data();
-    const QVariant fornecedor = LKP_Fornecedor->chave();
-    const std::optional<db::Decimal> quant = quantidade(); // a text that is no number stops here
+    EntregaLeite entrega;
+    entrega.dia = Edit_Data->data();
+    entrega.fornecedor = LKP_Fornecedor->chave().toInt();
+    entrega.bom = RB_Bom->isChecked();
+    entrega.litros = quantidade().value_or(zero()); // a text that is no number stops here
     // nothing of the delivery may be missing; no litres count as none
-    if (!dia.isValid() || !quant || *quant <= zero() || !fornecedor.isValid() || fornecedor.isNull()) {
+    if (!entregaCompleta(entrega)) {
         app::msg::mostra(QMessageBox::Information, textoCampos(), QMessageBox::Yes);
         return;
     }
     const bool inserindo = m_modo == Modo::Inserindo;
-    if (inserindo && dia != m_data)
-        abreDia(dia);
-    const int cdFornecedor = fornecedor.toInt();
-    const bool bom = RB_Bom->isChecked();
-
-    if (existeDuplicada(cdFornecedor, m_data, bom, inserindo ? -1 : m_chave)) {
+    if (inserindo && entrega.dia != m_data)
+        abreDia(entrega.dia);
+    entrega.dia = m_data;
+    const int chave = m_chave;
+    try {
+        Q_Entradas->connection()->transaction([&](db::Transaction &tx) {
+            if (inserindo)
+                gravaEntrega(tx, entrega);
+            else
+                alteraEntrega(tx, chave, entrega);
+        });
+    } catch (const EntregaDuplicada &) {
         if (app::msg::mostra(QMessageBox::Critical, textoDuplicada(), QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
             CancelarClick();
@@ -490,50 +437,22 @@ void FrmEntLeite::GravarClick()
             Cancelar->setEnabled(false);
         }
         return;
-    }
-
-    const db::Decimal litrosBom = bom ? *quant : zero();
-    const db::Decimal litrosAcido = bom ? zero() : *quant;
-    const db::Decimal litros = litrosBom + litrosAcido;
-    db::Connection *conn = Q_Entradas->connection();
-
-    if (inserindo) {
-        conn->transaction([&](db::Transaction &tx) {
-            tx.execute(Q_GRAVAENT, {{u"PCDFORNECEDOR"_s, cdFornecedor},
-                                    {u"PCDPRODUTO"_s, kLeite},
-                                    {u"PQUANTLTBOM"_s, litrosBom.toVariant()},
-                                    {u"PQUANTLTACIDO"_s, litrosAcido.toVariant()},
-                                    {u"PDTENTRADA"_s, m_data}});
-            tx.execute(kEstoqueEntra, {{u"PQUANTIDADE"_s, litros.toVariant()}, {u"PCDPRODUTO"_s, kLeite}});
-        });
-        abreDia(m_data);
-        EntradaClick(); // the next delivery at once
-        return;
-    }
-
-    const int chave = m_chave;
-    try {
-        conn->transaction([&](db::Transaction &tx) {
-            // the stock loses what the row holds now, not what the list showed
-            const db::Decimal antiga = leEntradaAberta(tx, chave);
-            tx.execute(q_atualizaentradaprod, {{u"PCDFORNECEDOR"_s, cdFornecedor},
-                                               {u"PQUANTLTBOM"_s, litrosBom.toVariant()},
-                                               {u"PQUANTLTACIDO"_s, litrosAcido.toVariant()},
-                                               {u"PCDENTRADA"_s, chave}});
-            tx.execute(kEstoqueSai, {{u"PQUANTIDADE"_s, antiga.toVariant()}, {u"PCDPRODUTO"_s, kLeite}});
-            tx.execute(kEstoqueEntra, {{u"PQUANTIDADE"_s, litros.toVariant()}, {u"PCDPRODUTO"_s, kLeite}});
-        });
-    } catch (const Recusa &r) {
+    } catch (const app::Recusa &r) {
         m_modo = Modo::Navegando;
         abreDia(m_data);
         ajustaBotoes();
-        mostraRecusa(r.texto);
+        mostraRecusa(r.texto());
+        return;
+    }
+    if (inserindo) {
+        abreDia(m_data);
+        EntradaClick(); // the next delivery at once
         return;
     }
     m_modo = Modo::Navegando;
     abreDia(m_data);
     ajustaBotoes();
-    Q_Entradas->locate(u"CD_FORNECEDOR"_s, cdFornecedor);
+    Q_Entradas->locate(u"CD_FORNECEDOR"_s, entrega.fornecedor);
 }
 
 void FrmEntLeite::DeletarClick()
@@ -556,13 +475,9 @@ void FrmEntLeite::DeletarClick()
     const int linha = Q_Entradas->recNo();
     QString recusa;
     try {
-        Q_Entradas->connection()->transaction([&](db::Transaction &tx) {
-            const db::Decimal litros = leEntradaAberta(tx, chave);
-            tx.execute(kEstoqueSai, {{u"PQUANTIDADE"_s, litros.toVariant()}, {u"PCDPRODUTO"_s, kLeite}});
-            tx.execute(kApagaEntrada, {{u"PCDENTRADA"_s, chave}});
-        });
-    } catch (const Recusa &r) {
-        recusa = r.texto;
+        Q_Entradas->connection()->transaction([&](db::Transaction &tx) { apagaEntrega(tx, chave); });
+    } catch (const app::Recusa &r) {
+        recusa = r.texto();
     } catch (const db::Error &) {
         recusa = app::textoRelacionamentos();
     }

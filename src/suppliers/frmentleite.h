@@ -108,8 +108,6 @@ private:
     // The typed quantity; empty when blank, an error when not a number.
     std::optional<db::Decimal> quantidade() const;
     void QuantidadeExit();
-    // Another row of the supplier on the date already holds this kind.
-    bool existeDuplicada(int cdFornecedor, const QDate &dia, bool bom, int excetoChave) const;
     bool linhaPaga() const;
 
     Modo m_modo = Modo::Navegando;

@@ -97,8 +97,19 @@ void TestCampos::decimalTakesPointAsComma()
     QCOMPARE(e.text(), QString("12,53"));
     e.setText("1.234,5");
     QCOMPARE(*e.valor(), db::Decimal(123450, 2));
+    QCOMPARE(*e.valorConferido(), db::Decimal(123450, 2));
     e.clear();
     QVERIFY(!e.valor());
+    QVERIFY(!e.valorConferido());
+    // what is no number: 0 for the lenient reading, an error for the strict one
+    e.setText("1,2-3");
+    QCOMPARE(*e.valor(), db::Decimal(0, 2));
+    try {
+        (void)e.valorConferido();
+        QFAIL("no error for a text that is no number");
+    } catch (const db::Error &erro) {
+        QCOMPARE(erro.message(), QString("'1,2-3' não é um valor numérico válido"));
+    }
 }
 
 void TestCampos::dateReadsTwoDigitYears_data()

@@ -49,22 +49,30 @@ void TestRotinas::valorDoTexto_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<double>("valor");
-    QTest::newRow("brazilian") << "1.234,56" << 1234.56;
-    QTest::newRow("plain") << "1234.56" << 1234.56;
-    QTest::newRow("currency") << "R$ 12,5" << 12.5;
-    QTest::newRow("mixed refused") << "1,234.56" << 0.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("letters only") << "abc" << 0.0;
-    QTest::newRow("negative") << "-7,25" << -7.25;
-    QTest::newRow("millions") << "1.234.567,8" << 1234567.8;
+    QTest::addColumn<bool>("numero"); // the strict reading finds a number
+    QTest::newRow("brazilian") << "1.234,56" << 1234.56 << true;
+    QTest::newRow("plain") << "1234.56" << 1234.56 << true;
+    QTest::newRow("currency") << "R$ 12,5" << 12.5 << true;
+    QTest::newRow("mixed refused") << "1,234.56" << 0.0 << false;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("letters only") << "abc" << 0.0 << false;
+    QTest::newRow("negative") << "-7,25" << -7.25 << true;
+    QTest::newRow("millions") << "1.234.567,8" << 1234567.8 << true;
+    QTest::newRow("sign inside") << "1,2-3" << 0.0 << false;
+    QTest::newRow("zero") << "0" << 0.0 << true;
 }
 
 void TestRotinas::valorDoTexto()
 {
     QFETCH(QString, texto);
     QFETCH(double, valor);
+    QFETCH(bool, numero);
     QCOMPARE(app::ValorDoTexto(texto), valor);
     QCOMPARE(app::DecimalDoTexto(texto, 2), db::Decimal::fromDouble(valor, 2));
+    const std::optional<db::Decimal> lido = app::LeDecimal(texto, 3);
+    QCOMPARE(lido.has_value(), numero);
+    if (numero)
+        QCOMPARE(*lido, db::Decimal::fromDouble(valor, 3));
 }
 
 void TestRotinas::esquerdaETemBranco()

@@ -27,6 +27,7 @@ using cashbook::FrmChamacaixaGeral;
 using cashbook::FrmEscolheConta;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
+using testsupport::digitaNoFoco;
 using testsupport::tecla;
 
 namespace {
@@ -36,20 +37,6 @@ const QString kSalva = QStringLiteral(" Salva Ultimas Alterações ?");
 QDate diasAtras(int n)
 {
     return QDate::currentDate().addDays(-n);
-}
-
-// Types into whatever has the focus: the grid opens the cell with the
-// first key, the cell takes the rest.
-void digitaNoFoco(const QString &texto)
-{
-    for (const QChar c : texto) {
-        QWidget *alvo = QApplication::focusWidget();
-        QVERIFY(alvo);
-        if (c.unicode() < 128)
-            QTest::keyClick(alvo, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, alvo, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 // An entry stored as another part of the system (or another workstation)

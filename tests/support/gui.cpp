@@ -154,4 +154,14 @@ void digita(QWidget *campo, const QString &texto)
     }
 }
 
+void digitaNoFoco(const QString &texto)
+{
+    for (const QChar c : texto) {
+        QWidget *alvo = QApplication::focusWidget();
+        if (!alvo)
+            qFatal("no widget has the focus to type into");
+        digita(alvo, QString(c));
+    }
+}
+
 } // namespace testsupport

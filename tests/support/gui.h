@@ -104,5 +104,8 @@ void escreveIni(const QString *servidor);
 void tecla(QWidget *janela, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types text into a widget, key by key, accented letters included.
 void digita(QWidget *campo, const QString &texto);
+// The same into whatever has the focus at each key: a grid opens the cell
+// with the first key, the cell takes the rest.
+void digitaNoFoco(const QString &texto);
 
 } // namespace testsupport

@@ -1,0 +1,80 @@
+#include "cashbook/lancamentos.h"
+
+#include "app/rotinas.h"
+#include "db/database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cashbook {
+
+namespace {
+
+const QString kGrava =
+    u"INSERT INTO MOVIMENTO (CD_MOVIMENTO, CD_CONTA, DATA, DESCRICAO, VALOR, DEBITO_CREDITO) "
+    "VALUES (1, :PCDCONTA, :PDATA, :PDESCRICAO, :PVALOR, :PDEBITOCREDITO) RETURNING CD_MOVIMENTO"_s;
+const QString kAltera = u"UPDATE MOVIMENTO SET CD_CONTA = :PCDCONTA, DESCRICAO = :PDESCRICAO, VALOR = :PVALOR "
+                        "WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
+const QString kApaga = u"DELETE FROM MOVIMENTO WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
+
+QVariant textoOuNulo(const QString &texto)
+{
+    return texto.isEmpty() ? QVariant() : QVariant(texto);
+}
+
+QVariant contaOuNula(const QVariant &conta)
+{
+    return conta.isValid() && !conta.isNull() ? conta : QVariant();
+}
+
+void recusaSeInvalido(const Lancamento &l)
+{
+    if (std::optional<app::Recusa> r = recusaLancamento(l))
+        throw *r;
+}
+
+} // namespace
+
+QString textoValorPositivo()
+{
+    return u"O valor do lançamento deve ser positivo!"_s;
+}
+
+std::optional<app::Recusa> recusaLancamento(const Lancamento &lancamento)
+{
+    if (lancamento.valor <= db::Decimal(0, 2))
+        return app::Recusa(textoValorPositivo(), u"VALOR"_s);
+    return std::nullopt;
+}
+
+int gravaLancamento(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento)
+{
+    if (!dia.isValid())
+        throw app::Recusa(u"Entre com a Data do Caixa! "_s);
+    recusaSeInvalido(lancamento);
+    const db::Result r = tx.execute(kGrava, {{u"PCDCONTA"_s, contaOuNula(lancamento.conta)},
+                                             {u"PDATA"_s, dia},
+                                             {u"PDESCRICAO"_s, textoOuNulo(lancamento.descricao)},
+                                             {u"PVALOR"_s, lancamento.valor.rescaled(2).toVariant()},
+                                             {u"PDEBITOCREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s}});
+    return r.value(u"CD_MOVIMENTO"_s).toInt();
+}
+
+void alteraLancamento(db::Transaction &tx, int chave, const Lancamento &lancamento)
+{
+    recusaSeInvalido(lancamento);
+    const db::Result r = tx.execute(kAltera, {{u"PCDCONTA"_s, contaOuNula(lancamento.conta)},
+                                              {u"PDESCRICAO"_s, textoOuNulo(lancamento.descricao)},
+                                              {u"PVALOR"_s, lancamento.valor.rescaled(2).toVariant()},
+                                              {u"PCDMOVIMENTO"_s, chave}});
+    if (r.affectedRows() == 0)
+        throw app::Recusa(app::textoRelacionamentos());
+}
+
+void apagaLancamento(db::Transaction &tx, int chave)
+{
+    const db::Result r = tx.execute(kApaga, {{u"PCDMOVIMENTO"_s, chave}});
+    if (r.affectedRows() == 0)
+        throw app::Recusa(app::textoRelacionamentos());
+}
+
+} // namespace cashbook

@@ -226,18 +226,26 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
             spb->insertString(&st, isc_spb_dbname, address.path.toLocal8Bit().constData());
             spb->insertString(&st, isc_spb_bkp_file, "stdout");
         });
+        bool interrompida = false;
         for (;;) {
             const Service::Reply r = servico.query({isc_info_svc_to_eof});
             if (!r.output.isEmpty()) {
+                // once stopped, the engine still ends its pass (it would
+                // otherwise hold the database a while longer); nothing more
+                // is written
+                if (interrompida)
+                    continue;
                 if (copia.write(r.output) != r.output.size())
                     throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(file, copia.errorString()));
                 total += r.output.size();
                 if (progress && !progress(total, 0))
-                    throw Error(QStringLiteral("Cópia de segurança interrompida."));
+                    interrompida = true;
             } else if (!r.notReady) {
                 break;
             }
         }
+        if (interrompida)
+            throw Error(QStringLiteral("Cópia de segurança interrompida."));
     } catch (const Error &e) {
         copia.cancelWriting();
         throw Error(QStringLiteral("A cópia de segurança de %1 falhou; nada foi gravado em %2.\n%3")

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "access/frm_login.h"
+#include "app/copiaautomatica.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "app/mensagens.h"
@@ -84,6 +85,7 @@ int run(int argc, char **argv)
     if (r == 2)
         return 0; // nobody admitted: the program ends without a word
     principal->showMaximized();
+    CopiaAutomatica::inicia(*principal); // the day's copy of an embedded database
     return aplicacao.exec();
 }
 

@@ -6,6 +6,7 @@
 // program die first).
 
 #include "app/configuracao_ini.h"
+#include "app/copiaautomatica.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/rotinas.h"
@@ -592,6 +593,9 @@ void TestWorkstations::programThroughTheServer()
     QCOMPARE(principal.DB_Corvena->databaseName(), servidor);
     QCOMPARE(app::DataCaixa, QDate(2026, 4, 15));
     QCOMPARE(principal.razaoSocial(), QStringLiteral("LATICINIOS ZUZORO DA REVUZOVOD LTDA"));
+    // the copies are the server's job: the program makes none
+    QVERIFY(!app::CopiaAutomatica::inicia(principal));
+    QVERIFY(!principal.findChild<QLabel *>(QStringLiteral("lb_CopiaSeguranca")));
 
     // through the server's network port, as any other workstation
     const db::Result eu = principal.DB_Corvena->execute(

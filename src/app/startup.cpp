@@ -1,10 +1,12 @@
 #include "app/startup.h"
 
 #include "access/frm_login.h"
+#include "app/configuracao_ini.h"
 #include "app/copiaautomatica.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "app/mensagens.h"
+#include "app/primeirouso.h"
 #include "db/database.h"
 
 #include <QApplication>
@@ -55,6 +57,16 @@ void encerraComSinais()
 
 int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
 {
+    if (!iniEncontrado()) {
+        switch (ofereceBancoNovo()) {
+        case PrimeiroUso::Criado:
+            break;
+        case PrimeiroUso::Recusado:
+            return 2;
+        case PrimeiroUso::Falhou:
+            return 1;
+        }
+    }
     try {
         principal = std::make_unique<FrmPrincipal>();
     } catch (const db::Error &e) {

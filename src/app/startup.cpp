@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -88,6 +89,7 @@ int run(int argc, char **argv)
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvena"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvena"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvena.png")));
     instalaPreviaTeclas();
 
     std::unique_ptr<FrmPrincipal> principal;

@@ -248,8 +248,13 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
             throw Error(QStringLiteral("Cópia de segurança interrompida."));
     } catch (const Error &e) {
         copia.cancelWriting();
-        throw Error(QStringLiteral("A cópia de segurança de %1 falhou; nada foi gravado em %2.\n%3")
-                        .arg(database, file, e.message()));
+        // an embedded database is open in one program at a time
+        const QString emUso = e.hasCode(isc_already_opened)
+                                  ? QStringLiteral("\nO banco está aberto por outro programa neste computador "
+                                                   "(o Corvena?): feche-o e repita.")
+                                  : QString();
+        throw Error(QStringLiteral("A cópia de segurança de %1 falhou; nada foi gravado em %2.\n%3%4")
+                        .arg(database, file, e.message(), emUso));
     }
     if (total == 0)
         throw Error(QStringLiteral("O Firebird não produziu nenhuma cópia de %1.").arg(database));

@@ -260,6 +260,12 @@ void TestBackup::commandLine()
     QCOMPARE(resumo(restaurado), antes);
     QVERIFY(!QFileInfo::exists(novoCaminho(QStringLiteral("x.fdb"))));
     QVERIFY(!QFileInfo::exists(novoCaminho(QStringLiteral("y.fbk"))));
+
+    // an embedded database open in another program (here, this one)
+    auto aberto = db::Connection::open(m_banco);
+    e = corvenaDb({QStringLiteral("backup"), m_banco, novoCaminho(QStringLiteral("w.fbk"))});
+    QCOMPARE(e.codigo, 1);
+    QVERIFY2(e.erros.contains(QStringLiteral("O banco está aberto por outro programa neste computador")), qPrintable(e.erros));
 }
 
 void TestBackup::addresses_data()

@@ -16,6 +16,7 @@
 #include "db/backup.h"
 #include "db/database.h"
 #include "db/schema.h"
+#include "support/medida.h"
 #include "support/movimento.h"
 
 #include <QCoreApplication>
@@ -25,30 +26,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
 
-double milliseconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-struct Figures
-{
-    double min, median, max;
-};
-
-Figures figures(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
+using testsupport::Figures;
+using testsupport::figures;
+using testsupport::milliseconds;
 
 QString mb(qint64 bytes)
 {

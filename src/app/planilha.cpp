@@ -1,7 +1,7 @@
 #include "app/planilha.h"
 
 #include "app/mensagens.h"
-#include "db/decimal.h"
+#include "reports/format.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,22 +14,6 @@
 namespace app {
 
 namespace {
-
-bool numerico(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<db::Decimal>())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The text of one cell as the spreadsheet gets it.
 QString textoDaCelula(const QModelIndex &i)
@@ -47,7 +31,7 @@ QString textoDaCelula(const QModelIndex &i)
     QString texto = i.data(Qt::DisplayRole).toString();
     // the number as the grid shows it ("1.234,50"), without the thousands
     // points, which are the only points a Brazilian number has
-    if (numerico(valor))
+    if (reports::isNumber(valor))
         return texto.remove(u'.');
     while (texto.endsWith(u' '))
         texto.chop(1); // CHAR columns come padded
@@ -89,7 +73,7 @@ QByteArray planilhaCsv(const QTableView &grade)
         linha.clear();
         for (int c : colunas) {
             const QModelIndex i = modelo->index(r, c);
-            linha << campo(textoDaCelula(i), numerico(i.data(Qt::EditRole)));
+            linha << campo(textoDaCelula(i), reports::isNumber(i.data(Qt::EditRole)));
         }
         texto += linha.join(u';') + QStringLiteral("\r\n");
     }

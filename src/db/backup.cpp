@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace Firebird;
@@ -118,24 +120,30 @@ public:
         Reply r;
         const unsigned char *p = m_buffer.data();
         const unsigned char *end = p + m_buffer.size();
+        const auto numero = [&](int bytes) {
+            if (end - p < bytes)
+                throw Error(QStringLiteral("Resposta truncada do serviço do Firebird"));
+            const quint32 v = readUnsigned(p, bytes);
+            p += bytes;
+            return v;
+        };
         while (p < end && *p != isc_info_end) {
             const unsigned char tag = *p++;
             switch (tag) {
             case isc_info_svc_line:
             case isc_info_svc_to_eof: {
-                const int n = static_cast<int>(readUnsigned(p, 2));
-                p += 2;
-                r.output.append(reinterpret_cast<const char *>(p), n);
+                const quint32 n = numero(2);
+                if (static_cast<quint32>(end - p) < n)
+                    throw Error(QStringLiteral("Resposta truncada do serviço do Firebird"));
+                r.output.append(reinterpret_cast<const char *>(p), static_cast<qsizetype>(n));
                 p += n;
                 break;
             }
             case isc_info_svc_stdin:
-                r.stdinWanted = readUnsigned(p, 4);
-                p += 4;
+                r.stdinWanted = numero(4);
                 break;
             case isc_info_svc_running:
-                r.running = readUnsigned(p, 4) != 0;
-                p += 4;
+                r.running = numero(4) != 0;
                 break;
             case isc_info_data_not_ready:
                 r.notReady = true;
@@ -314,6 +322,12 @@ void restoreDatabase(const QString &file, const QString &database, const BackupP
                         .arg(file, e.message()),
                     {}, e.exceptionText());
     }
+}
+
+void endProgram(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace db

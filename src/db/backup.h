@@ -42,4 +42,11 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
 // that fails half-way leaves no database behind.
 void restoreDatabase(const QString &file, const QString &database, const BackupProgress &progress = {});
 
+// Ends the program with this exit code once every connection is closed,
+// without unloading the embedded engine: for a moment after a service has
+// answered its last, the engine still winds down one of its threads, and
+// unloading it then (fb_shutdown, or the library's own destructors at exit)
+// crashes the program. What the connections wrote is in the files by now.
+[[noreturn]] void endProgram(int code);
+
 } // namespace db

@@ -140,11 +140,9 @@ int main(int argc, char **argv)
         }
     } catch (const db::Error &e) {
         out.flush();
-        err << "corvena-db: " << e.message() << "\n";
-        db::shutdownClient();
-        return 1;
+        err << "corvena-db: " << e.message() << Qt::endl;
+        db::endProgram(1);
     }
-    // the embedded engine's threads end before the program unloads it
-    db::shutdownClient();
-    return 0;
+    out.flush();
+    db::endProgram(0);
 }

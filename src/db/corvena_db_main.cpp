@@ -62,6 +62,9 @@ public:
         return true;
     }
 
+    // A failure's message starts on a line of its own.
+    ~Andamento() { fim(); }
+
     // Ends the line being rewritten.
     void fim()
     {
@@ -116,25 +119,14 @@ int main(int argc, char **argv)
         } else if (comando == QStringLiteral("backup")) {
             out << "Copiando " << args[1] << " para " << args[2] << Qt::endl;
             Andamento andamento(out, QStringLiteral("Copiados"));
-            qint64 tamanho = 0;
-            try {
-                tamanho = db::backupDatabase(args[1], args[2], std::ref(andamento));
-            } catch (...) {
-                andamento.fim();
-                throw;
-            }
+            const qint64 tamanho = db::backupDatabase(args[1], args[2], std::ref(andamento));
             andamento.fim();
             out << "Cópia de segurança concluída: " << QFileInfo(args[2]).absoluteFilePath() << " (" << megabytes(tamanho)
                 << " em " << segundos(andamento.ms()) << ")\n";
         } else {
             out << "Restaurando " << args[1] << " em " << args[2] << Qt::endl;
             Andamento andamento(out, QStringLiteral("Restaurados"));
-            try {
-                db::restoreDatabase(args[1], args[2], std::ref(andamento));
-            } catch (...) {
-                andamento.fim();
-                throw;
-            }
+            db::restoreDatabase(args[1], args[2], std::ref(andamento));
             andamento.fim();
             out << "Banco de dados restaurado: " << args[2] << " em " << segundos(andamento.ms()) << "\n";
         }

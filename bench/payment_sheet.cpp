@@ -14,33 +14,17 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "support/medida.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
-
-double milliseconds(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void fill(db::Connection &c, int suppliers, int days, const QDate &first)
 {
@@ -99,8 +83,8 @@ void run(int suppliers, int days, bool forcedWrites)
     int groups = 0;
     std::vector<double> floors;
     for (int i = 0; i < 7; ++i)
-        floors.push_back(milliseconds([&] { groups = c->execute(floorSql, date).rowCount(); }));
-    const double floor = median(floors);
+        floors.push_back(testsupport::milliseconds([&] { groups = c->execute(floorSql, date).rowCount(); }));
+    const double floor = testsupport::figures(floors).median;
 
     // The window's actions, each timed as a whole transaction: creating
     // the sheet (first build at the general prices) and switching it to
@@ -121,7 +105,7 @@ void run(int suppliers, int days, bool forcedWrites)
             tx.execute("DELETE FROM PAGAMENTO_FORNECEDOR WHERE DATAFOLHA = :PDTPAGAMENTO", date);
         });
         sweep();
-        firstBuilds.push_back(milliseconds([&] {
+        firstBuilds.push_back(testsupport::milliseconds([&] {
             c->transaction([&](db::Transaction &tx) {
                 tx.execute("INSERT INTO FOLHAPGTO (DATA, FOLHALANCADA, LANCAR, PRODUTOSPAGOS) "
                            "VALUES (:PDTPAGAMENTO, 'N', 'N', 'N')",
@@ -130,7 +114,7 @@ void run(int suppliers, int days, bool forcedWrites)
             });
         }));
         sweep();
-        builds.push_back(milliseconds([&] {
+        builds.push_back(testsupport::milliseconds([&] {
             c->transaction([&](db::Transaction &tx) {
                 tx.execute("DELETE FROM FOLHAPGTO WHERE DATA = :PDTPAGAMENTO", date);
                 tx.execute("INSERT INTO FOLHAPGTO (DATA, FOLHALANCADA, LANCAR) VALUES (:PDTPAGAMENTO, 'N', 'S')", date);
@@ -139,13 +123,13 @@ void run(int suppliers, int days, bool forcedWrites)
         }));
     }
     sweep();
-    const double first_build = median(firstBuilds);
-    const double build = median(builds);
+    const double first_build = testsupport::figures(firstBuilds).median;
+    const double build = testsupport::figures(builds).median;
     const int lines = c->execute("SELECT COUNT(*) AS N FROM PAGAMENTO_FORNECEDOR WHERE DATAFOLHA = :PDTPAGAMENTO", date)
                           .value("N")
                           .toInt();
 
-    const double post = milliseconds([&] {
+    const double post = testsupport::milliseconds([&] {
         c->transaction([&](db::Transaction &tx) {
             const auto f = tx.execute("SELECT TOTALDEBITO, TOTALCREDITO FROM FOLHAPGTO WHERE DATA = :PDTPAGAMENTO", date);
             const QString insert = "INSERT INTO MOVIMENTO (CD_CONTA,DESCRICAO,VALOR,DATA,DEBITO_CREDITO) ";

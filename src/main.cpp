@@ -1,6 +1,7 @@
 #include "app/startup.h"
+#include "db/backup.h"
 
 int main(int argc, char **argv)
 {
-    return app::run(argc, argv);
+    db::endProgram(app::run(argc, argv));
 }

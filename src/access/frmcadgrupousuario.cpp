@@ -58,6 +58,8 @@ FrmCadGrupoUsuario::FrmCadGrupoUsuario(QWidget *pai) : app::FormCadastro(pai)
     Removerusuariodogrupo1 = PopupMenu1->addAction(u"Remover usuário do grupo"_s);
     Removerusuariodogrupo1->setObjectName(u"Removerusuariodogrupo1"_s);
     app::conecta(Removerusuariodogrupo1, &QAction::triggered, this, [this] { Removerusuariodogrupo1Click(); });
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(Grid_Usuarios->acaoExportar());
     connect(Grid_Usuarios, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         // offered only while the group has users
         if (TB_Usuarios->isActive() && !TB_Usuarios->isEmpty())

@@ -1,16 +1,20 @@
 #include "app/camposdb.h"
 
 #include "app/janela.h"
+#include "app/planilha.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
 
+#include <QActionEvent>
 #include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -459,6 +463,33 @@ GradeDados::GradeDados(QWidget *pai) : QTableView(pai)
         if (auto *m = modelo(); m && s < m->columns().size())
             Q_EMIT tituloClicado(m->columns()[s].field);
     });
+    m_separador = new QAction(this);
+    m_separador->setSeparator(true);
+    m_exportar = new QAction(QStringLiteral("Exportar para planilha (CSV)…"), this);
+    m_exportar->setObjectName(QStringLiteral("Exportar_Planilha"));
+    connect(m_exportar, &QAction::triggered, this, [this] { protege([this] { exportaParaPlanilha(this); }); });
+    addAction(m_separador);
+    addAction(m_exportar);
+}
+
+void GradeDados::contextMenuEvent(QContextMenuEvent *evento)
+{
+    // the window's actions, if any, then the export (a leading separator
+    // is not drawn)
+    QMenu::exec(actions(), evento->globalPos(), nullptr, this);
+}
+
+void GradeDados::actionEvent(QActionEvent *evento)
+{
+    QTableView::actionEvent(evento);
+    // the window's own actions come first, the export last
+    if (evento->type() == QEvent::ActionAdded && evento->action() != m_separador && evento->action() != m_exportar
+        && actions().constLast() != m_exportar) {
+        removeAction(m_separador);
+        removeAction(m_exportar);
+        addAction(m_separador);
+        addAction(m_exportar);
+    }
 }
 
 db::DatasetModel *GradeDados::modelo() const

@@ -169,13 +169,16 @@ public:
 
 // The grid of a dataset: whole rows selected, the current row following
 // the dataset both ways, check-box columns for "S"/"N", read-only unless a
-// column says otherwise.
+// column says otherwise. Its context menu ends with "Exportar para planilha
+// (CSV)…" after the window's own actions; a window that pops a menu of its
+// own (Qt::CustomContextMenu) adds acaoExportar() to it.
 class GradeDados : public QTableView
 {
     Q_OBJECT
 
 public:
     explicit GradeDados(QWidget *pai = nullptr);
+    QAction *acaoExportar() const { return m_exportar; }
     virtual void setDataset(db::Dataset *ds);
     db::Dataset *dataset() const { return m_dataset; }
     db::DatasetModel *modelo() const;
@@ -198,8 +201,15 @@ Q_SIGNALS:
     void duploClique();
     void tituloClicado(const QString &campo);
 
+protected:
+    void contextMenuEvent(QContextMenuEvent *evento) override;
+    void actionEvent(QActionEvent *evento) override;
+
 private:
     void segueDataset();
+
+    QAction *m_separador;
+    QAction *m_exportar;
 
     QPointer<db::Dataset> m_dataset;
     bool m_sincronizando = false;

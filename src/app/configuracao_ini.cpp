@@ -1,7 +1,11 @@
 #include "app/configuracao_ini.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace app {
@@ -14,11 +18,39 @@ QString &caminhoDefinido()
 }
 } // namespace
 
+QString caminhoIniDoUsuario()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Corvena/Corvena.INI");
+}
+
+QString caminhoIniDoPrograma()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Corvena.INI");
+}
+
 QString caminhoIni()
 {
     if (!caminhoDefinido().isEmpty())
         return caminhoDefinido();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Corvena.INI");
+    const QString doUsuario = caminhoIniDoUsuario();
+    return QFileInfo::exists(doUsuario) ? doUsuario : caminhoIniDoPrograma();
+}
+
+bool iniEncontrado()
+{
+    return QFileInfo::exists(caminhoIni());
+}
+
+bool gravaIni(const QString &servidor)
+{
+    const QString caminho = caminhoDefinido().isEmpty() ? caminhoIniDoUsuario() : caminhoDefinido();
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QStringLiteral("[DADOS]\nSERVIDOR=%1\n").arg(servidor).toUtf8());
+    return f.commit();
 }
 
 void defineCaminhoIni(const QString &caminho)

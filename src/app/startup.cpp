@@ -1,13 +1,17 @@
 #include "app/startup.h"
 
 #include "access/frm_login.h"
+#include "app/configuracao_ini.h"
+#include "app/copiaautomatica.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "app/mensagens.h"
+#include "app/primeirouso.h"
 #include "db/database.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -54,6 +58,16 @@ void encerraComSinais()
 
 int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
 {
+    if (!iniEncontrado()) {
+        switch (ofereceBancoNovo()) {
+        case PrimeiroUso::Criado:
+            break;
+        case PrimeiroUso::Recusado:
+            return 2;
+        case PrimeiroUso::Falhou:
+            return 1;
+        }
+    }
     try {
         principal = std::make_unique<FrmPrincipal>();
     } catch (const db::Error &e) {
@@ -75,6 +89,7 @@ int run(int argc, char **argv)
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvena"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvena"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvena.png")));
     instalaPreviaTeclas();
 
     std::unique_ptr<FrmPrincipal> principal;
@@ -84,6 +99,7 @@ int run(int argc, char **argv)
     if (r == 2)
         return 0; // nobody admitted: the program ends without a word
     principal->showMaximized();
+    CopiaAutomatica::inicia(*principal); // the day's copy of an embedded database
     return aplicacao.exec();
 }
 

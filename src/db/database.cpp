@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "db/firebird.h"
 
 #include <firebird/Interface.h>
 
@@ -41,13 +42,7 @@ IUtil *util()
     return master()->getUtilInterface();
 }
 
-// A status wrapper that throws FbException and frees itself.
-class Status : public ThrowStatusWrapper
-{
-public:
-    Status() : ThrowStatusWrapper(master()->getStatus()) {}
-    ~Status() { dispose(); }
-};
+using firebird::Status;
 
 Error toError(const FbException &e)
 {
@@ -956,6 +951,18 @@ void prepareEmbeddedEnvironment()
     const QString own = QDir::tempPath() + QStringLiteral("/corvena-firebird-%1").arg(::getuid());
     QDir().mkpath(own);
     qputenv("FIREBIRD_LOCK", own.toLocal8Bit());
+}
+
+// ---------------------------------------------------------------------------
+
+Firebird::IMaster *firebird::master()
+{
+    return db::master();
+}
+
+Error firebird::error(const FbException &e)
+{
+    return toError(e);
 }
 
 } // namespace db

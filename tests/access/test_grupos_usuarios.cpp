@@ -238,7 +238,10 @@ void TestGruposUsuarios::removeUserOfferedOnlyWithUsers()
     amb.conexao().execute("insert into GRUPO (CDGRUPO, DESCRICAO) values (3, 'VAZIO')");
     auto *w = app::abreJanela<FrmCadGrupoUsuario>();
     QCOMPARE(w->Removerusuariodogrupo1->text(), QString("Remover usuário do grupo"));
-    QCOMPARE(w->PopupMenu1->actions(), QList<QAction *>{w->Removerusuariodogrupo1});
+    QCOMPARE(w->PopupMenu1->actions().size(), 3);
+    QCOMPARE(w->PopupMenu1->actions().at(0), w->Removerusuariodogrupo1);
+    QVERIFY(w->PopupMenu1->actions().at(1)->isSeparator());
+    QCOMPARE(w->PopupMenu1->actions().at(2), w->Grid_Usuarios->acaoExportar());
     QVERIFY(w->Tb_Grupos->locate("CDGRUPO", 3));
     QVERIFY(w->TB_Usuarios->isEmpty());
     QVERIFY(!w->Removerusuariodogrupo1->isEnabled());

@@ -222,8 +222,8 @@ void TestPrincipal::statusBarPanels()
 
 void TestPrincipal::startupFailsWithoutDatabase_data()
 {
+    // (no Corvena.INI at all is a first start: tests/app/test_primeiro_uso.cpp)
     QTest::addColumn<int>("caso");
-    QTest::newRow("no file") << 0;
     QTest::newRow("no key") << 1;
     QTest::newRow("blank key") << 2;
     QTest::newRow("wrong path") << 3;
@@ -235,9 +235,6 @@ void TestPrincipal::startupFailsWithoutDatabase()
     const QString semArquivo = testsupport::scratchDir() + "/nao-existe/corvena.fdb";
     const QString branco = "   ";
     switch (caso) {
-    case 0:
-        app::defineCaminhoIni(testsupport::scratchDir() + "/sem/Corvena.INI");
-        break;
     case 1:
         testsupport::escreveIni(nullptr);
         break;
@@ -397,6 +394,8 @@ void TestPrincipal::programEndsOnTermAndItsDatabaseStaysWhole()
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // a Corvena.INI of this machine's user would win over the one beside it
+    env.insert("XDG_CONFIG_HOME", testsupport::scratchDir() + "/sem-config");
     p.setProcessEnvironment(env);
     p.start(pasta + "/corvena");
     QVERIFY(p.waitForStarted());

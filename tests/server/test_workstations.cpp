@@ -6,6 +6,7 @@
 // program die first).
 
 #include "app/configuracao_ini.h"
+#include "app/copiaautomatica.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/rotinas.h"
@@ -13,6 +14,7 @@
 #include "db/dataset.h"
 #include "db/schema.h"
 #include "support/gui.h"
+#include "support/servidor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,39 +56,6 @@ Decimal dec(const QVariant &v)
 Decimal centavos(qint64 n)
 {
     return Decimal(n, 2);
-}
-
-QString scriptServidor()
-{
-    QString fontes = qEnvironmentVariable("CORVENA_SOURCE_DIR");
-    if (fontes.isEmpty())
-        fontes = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
-    return QDir(fontes).absoluteFilePath(QStringLiteral("tools/firebird-server.sh"));
-}
-
-struct Execucao
-{
-    int codigo = -1;
-    QString saida;
-    QString erros;
-};
-
-// Runs tools/firebird-server.sh with the given arguments.
-Execucao script(const QStringList &argumentos)
-{
-    QProcess p;
-    p.start(QStringLiteral("bash"), QStringList{scriptServidor()} + argumentos);
-    Execucao e;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        e.erros = QStringLiteral("tools/firebird-server.sh não terminou");
-        return e;
-    }
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.saida = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    e.erros = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    return e;
 }
 
 // Runs the work of both workstations at the same time, each on a thread of
@@ -213,55 +182,27 @@ private Q_SLOTS:
     void programThroughTheServer();
 
 private:
-    // A new database, made through the server from the project's scripts,
-    // as the program names it ("localhost/PORT:/path").
-    QString banco(const QString &nome, bool demo = true);
+    QString banco(const QString &nome, bool demo = true) { return m_servidor.banco(nome, demo); }
     Conexao abre(const QString &servidor) { return db::Connection::open(servidor); }
 
-    QTemporaryDir m_pasta;
-    QString m_porta;
-    bool m_rodando = false;
+    testsupport::ServidorPrivado m_servidor;
 };
 
 void TestWorkstations::initTestCase()
 {
-    QVERIFY(m_pasta.isValid());
-    QVERIFY2(QFileInfo::exists(scriptServidor()), qPrintable(scriptServidor()));
-    QElapsedTimer t;
-    t.start();
-    const Execucao e = script({QStringLiteral("start"), m_pasta.filePath(QStringLiteral("servidor")),
-                               QStringLiteral("--owner"), QString::number(QCoreApplication::applicationPid())});
-    QVERIFY2(e.codigo == 0, qPrintable(e.erros));
-    m_porta = e.saida.section(u'\n', -1);
-    QVERIFY2(m_porta.toInt() > 0, qPrintable(e.saida));
-    m_rodando = true;
-    qInfo("servidor iniciado na porta %s em %lld ms", qPrintable(m_porta), t.elapsed());
+    const QString erro = m_servidor.inicia();
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
 }
 
 void TestWorkstations::cleanupTestCase()
 {
-    if (!m_rodando)
+    if (!m_servidor.rodando())
         return;
-    const QString pasta = m_pasta.filePath(QStringLiteral("servidor"));
-    QElapsedTimer t;
-    t.start();
-    const Execucao e = script({QStringLiteral("stop"), pasta});
-    QVERIFY2(e.codigo == 0, qPrintable(e.erros));
-    m_rodando = false;
-    qInfo("servidor parado em %lld ms", t.elapsed());
-    const Execucao s = script({QStringLiteral("status"), pasta});
+    const QString erro = m_servidor.para();
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    const testsupport::Execucao s = testsupport::script({QStringLiteral("status"), m_servidor.pastaDoServidor()});
     QCOMPARE(s.saida, QStringLiteral("stopped"));
     QCOMPARE(s.codigo, 1);
-}
-
-QString TestWorkstations::banco(const QString &nome, bool demo)
-{
-    const QString servidor = QStringLiteral("localhost/%1:%2").arg(m_porta, m_pasta.filePath(nome + QStringLiteral(".fdb")));
-    QElapsedTimer t;
-    t.start();
-    db::schema::createDatabase(servidor, demo, false);
-    qInfo("banco %s criado pelo servidor em %lld ms", qPrintable(nome), t.elapsed());
-    return servidor;
 }
 
 void TestWorkstations::scriptCreatesDatabase()
@@ -269,12 +210,12 @@ void TestWorkstations::scriptCreatesDatabase()
     const QString bin = qEnvironmentVariable("CORVENA_BIN_DIR");
     if (bin.isEmpty() || !QFileInfo(bin + QStringLiteral("/corvena-db")).isExecutable())
         QSKIP("corvena-db não foi compilado (CORVENA_BIN_DIR)");
-    const QString pasta = m_pasta.filePath(QStringLiteral("servidor"));
-    const QString arquivo = m_pasta.filePath(QStringLiteral("pelo-script/corvena.fdb"));
+    const QString pasta = m_servidor.pastaDoServidor();
+    const QString arquivo = m_servidor.caminho(QStringLiteral("pelo-script/corvena.fdb"));
 
-    const Execucao e = script({QStringLiteral("create"), pasta, arquivo, QStringLiteral("--demo")});
+    const testsupport::Execucao e = testsupport::script({QStringLiteral("create"), pasta, arquivo, QStringLiteral("--demo")});
     QVERIFY2(e.codigo == 0, qPrintable(e.erros));
-    const QString servidor = QStringLiteral("localhost/%1:%2").arg(m_porta, arquivo);
+    const QString servidor = m_servidor.endereco(arquivo);
     QCOMPARE(e.saida, servidor);
     QVERIFY(e.erros.contains(QStringLiteral("Banco de dados criado")));
     {
@@ -286,7 +227,7 @@ void TestWorkstations::scriptCreatesDatabase()
     const qint64 tamanho = QFileInfo(arquivo).size();
 
     // an existing database is never touched
-    const Execucao outra = script({QStringLiteral("create"), pasta, arquivo});
+    const testsupport::Execucao outra = testsupport::script({QStringLiteral("create"), pasta, arquivo});
     QVERIFY(outra.codigo != 0);
     QCOMPARE(QFileInfo(arquivo).size(), tamanho);
     auto c = abre(servidor);
@@ -652,6 +593,9 @@ void TestWorkstations::programThroughTheServer()
     QCOMPARE(principal.DB_Corvena->databaseName(), servidor);
     QCOMPARE(app::DataCaixa, QDate(2026, 4, 15));
     QCOMPARE(principal.razaoSocial(), QStringLiteral("LATICINIOS ZUZORO DA REVUZOVOD LTDA"));
+    // the copies are the server's job: the program makes none
+    QVERIFY(!app::CopiaAutomatica::inicia(principal));
+    QVERIFY(!principal.findChild<QLabel *>(QStringLiteral("lb_CopiaSeguranca")));
 
     // through the server's network port, as any other workstation
     const db::Result eu = principal.DB_Corvena->execute(

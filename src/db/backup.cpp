@@ -1,0 +1,333 @@
+#include "db/backup.h"
+
+#include "db/database.h"
+#include "db/firebird.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+// The most bytes one query carries either way (an item's length has two
+// bytes).
+constexpr int kChunk = 60000;
+
+// The one account of the program (see Connection::Options).
+Connection::Options account()
+{
+    return {};
+}
+
+quint32 readUnsigned(const unsigned char *p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// One attachment to a services manager, running one action.
+class Service
+{
+public:
+    explicit Service(const DatabaseAddress &address)
+    {
+        try {
+            firebird::Status st;
+            const Connection::Options conta = account();
+            IXpbBuilder *spb = firebird::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH,
+                                                                                    nullptr, 0);
+            spb->insertString(&st, isc_spb_user_name, conta.user.toLatin1().constData());
+            spb->insertString(&st, isc_spb_password, conta.password.toLatin1().constData());
+            const QByteArray name = address.serviceManager().toLocal8Bit();
+            m_service = firebird::master()->getDispatcher()->attachServiceManager(
+                &st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
+            spb->dispose();
+        } catch (const FbException &e) {
+            throw firebird::error(e);
+        }
+    }
+
+    ~Service()
+    {
+        if (!m_service)
+            return;
+        try {
+            firebird::Status st;
+            m_service->detach(&st);
+        } catch (const FbException &) {
+            m_service->release();
+        }
+    }
+
+    Service(const Service &) = delete;
+    Service &operator=(const Service &) = delete;
+
+    // Starts the action the builder (SPB_START) describes.
+    void start(const std::function<void(IXpbBuilder *, firebird::Status &)> &describe)
+    {
+        try {
+            firebird::Status st;
+            IXpbBuilder *spb = firebird::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_START,
+                                                                                    nullptr, 0);
+            describe(spb, st);
+            m_service->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
+            spb->dispose();
+        } catch (const FbException &e) {
+            throw firebird::error(e);
+        }
+    }
+
+    // What one query brings back.
+    struct Reply
+    {
+        QByteArray output;     // the service's output (data or text)
+        qint64 stdinWanted = 0; // bytes the service asks for as its input
+        bool notReady = false;  // running, with nothing to say yet
+        bool running = false;   // asked with isc_info_svc_running
+    };
+
+    // Asks for the items, sending `input` as the service's input when the
+    // service asked for some.
+    Reply query(const std::vector<unsigned char> &items, const QByteArray *input = nullptr)
+    {
+        std::vector<unsigned char> send;
+        if (input) {
+            send.push_back(isc_info_svc_line);
+            send.push_back(static_cast<unsigned char>(input->size() & 0xff));
+            send.push_back(static_cast<unsigned char>((input->size() >> 8) & 0xff));
+            send.insert(send.end(), input->begin(), input->end());
+        }
+        m_buffer.resize(kChunk + 64);
+        try {
+            firebird::Status st;
+            m_service->query(&st, static_cast<unsigned>(send.size()), send.empty() ? nullptr : send.data(),
+                             static_cast<unsigned>(items.size()), items.data(),
+                             static_cast<unsigned>(m_buffer.size()), m_buffer.data());
+        } catch (const FbException &e) {
+            throw firebird::error(e);
+        }
+        Reply r;
+        const unsigned char *p = m_buffer.data();
+        const unsigned char *end = p + m_buffer.size();
+        const auto numero = [&](int bytes) {
+            if (end - p < bytes)
+                throw Error(QStringLiteral("Resposta truncada do serviço do Firebird"));
+            const quint32 v = readUnsigned(p, bytes);
+            p += bytes;
+            return v;
+        };
+        while (p < end && *p != isc_info_end) {
+            const unsigned char tag = *p++;
+            switch (tag) {
+            case isc_info_svc_line:
+            case isc_info_svc_to_eof: {
+                const quint32 n = numero(2);
+                if (static_cast<quint32>(end - p) < n)
+                    throw Error(QStringLiteral("Resposta truncada do serviço do Firebird"));
+                r.output.append(reinterpret_cast<const char *>(p), static_cast<qsizetype>(n));
+                p += n;
+                break;
+            }
+            case isc_info_svc_stdin:
+                r.stdinWanted = numero(4);
+                break;
+            case isc_info_svc_running:
+                r.running = numero(4) != 0;
+                break;
+            case isc_info_data_not_ready:
+                r.notReady = true;
+                break;
+            case isc_info_truncated:
+                break;
+            default:
+                throw Error(QStringLiteral("Resposta inesperada do serviço do Firebird (item %1)").arg(tag));
+            }
+        }
+        return r;
+    }
+
+private:
+    IService *m_service = nullptr;
+    std::vector<unsigned char> m_buffer;
+};
+
+Error existe(const QString &database)
+{
+    return Error(QStringLiteral("O banco de dados %1 já existe; nada foi alterado.").arg(database));
+}
+
+// Removes what a failed restore left of the database it was creating.
+void descarta(const DatabaseAddress &database)
+{
+    try {
+        firebird::Status st;
+        const Connection::Options conta = account();
+        IXpbBuilder *dpb = firebird::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, conta.user.toLatin1().constData());
+        dpb->insertString(&st, isc_dpb_password, conta.password.toLatin1().constData());
+        const QByteArray name = database.name().toLocal8Bit();
+        IAttachment *att = firebird::master()->getDispatcher()->attachDatabase(&st, name.constData(),
+                                                                               dpb->getBufferLength(&st),
+                                                                               dpb->getBuffer(&st));
+        dpb->dispose();
+        try {
+            att->dropDatabase(&st);
+        } catch (const FbException &) {
+            att->release();
+        }
+    } catch (const FbException &) {
+        // nothing was created, or nothing can be done about it
+    }
+}
+
+} // namespace
+
+DatabaseAddress DatabaseAddress::parse(const QString &database)
+{
+    DatabaseAddress a;
+    const qsizetype colon = database.indexOf(u':');
+    // "C:\..." is a drive, not a server
+    if (colon > 1) {
+        a.server = database.left(colon);
+        a.path = database.mid(colon + 1);
+    } else {
+        a.path = QFileInfo(database).absoluteFilePath();
+    }
+    return a;
+}
+
+QString DatabaseAddress::name() const
+{
+    return embedded() ? path : server + u':' + path;
+}
+
+QString DatabaseAddress::serviceManager() const
+{
+    return embedded() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr");
+}
+
+qint64 backupDatabase(const QString &database, const QString &file, const BackupProgress &progress)
+{
+    const DatabaseAddress address = DatabaseAddress::parse(database);
+    if (address.embedded() && !QFileInfo(address.path).isFile())
+        throw Error(QStringLiteral("O banco de dados %1 não existe.").arg(address.path));
+    QSaveFile copia(file);
+    if (!copia.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(file, copia.errorString()));
+
+    qint64 total = 0;
+    try {
+        Service servico(address);
+        servico.start([&](IXpbBuilder *spb, firebird::Status &st) {
+            spb->insertTag(&st, isc_action_svc_backup);
+            spb->insertString(&st, isc_spb_dbname, address.path.toLocal8Bit().constData());
+            spb->insertString(&st, isc_spb_bkp_file, "stdout");
+        });
+        bool interrompida = false;
+        for (;;) {
+            const Service::Reply r = servico.query({isc_info_svc_to_eof});
+            if (!r.output.isEmpty()) {
+                // once stopped, the engine still ends its pass (it would
+                // otherwise hold the database a while longer); nothing more
+                // is written
+                if (interrompida)
+                    continue;
+                if (copia.write(r.output) != r.output.size())
+                    throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(file, copia.errorString()));
+                total += r.output.size();
+                if (progress && !progress(total, 0))
+                    interrompida = true;
+            } else if (!r.notReady) {
+                break;
+            }
+        }
+        if (interrompida)
+            throw Error(QStringLiteral("Cópia de segurança interrompida."));
+    } catch (const Error &e) {
+        copia.cancelWriting();
+        // an embedded database is open in one program at a time
+        const QString emUso = e.hasCode(isc_already_opened)
+                                  ? QStringLiteral("\nO banco está aberto por outro programa neste computador "
+                                                   "(o Corvena?): feche-o e repita.")
+                                  : QString();
+        throw Error(QStringLiteral("A cópia de segurança de %1 falhou; nada foi gravado em %2.\n%3%4")
+                        .arg(database, file, e.message(), emUso));
+    }
+    if (total == 0)
+        throw Error(QStringLiteral("O Firebird não produziu nenhuma cópia de %1.").arg(database));
+    if (!copia.commit())
+        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(file, copia.errorString()));
+    return total;
+}
+
+void restoreDatabase(const QString &file, const QString &database, const BackupProgress &progress)
+{
+    const DatabaseAddress address = DatabaseAddress::parse(database);
+    if (address.embedded() && QFileInfo::exists(address.path))
+        throw existe(address.path);
+    QFile copia(file);
+    if (!copia.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Não foi possível ler %1: %2").arg(file, copia.errorString()));
+    const qint64 total = copia.size();
+
+    bool interrompida = false;
+    try {
+        Service servico(address);
+        servico.start([&](IXpbBuilder *spb, firebird::Status &st) {
+            spb->insertTag(&st, isc_action_svc_restore);
+            spb->insertString(&st, isc_spb_bkp_file, "stdin");
+            spb->insertString(&st, isc_spb_dbname, address.path.toLocal8Bit().constData());
+            spb->insertInt(&st, isc_spb_options, isc_spb_res_create);
+        });
+        qint64 enviado = 0;
+        qint64 pedido = 0;
+        for (;;) {
+            // the service asks for its input piece by piece; an empty
+            // piece is the end of the file (an interruption sends one)
+            QByteArray bloco;
+            if (pedido > 0 && !interrompida) {
+                bloco = copia.read(std::min<qint64>(pedido, kChunk));
+                enviado += bloco.size();
+            }
+            const Service::Reply r = servico.query({isc_info_svc_stdin, isc_info_svc_line, isc_info_svc_running},
+                                                   pedido > 0 ? &bloco : nullptr);
+            if (pedido > 0 && !interrompida && progress && !progress(enviado, total))
+                interrompida = true;
+            pedido = r.stdinWanted;
+            if (r.output.isEmpty() && pedido == 0 && !r.notReady && !r.running)
+                break;
+        }
+        if (interrompida)
+            throw Error(QStringLiteral("Restauração interrompida."));
+        // opened once: the copy makes a database that works
+        Connection::open(address.name())->execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    } catch (const Error &e) {
+        if (e.hasCode(isc_gbak_db_exists))
+            throw existe(database);
+        descarta(address);
+        if (interrompida)
+            throw Error(QStringLiteral("Restauração interrompida; nenhum banco de dados foi criado."));
+        throw Error(QStringLiteral("A restauração de %1 falhou; nenhum banco de dados foi criado.\n%2")
+                        .arg(file, e.message()),
+                    {}, e.exceptionText());
+    }
+}
+
+void endProgram(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace db

@@ -1,0 +1,88 @@
+#include "support/servidor.h"
+
+#include "db/database.h"
+#include "db/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace testsupport {
+
+QString scriptServidor()
+{
+    QString fontes = qEnvironmentVariable("CORVENA_SOURCE_DIR");
+    if (fontes.isEmpty())
+        fontes = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+    return QDir(fontes).absoluteFilePath(QStringLiteral("tools/firebird-server.sh"));
+}
+
+Execucao script(const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"), QStringList{scriptServidor()} + argumentos);
+    Execucao e;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        e.erros = QStringLiteral("tools/firebird-server.sh não terminou");
+        return e;
+    }
+    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.saida = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    e.erros = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return e;
+}
+
+QString ServidorPrivado::inicia()
+{
+    if (!m_pasta.isValid())
+        return QStringLiteral("pasta temporária indisponível");
+    if (!QFileInfo::exists(scriptServidor()))
+        return scriptServidor() + QStringLiteral(" não encontrado");
+    QElapsedTimer t;
+    t.start();
+    const Execucao e = script({QStringLiteral("start"), pastaDoServidor(), QStringLiteral("--owner"),
+                               QString::number(QCoreApplication::applicationPid())});
+    if (e.codigo != 0)
+        return e.erros;
+    m_porta = e.saida.section(u'\n', -1);
+    if (m_porta.toInt() <= 0)
+        return e.saida;
+    m_rodando = true;
+    qInfo("servidor iniciado na porta %s em %lld ms", qPrintable(m_porta), t.elapsed());
+    return {};
+}
+
+QString ServidorPrivado::para()
+{
+    if (!m_rodando)
+        return {};
+    QElapsedTimer t;
+    t.start();
+    const Execucao e = script({QStringLiteral("stop"), pastaDoServidor()});
+    if (e.codigo != 0)
+        return e.erros;
+    m_rodando = false;
+    qInfo("servidor parado em %lld ms", t.elapsed());
+    return {};
+}
+
+QString ServidorPrivado::endereco(const QString &caminhoNoServidor) const
+{
+    return QStringLiteral("localhost/%1:%2").arg(m_porta, caminhoNoServidor);
+}
+
+QString ServidorPrivado::banco(const QString &nome, bool demo) const
+{
+    const QString servidor = endereco(caminho(nome + QStringLiteral(".fdb")));
+    QElapsedTimer t;
+    t.start();
+    db::schema::createDatabase(servidor, demo, false);
+    qInfo("banco %s criado pelo servidor em %lld ms", qPrintable(nome), t.elapsed());
+    return servidor;
+}
+
+} // namespace testsupport

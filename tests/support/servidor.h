@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// What a run of tools/firebird-server.sh gave back.
+struct Execucao
+{
+    int codigo = -1;
+    QString saida;
+    QString erros;
+};
+
+// The project's tools/firebird-server.sh.
+QString scriptServidor();
+// Runs it with the given arguments.
+Execucao script(const QStringList &argumentos);
+
+// A private Firebird server for one test program: started by
+// tools/firebird-server.sh in a folder of its own on a free port, stopped
+// by parar() (and by the script itself should the program die first).
+class ServidorPrivado
+{
+public:
+    // Starts the server; empty when it started, the script's errors
+    // otherwise.
+    QString inicia();
+    // Stops it; empty when it stopped, the script's errors otherwise.
+    QString para();
+    bool rodando() const { return m_rodando; }
+    QString porta() const { return m_porta; }
+    QString pastaDoServidor() const { return m_pasta.filePath(QStringLiteral("servidor")); }
+    // A path in the program's folder, which the server reads and writes.
+    QString caminho(const QString &nome) const { return m_pasta.filePath(nome); }
+    // A path as the program names it through the server
+    // ("localhost/PORT:/path").
+    QString endereco(const QString &caminhoNoServidor) const;
+    // A new database made through the server from the project's scripts,
+    // as the program names it.
+    QString banco(const QString &nome, bool demo = true) const;
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_porta;
+    bool m_rodando = false;
+};
+
+} // namespace testsupport

@@ -26,6 +26,10 @@
 
 namespace db {
 
+namespace fb {
+struct Prepared;
+}
+
 // A Firebird error turned into something a window can show.
 class Error : public std::runtime_error
 {
@@ -186,8 +190,7 @@ public:
 private:
     friend class Transaction;
     Connection() = default;
-    struct Prepared;
-    Prepared &prepare(void *transaction, const QString &sql);
+    fb::Prepared &prepare(void *transaction, const QString &sql);
     Result run(void *transaction, const QString &sql, const Params &params);
     void *startTransaction(bool readOnly);
     void commitHandle(void *handle);

@@ -2,6 +2,7 @@
 
 #include "app/mensagens.h"
 #include "db/dataset.h"
+#include "db/numberformat.h"
 
 #include <QRegularExpression>
 
@@ -43,10 +44,7 @@ bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transac
 
 QString FormataNumero(const db::Decimal &valor, int decimais)
 {
-    QString s = valor.rescaled(decimais).toBrazilian();
-    if (s == QStringLiteral("-0") || (s.startsWith(QStringLiteral("-")) && valor.rescaled(decimais).isZero()))
-        s.remove(0, 1);
-    return s.rightJustified(2, u' ');
+    return db::formatNumber(valor, db::decimalsMask(decimais)).rightJustified(2, u' ');
 }
 
 QString FormataNumero(double valor, int decimais)
@@ -54,11 +52,11 @@ QString FormataNumero(double valor, int decimais)
     return FormataNumero(db::Decimal::fromDouble(valor, decimais), decimais);
 }
 
-namespace {
-
-// The digits kept by ValorDoTexto, with a point for the decimal separator.
-QString textoNumerico(const QString &texto)
+db::Decimal DecimalDoTexto(const QString &texto, int decimais)
 {
+    // From the last character to the first: digits and '-' are kept; the
+    // first ',' or '.' met is the decimal point, further points are
+    // thousands and dropped, a further comma spoils the number.
     QString kept;
     bool decimalSeen = false;
     for (qsizetype i = texto.size() - 1; i >= 0; --i) {
@@ -70,34 +68,23 @@ QString textoNumerico(const QString &texto)
                 decimalSeen = true;
                 kept.prepend(u'.');
             } else if (c == u',') {
-                kept.prepend(c); // a second comma spoils the number
+                kept.prepend(c);
             }
         }
     }
-    return kept;
+    // only a sign in front, at most one point
+    static const QRegularExpression valid(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
+    std::optional<db::Decimal> d;
+    if (valid.match(kept).hasMatch())
+        d = db::Decimal::parse(kept);
+    if (!d)
+        return db::Decimal(0, std::max(decimais, 0));
+    return decimais < 0 ? *d : d->rescaled(decimais);
 }
-
-} // namespace
 
 double ValorDoTexto(const QString &texto)
 {
-    const QString kept = textoNumerico(texto);
-    if (kept.isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = kept.toDouble(&ok);
-    return ok ? v : 0;
-}
-
-db::Decimal DecimalDoTexto(const QString &texto, int decimais)
-{
-    const QString kept = textoNumerico(texto);
-    // only a sign in front, at most one point
-    static const QRegularExpression valid(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
-    if (kept.isEmpty() || !valid.match(kept).hasMatch() || kept == QStringLiteral("-") || kept == QStringLiteral("."))
-        return db::Decimal(0, decimais);
-    const auto d = db::Decimal::parse(kept);
-    return d ? d->rescaled(decimais) : db::Decimal(0, decimais);
+    return DecimalDoTexto(texto, -1).toDouble();
 }
 
 QString Esquerda(const QString &texto, int n)

@@ -29,15 +29,18 @@ QString textoRelacionamentos();
 bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem = {});
 
 // The number with the given decimals (rounded), a decimal comma, no
-// thousands points, at least two characters wide: 1234.5, 2 -> "1234,50".
+// thousands points, at least two characters wide: 1234.5, 2 -> "1234,50"
+// (db::formatNumber with the mask "0.00").
 QString FormataNumero(double valor, int decimais);
 QString FormataNumero(const db::Decimal &valor, int decimais);
 
-// A number from text typed in Brazilian or plain form: "1.234,56" and
-// "1234.56" give 1234.56, "R$ 12,5" gives 12.5; what cannot be read is 0.
-double ValorDoTexto(const QString &texto);
-// The same, exact, rounded to the given decimals.
+// The one reader of typed numbers: text in Brazilian or plain form,
+// exact, rounded to the given decimals (a negative count keeps the
+// decimals typed). "1.234,56" and "1234.56" give 1234.56, "R$ 12,5" gives
+// 12.5; what cannot be read ("1,234.56") is 0.
 db::Decimal DecimalDoTexto(const QString &texto, int decimais = 2);
+// The same as a double, every typed decimal kept.
+double ValorDoTexto(const QString &texto);
 
 // The first n characters of the text.
 QString Esquerda(const QString &texto, int n);

@@ -35,6 +35,7 @@ void TestRotinas::formataNumero_data()
     QTest::newRow("negative") << -0.5 << 1 << "-0,5";
     QTest::newRow("two wide") << 5.0 << 0 << " 5";
     QTest::newRow("three decimals") << 1.5 << 3 << "1,500";
+    QTest::newRow("negative rounding to zero") << -0.001 << 2 << "0,00";
 }
 
 void TestRotinas::formataNumero()
@@ -57,6 +58,9 @@ void TestRotinas::valorDoTexto_data()
     QTest::newRow("letters only") << "abc" << 0.0;
     QTest::newRow("negative") << "-7,25" << -7.25;
     QTest::newRow("millions") << "1.234.567,8" << 1234567.8;
+    QTest::newRow("every typed decimal") << "0,12345" << 0.12345;
+    QTest::newRow("sign inside refused") << "12-3" << 0.0;
+    QTest::newRow("point alone") << "." << 0.0;
 }
 
 void TestRotinas::valorDoTexto()

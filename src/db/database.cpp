@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -18,26 +19,26 @@ constexpr int kLockTimeoutSeconds = 30;
 
 bool g_encerrado = false;
 
-std::vector<unsigned char> transactionParameters(bool readOnly)
+std::atomic<int> g_openTransactions{0};
+
+// The shared read transaction of execute(): read committed, read only,
+// never waiting.
+const std::vector<unsigned char> kSharedReadParameters = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                                          isc_tpb_rec_version, isc_tpb_nowait};
+
+std::vector<unsigned char> transactionParameters(Transaction::Kind kind)
 {
+    if (kind == Transaction::Kind::Snapshot)
+        return {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
     std::vector<unsigned char> tpb = {
-        isc_tpb_version3,
-        static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write),
-        isc_tpb_read_committed,
-        isc_tpb_rec_version,
+        isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+        isc_tpb_lock_timeout, 4,
     };
-    if (readOnly) {
-        tpb.push_back(isc_tpb_nowait);
-    } else {
-        tpb.push_back(isc_tpb_wait);
-        tpb.push_back(isc_tpb_lock_timeout);
-        tpb.push_back(4);
-        const int t = kLockTimeoutSeconds;
-        tpb.push_back(static_cast<unsigned char>(t & 0xff));
-        tpb.push_back(static_cast<unsigned char>((t >> 8) & 0xff));
-        tpb.push_back(static_cast<unsigned char>((t >> 16) & 0xff));
-        tpb.push_back(static_cast<unsigned char>((t >> 24) & 0xff));
-    }
+    const int t = kLockTimeoutSeconds;
+    tpb.push_back(static_cast<unsigned char>(t & 0xff));
+    tpb.push_back(static_cast<unsigned char>((t >> 8) & 0xff));
+    tpb.push_back(static_cast<unsigned char>((t >> 16) & 0xff));
+    tpb.push_back(static_cast<unsigned char>((t >> 24) & 0xff));
     return tpb;
 }
 
@@ -65,6 +66,18 @@ bool Error::isUpdateConflict() const
 bool Error::isDuplicateKey() const
 {
     return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup);
+}
+
+bool Error::isForeignKey() const
+{
+    return hasCode(isc_foreign_key);
+}
+
+Error Error::rowGone(const QString &table)
+{
+    Error e(QStringLiteral("Registro não encontrado ou alterado por outro usuário (%1)").arg(table));
+    e.m_rowGone = true;
+    return e;
 }
 
 // ---------------------------------------------------------------------------
@@ -179,9 +192,8 @@ Connection::~Connection()
     }
 }
 
-void *Connection::startTransaction(bool readOnly)
+void *Connection::startTransaction(const std::vector<unsigned char> &tpb)
 {
-    const auto tpb = transactionParameters(readOnly);
     try {
         Status st;
         return static_cast<IAttachment *>(m_attachment)
@@ -215,7 +227,7 @@ void Connection::rollbackHandle(void *handle) noexcept
 void *Connection::readTransaction()
 {
     if (!m_readTransaction)
-        m_readTransaction = startTransaction(true);
+        m_readTransaction = startTransaction(kSharedReadParameters);
     return m_readTransaction;
 }
 
@@ -254,15 +266,24 @@ void Connection::executeImmediate(const QString &sql)
 // ---------------------------------------------------------------------------
 // Transaction
 
-Transaction::Transaction(Connection &connection) : m_connection(connection)
+Transaction::Transaction(Connection &connection, Kind kind) : m_connection(connection)
 {
-    m_handle = connection.startTransaction(false);
+    m_handle = connection.startTransaction(transactionParameters(kind));
+    ++g_openTransactions;
 }
 
 Transaction::~Transaction()
 {
-    if (m_handle)
+    if (m_handle) {
         m_connection.rollbackHandle(m_handle);
+        ended();
+    }
+}
+
+void Transaction::ended()
+{
+    m_handle = nullptr;
+    --g_openTransactions;
 }
 
 Result Transaction::execute(const QString &sql, const Params &params)
@@ -276,9 +297,8 @@ void Transaction::commit()
 {
     if (!m_handle)
         return;
-    void *h = m_handle;
-    m_connection.commitHandle(h);
-    m_handle = nullptr;
+    m_connection.commitHandle(m_handle);
+    ended();
 }
 
 void Transaction::rollback()
@@ -286,8 +306,13 @@ void Transaction::rollback()
     if (!m_handle)
         return;
     void *h = m_handle;
-    m_handle = nullptr;
+    ended();
     m_connection.rollbackHandle(h);
+}
+
+int openTransactions()
+{
+    return g_openTransactions;
 }
 
 // ---------------------------------------------------------------------------

@@ -166,6 +166,7 @@ void Dataset::open()
         m_fields.append(f);
     }
     m_records.clear();
+    rowsTouched();
     m_records.reserve(static_cast<size_t>(r.rowCount()));
     for (auto &row : r.rows()) {
         Record rec;
@@ -200,6 +201,7 @@ void Dataset::close()
     if (m_model)
         m_model->beginResetModel();
     m_records.clear();
+    rowsTouched();
     m_visible.clear();
     m_current = -1;
     m_editRecord = -1;
@@ -424,6 +426,7 @@ void Dataset::setValue(const QString &name, const QVariant &v)
     if (sameValue(slot, c) && slot.isValid() == c.isValid())
         return;
     slot = c;
+    rowsTouched();
     if (m_model && m_current >= 0)
         Q_EMIT m_model->dataChanged(m_model->index(m_current, 0),
                                     m_model->index(m_current, m_model->columnCount() - 1));
@@ -492,13 +495,21 @@ void Dataset::rebuildVisible(int keepRecord, bool notifyModel)
     }
     if (!m_indexFields.isEmpty()) {
         QVector<int> idx;
-        for (const QString &f : m_indexFields)
-            idx << fieldIndex(f);
+        for (const QString &f : m_indexFields) {
+            if (const int i = fieldIndex(f); i >= 0)
+                idx << i;
+        }
+        // each row's values are read once: a looked-up or calculated column
+        // costs one search per row, not one per comparison
+        const auto n = static_cast<size_t>(idx.size());
+        std::vector<QVariant> keys(m_records.size() * n);
+        for (const int r : std::as_const(m_visible)) {
+            for (size_t j = 0; j < n; ++j)
+                keys[static_cast<size_t>(r) * n + j] = recordValue(r, idx[static_cast<qsizetype>(j)]);
+        }
         std::stable_sort(m_visible.begin(), m_visible.end(), [&](int a, int b) {
-            for (int f : idx) {
-                if (f < 0)
-                    continue;
-                const int c = compareVariants(recordValue(a, f), recordValue(b, f));
+            for (size_t j = 0; j < n; ++j) {
+                const int c = compareVariants(keys[static_cast<size_t>(a) * n + j], keys[static_cast<size_t>(b) * n + j]);
                 if (c != 0)
                     return c < 0;
             }

@@ -117,23 +117,6 @@ bool Dataset::locate(const QString &fieldName, const QVariant &v, bool caseInsen
     return false;
 }
 
-QVariant Dataset::lookup(const QString &keyField, const QVariant &key, const QString &resultField) const
-{
-    if (!isActive() || !key.isValid() || key.isNull())
-        return {};
-    const int k = fieldIndex(keyField);
-    const int r = fieldIndex(resultField);
-    if (k < 0 || r < 0)
-        return {};
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        if (m_records[i].status == Record::Status::Deleted)
-            continue;
-        if (sameValue(m_records[i].current[k], key))
-            return recordValue(static_cast<int>(i), r);
-    }
-    return {};
-}
-
 // ---------------------------------------------------------------------------
 // editing
 
@@ -146,6 +129,7 @@ void Dataset::startEditing(State state, int position)
     rec.status = Record::Status::Inserted;
     rec.wasInserted = true;
     m_records.push_back(std::move(rec));
+    rowsTouched();
     const int record = static_cast<int>(m_records.size()) - 1;
     const int at = std::clamp(position, 0, static_cast<int>(m_visible.size()));
     if (m_model)
@@ -245,6 +229,7 @@ void Dataset::cancel()
             m_model->beginRemoveRows({}, at, at);
         m_visible.removeAt(at);
         m_records.erase(m_records.begin() + record);
+        rowsTouched();
         for (int &r : m_visible) {
             if (r > record)
                 --r;
@@ -263,6 +248,7 @@ void Dataset::cancel()
         return;
     }
     m_records[static_cast<size_t>(m_editRecord)].current = m_editSaved;
+    rowsTouched();
     m_state = State::Browse;
     m_editRecord = -1;
     m_editSaved.clear();
@@ -293,12 +279,14 @@ void Dataset::remove()
     m_visible.removeAt(at);
     if (m_records[static_cast<size_t>(record)].wasInserted) {
         m_records.erase(m_records.begin() + record);
+        rowsTouched();
         for (int &r : m_visible) {
             if (r > record)
                 --r;
         }
     } else {
         m_records[static_cast<size_t>(record)].status = Record::Status::Deleted;
+        rowsTouched();
     }
     m_current = m_visible.isEmpty() ? -1 : std::min(at, static_cast<int>(m_visible.size()) - 1);
     if (m_model)

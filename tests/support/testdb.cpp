@@ -44,6 +44,22 @@ QString freshDatabasePath(bool demo)
     return path;
 }
 
+void createNoteTables(db::Connection &c)
+{
+    c.executeImmediate("CREATE TABLE NOTA (CD_NOTA INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(20), "
+                       "SITUACAO CHAR(1) DEFAULT 'A')");
+    c.executeImmediate("CREATE SEQUENCE GEN_NOTA");
+    c.executeImmediate("CREATE TRIGGER NOTA_CHAVE FOR NOTA BEFORE INSERT AS "
+                       "BEGIN NEW.CD_NOTA = NEXT VALUE FOR GEN_NOTA; END");
+    c.executeImmediate("CREATE TABLE ITEM_NOTA (CD_ITEM INTEGER NOT NULL PRIMARY KEY, "
+                       "CD_NOTA INTEGER REFERENCES NOTA, QUANT NUMERIC(15,2) CHECK (QUANT >= 1))");
+    c.executeImmediate("CREATE SEQUENCE GEN_ITEM_NOTA");
+    c.executeImmediate("CREATE TRIGGER ITEM_NOTA_CHAVE FOR ITEM_NOTA BEFORE INSERT AS "
+                       "BEGIN NEW.CD_ITEM = NEXT VALUE FOR GEN_ITEM_NOTA; END");
+    c.execute("insert into NOTA (CD_NOTA, DESCRICAO) values (1, 'ANTIGA')");
+    c.execute("insert into ITEM_NOTA (CD_ITEM, CD_NOTA, QUANT) values (1, 1, 5)");
+}
+
 std::unique_ptr<db::Connection> freshDatabase(bool demo)
 {
     return db::Connection::open(freshDatabasePath(demo));

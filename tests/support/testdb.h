@@ -16,6 +16,13 @@ QString freshDatabasePath(bool demo = false);
 // The same, opened.
 std::unique_ptr<db::Connection> freshDatabase(bool demo = false);
 
+// Two tables for the tests of master and details, beside the system's own:
+// NOTA (CD_NOTA, DESCRICAO, SITUACAO default 'A') and its ITEM_NOTA
+// (CD_ITEM, CD_NOTA referencing NOTA, QUANT of at least 1), both keyed by
+// triggers on insertion like the movement tables. Note 1 "ANTIGA" with its
+// item 1 (QUANT 5) is there already.
+void createNoteTables(db::Connection &c);
+
 // A folder of the test program's own, removed when it ends.
 QString scratchDir();
 

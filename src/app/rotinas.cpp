@@ -21,25 +21,65 @@ QString textoRelacionamentos()
                           "novamente!");
 }
 
-bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem)
+QString textoAlteradoEmOutraEstacao()
 {
-    if (dataset.isEditing())
-        dataset.post();
-    if (dataset.changeCount() == 0 && !tambem)
+    return QStringLiteral("Não foi possível completar a operação!\n"
+                          "O registro foi alterado ou apagado em outra estação depois de lido, ou está sendo "
+                          "alterado nela neste momento. Confira os dados atuais e tente novamente.");
+}
+
+QString textoDaRecusa(const db::Error &erro)
+{
+    if (erro.isForeignKey())
+        return textoRelacionamentos();
+    if (!erro.exceptionText().isEmpty())
+        return erro.exceptionText();
+    if (erro.isUpdateConflict() || erro.isRowGone())
+        return textoAlteradoEmOutraEstacao();
+    return textoRelacionamentos();
+}
+
+bool AplicaAlteracoes(const QList<db::Dataset *> &datasets, const std::function<void(db::Transaction &)> &tambem,
+                      const OpcoesAplicacao &opcoes)
+{
+    db::Connection *conexao = nullptr;
+    int pendentes = 0;
+    for (db::Dataset *ds : datasets) {
+        if (ds->isEditing())
+            ds->post();
+        pendentes += ds->changeCount();
+        if (!conexao)
+            conexao = ds->connection();
+    }
+    if (!conexao || (pendentes == 0 && !tambem))
         return true;
     try {
-        dataset.connection()->transaction([&](db::Transaction &tx) {
-            dataset.writeChanges(tx);
+        conexao->transaction([&](db::Transaction &tx) {
+            db::writeChanges(tx, datasets);
             if (tambem)
                 tambem(tx);
         });
-    } catch (const db::Error &) {
-        dataset.cancelUpdates();
-        msg::aviso(textoRelacionamentos());
+    } catch (const db::Error &e) {
+        // rolled back by now: the message waits for nothing
+        db::forgetWrites(datasets);
+        if (!opcoes.manterPendentes) {
+            for (db::Dataset *ds : datasets)
+                ds->cancelUpdates();
+        }
+        const QString proprio = opcoes.textoRecusa ? opcoes.textoRecusa(e) : QString();
+        msg::aviso(proprio.isEmpty() ? textoDaRecusa(e) : proprio);
         return false;
+    } catch (...) {
+        db::forgetWrites(datasets);
+        throw;
     }
-    dataset.mergeChangeLog();
+    db::mergeChangeLogs(datasets);
     return true;
+}
+
+bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem)
+{
+    return AplicaAlteracoes(QList<db::Dataset *>{&dataset}, tambem);
 }
 
 QString FormataNumero(const db::Decimal &valor, int decimais)

@@ -2,12 +2,14 @@
 
 #include "db/decimal.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 namespace db {
 class Dataset;
+class Error;
 class Transaction;
 } // namespace db
 
@@ -17,15 +19,44 @@ namespace app {
 // True while the dataset is inserting or altering a row.
 bool EmEdicao(const db::Dataset &dataset);
 
-// The text shown whenever the database refuses a window's changes.
+// The relationship warning: the database refused a row that other rows use
+// (or that uses a row that is not there), and any refusal without a text
+// of its own.
 QString textoRelacionamentos();
+// The row was changed or deleted by another workstation since it was read,
+// or is held by one right now.
+QString textoAlteradoEmOutraEstacao();
+// What the user is told when the database refuses an action's writes: the
+// relationship warning for a foreign key; the database's own text for a
+// refusal raised by its rules ("Esta venda já tem recebimento lançado...");
+// textoAlteradoEmOutraEstacao() for a conflict with another workstation or
+// a row no longer there; the relationship warning for anything else.
+QString textoDaRecusa(const db::Error &erro);
 
-// Writes the dataset's pending changes (inserted, altered and deleted rows)
-// in one transaction, together with whatever `tambem` writes in the same
-// transaction. When the database refuses any of it, nothing is stored, every
-// pending change of the dataset is withdrawn (it shows the rows as last
-// read), the relationship warning is shown, and the result is false: the
-// caller stops there.
+// How AplicaAlteracoes treats a refusal.
+struct OpcoesAplicacao
+{
+    // The transaction is rolled back but the changes stay pending, as
+    // typed, so that the window can stay open with them; otherwise they are
+    // withdrawn and the datasets show the rows as last read.
+    bool manterPendentes = false;
+    // The window's own text for a refusal, when it has one for it; an empty
+    // text leaves the choice to textoDaRecusa().
+    std::function<QString(const db::Error &)> textoRecusa;
+};
+
+// Writes the pending changes (inserted, altered and deleted rows) of the
+// datasets, a master before its details, in one transaction and in the
+// order db::writeChanges gives (detail deletions first, master inserts
+// before detail inserts, a new master's key written into its details),
+// together with whatever `tambem` writes in the same transaction. All are
+// merged when it commits. When the database refuses any of it, nothing is
+// stored, every pending change is withdrawn (or kept, when asked), the
+// refusal's text is shown once the transaction has ended, and the result
+// is false: the caller stops there.
+bool AplicaAlteracoes(const QList<db::Dataset *> &datasets,
+                      const std::function<void(db::Transaction &)> &tambem = {}, const OpcoesAplicacao &opcoes = {});
+// The same for one dataset.
 bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem = {});
 
 // The number with the given decimals (rounded), a decimal comma, no

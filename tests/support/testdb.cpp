@@ -1,5 +1,6 @@
 #include "support/testdb.h"
 
+#include "app/guardadialogo.h"
 #include "db/schema.h"
 
 #include <QFile>
@@ -27,6 +28,17 @@ QString templatePath(bool demo)
     return path;
 }
 
+// A dialog shown while a transaction is open fails the test program at
+// once, with the dialog named.
+void failOnDialogsInTransactions()
+{
+    static const bool installed = [] {
+        app::defineReacaoDialogoEmTransacao([](const QString &falta) { qFatal("%s", qPrintable(falta)); });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 QString scratchDir()
@@ -36,6 +48,7 @@ QString scratchDir()
 
 QString freshDatabasePath(bool demo)
 {
+    failOnDialogsInTransactions();
     static int counter = 0;
     const QString path = folder().filePath(QStringLiteral("db%1.fdb").arg(++counter));
     if (!QFile::copy(templatePath(demo), path))

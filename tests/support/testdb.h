@@ -11,6 +11,8 @@ namespace testsupport {
 // A new database file in a folder that lives as long as the test program:
 // a copy of a template created once per program from the project's
 // scripts, so every test starts from exactly what `corvena-db create` makes.
+// From the first call on, a dialog shown while a transaction is open
+// fails the test program at once.
 QString freshDatabasePath(bool demo = false);
 
 // The same, opened.

@@ -155,23 +155,9 @@ void TestRotinas::aplicaMestreEDetalhes()
 {
     auto c = testsupport::freshDatabase();
     testsupport::createNoteTables(*c);
-    db::Dataset notas(c.get(), "SELECT * FROM NOTA ORDER BY CD_NOTA");
-    db::Dataset itens(c.get(), "SELECT * FROM ITEM_NOTA WHERE CD_NOTA = :CD_NOTA ORDER BY CD_ITEM");
-    itens.setLinkFields(&notas, {{"CD_NOTA", "CD_NOTA"}});
-    itens.setParam("CD_NOTA", 0);
-    notas.open();
-    itens.open();
-    auto novaNota = [&](const QList<int> &quantidades) {
-        notas.append();
-        notas.setValue("CD_NOTA", 1);
-        notas.post();
-        for (int q : quantidades) {
-            itens.append();
-            itens.setValue("CD_ITEM", 1);
-            itens.setValue("QUANT", q);
-            itens.post();
-        }
-    };
+    testsupport::NoteEntry nova(c.get());
+    db::Dataset &notas = nova.notas;
+    db::Dataset &itens = nova.itens;
     auto estoque = [&] {
         return c->execute("select ESTOQUE_ATUAL from PRODUTO where CD_PRODUTO = 1").value("ESTOQUE_ATUAL").toDouble();
     };
@@ -181,7 +167,7 @@ void TestRotinas::aplicaMestreEDetalhes()
 
     // a refusal in a detail: nothing stored, the action's other writes
     // undone, every pending row withdrawn
-    novaNota({2, 0});
+    nova.type({2, 0});
     {
         testsupport::Mensagens m;
         QVERIFY(!app::AplicaAlteracoes({&notas, &itens}, somaEstoque));
@@ -195,7 +181,7 @@ void TestRotinas::aplicaMestreEDetalhes()
     QCOMPARE(itens.recordCount(), 0);
 
     // accepted: the new note's key in its items, everything merged
-    novaNota({2, 3});
+    nova.type({2, 3});
     testsupport::Mensagens m;
     QVERIFY(app::AplicaAlteracoes({&notas, &itens}, somaEstoque));
     QCOMPARE(m.quantas(), 0);

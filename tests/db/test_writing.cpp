@@ -194,22 +194,10 @@ void TestWriting::newMasterKeyReachesItsDetails()
 void TestWriting::refusedDetailLeavesNothingStoredAndEverythingPending()
 {
     createNotes();
-    Dataset notas(c.get(), "SELECT * FROM NOTA ORDER BY CD_NOTA");
-    Dataset itens(c.get(), "SELECT * FROM ITEM_NOTA WHERE CD_NOTA = :CD_NOTA ORDER BY CD_ITEM");
-    itens.setLinkFields(&notas, {{"CD_NOTA", "CD_NOTA"}});
-    itens.setParam("CD_NOTA", 0);
-    notas.open();
-    itens.open();
-    notas.append();
-    notas.setValue("CD_NOTA", 1);
-    notas.setValue("DESCRICAO", "RECUSADA");
-    notas.post();
-    for (int q : {2, 0}) { // the second quantity is refused
-        itens.append();
-        itens.setValue("CD_ITEM", 1);
-        itens.setValue("QUANT", q);
-        itens.post();
-    }
+    testsupport::NoteEntry entry(c.get());
+    Dataset &notas = entry.notas;
+    Dataset &itens = entry.itens;
+    entry.type({2, 0}, "RECUSADA"); // the second quantity is refused
     QVERIFY_THROWS_EXCEPTION(db::Error, db::applyUpdates({&notas, &itens}));
     QCOMPARE(count("select count(*) as N from NOTA"), 1);
     QCOMPARE(count("select count(*) as N from ITEM_NOTA"), 1);
@@ -235,19 +223,10 @@ void TestWriting::refusedDetailLeavesNothingStoredAndEverythingPending()
 void TestWriting::conflictRetryTakesTheKeysOfTheAttemptThatCommitted()
 {
     createNotes();
-    Dataset notas(c.get(), "SELECT * FROM NOTA ORDER BY CD_NOTA");
-    Dataset itens(c.get(), "SELECT * FROM ITEM_NOTA WHERE CD_NOTA = :CD_NOTA");
-    itens.setLinkFields(&notas, {{"CD_NOTA", "CD_NOTA"}});
-    itens.setParam("CD_NOTA", 0);
-    notas.open();
-    itens.open();
-    notas.append();
-    notas.setValue("CD_NOTA", 1);
-    notas.post();
-    itens.append();
-    itens.setValue("CD_ITEM", 1);
-    itens.setValue("QUANT", 2);
-    itens.post();
+    testsupport::NoteEntry entry(c.get());
+    Dataset &notas = entry.notas;
+    Dataset &itens = entry.itens;
+    entry.type({2});
 
     // another workstation holds the stock row the action also moves, and
     // commits while the action waits: the first attempt ends in a conflict

@@ -73,6 +73,31 @@ void createNoteTables(db::Connection &c)
     c.execute("insert into ITEM_NOTA (CD_ITEM, CD_NOTA, QUANT) values (1, 1, 5)");
 }
 
+NoteEntry::NoteEntry(db::Connection *c)
+    : notas(c, "SELECT * FROM NOTA ORDER BY CD_NOTA"),
+      itens(c, "SELECT * FROM ITEM_NOTA WHERE CD_NOTA = :CD_NOTA ORDER BY CD_ITEM")
+{
+    itens.setLinkFields(&notas, {{"CD_NOTA", "CD_NOTA"}});
+    itens.setParam("CD_NOTA", 0);
+    notas.open();
+    itens.open();
+}
+
+void NoteEntry::type(const QList<int> &quantities, const QString &description)
+{
+    notas.append();
+    notas.setValue("CD_NOTA", 1);
+    if (!description.isEmpty())
+        notas.setValue("DESCRICAO", description);
+    notas.post();
+    for (int q : quantities) {
+        itens.append();
+        itens.setValue("CD_ITEM", 1);
+        itens.setValue("QUANT", q);
+        itens.post();
+    }
+}
+
 std::unique_ptr<db::Connection> freshDatabase(bool demo)
 {
     return db::Connection::open(freshDatabasePath(demo));

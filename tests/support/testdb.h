@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "db/dataset.h"
 
 #include <QString>
 
@@ -24,6 +25,19 @@ std::unique_ptr<db::Connection> freshDatabase(bool demo = false);
 // triggers on insertion like the movement tables. Note 1 "ANTIGA" with its
 // item 1 (QUANT 5) is there already.
 void createNoteTables(db::Connection &c);
+
+// A new note being typed with its items: `notas` over every note, `itens`
+// over the items of no note yet, tied to `notas` by setLinkFields.
+struct NoteEntry
+{
+    explicit NoteEntry(db::Connection *c);
+    // A new note with one item per quantity, each with the placeholder key
+    // 1, posted in the cache and not written.
+    void type(const QList<int> &quantities, const QString &description = {});
+
+    db::Dataset notas;
+    db::Dataset itens;
+};
 
 // A folder of the test program's own, removed when it ends.
 QString scratchDir();

@@ -28,24 +28,9 @@ QString canonical(const Decimal &d)
 
 std::optional<Decimal> asDecimal(const QVariant &v)
 {
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return Decimal::fromInt(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Decimal::fromDouble(v.toDouble(), 9);
-    default:
+    if (v.metaType().id() == QMetaType::QString)
         return Decimal::parse(v.toString());
-    }
+    return Decimal::fromVariant(v, 9);
 }
 
 } // namespace

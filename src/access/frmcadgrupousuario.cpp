@@ -41,6 +41,7 @@ FrmCadGrupoUsuario::FrmCadGrupoUsuario(QWidget *pai) : app::FormCadastro(pai)
 
     TB_Acesso = new db::Dataset(conexao, u"SELECT * FROM CONFIGACESSO WHERE CDGRUPO = :CDGRUPO"_s, this);
     TB_Acesso->setObjectName(u"TB_Acesso"_s);
+    TB_Acesso->setLinkFields(Tb_Grupos, {{u"CDGRUPO"_s, u"CDGRUPO"_s}});
 
     // the users of the current group, under the list
     Painel_Usuarios = new QGroupBox(u"Usuarios Pertencentes ao Grupo Atual"_s, TabSheet_Consulta);
@@ -111,7 +112,8 @@ bool FrmCadGrupoUsuario::aplica()
     }
 
     // A group without access rows gets one visible row per menu item, in
-    // the same transaction as the group itself.
+    // the same transaction as the group itself (its details: a refusal
+    // withdraws both).
     const QVariant grupo = Tb_Grupos->value(u"CDGRUPO"_s);
     TB_Acesso->close();
     TB_Acesso->setParam(u"CDGRUPO"_s, grupo);
@@ -125,11 +127,7 @@ bool FrmCadGrupoUsuario::aplica()
             TB_Acesso->post();
         }
     }
-    const bool gravou = app::AplicaAlteracoes(*Tb_Grupos, [this](db::Transaction &tx) { TB_Acesso->writeChanges(tx); });
-    if (gravou)
-        TB_Acesso->mergeChangeLog();
-    else
-        TB_Acesso->cancelUpdates();
+    const bool gravou = app::AplicaAlteracoes({Tb_Grupos, TB_Acesso});
     TB_Acesso->close();
     return gravou;
 }

@@ -95,7 +95,7 @@ void EditDecimal::setValor(const std::optional<db::Decimal> &v)
         setText(QString());
         return;
     }
-    setText(m_formato.isEmpty() ? v->rescaled(m_decimais).toBrazilian() : db::formatNumber(*v, m_formato));
+    setText(db::formatNumber(*v, m_formato.isEmpty() ? db::decimalsMask(m_decimais) : m_formato));
 }
 
 // ---------------------------------------------------------------------------

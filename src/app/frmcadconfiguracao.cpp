@@ -129,17 +129,14 @@ void FrmCadconfiguracao::Bt_SalvarClick()
         TB_CONFIGURACAO->edit();
     TB_CONFIGURACAO->setValue(u"CD_CONFIGURACAO"_s, 1);
     TB_CONFIGURACAO->post();
-    try {
-        TB_CONFIGURACAO->connection()->transaction(
-            [&](db::Transaction &tx) { TB_CONFIGURACAO->writeChanges(tx); });
-    } catch (const db::Error &) {
+    OpcoesAplicacao opcoes;
+    opcoes.manterPendentes = true;
+    if (!AplicaAlteracoes({TB_CONFIGURACAO}, {}, opcoes)) {
         // Nothing was stored. The values typed stay in the window, still
         // being edited, so the user can try again or cancel.
         TB_CONFIGURACAO->edit();
-        msg::aviso(textoRelacionamentos());
         return;
     }
-    TB_CONFIGURACAO->mergeChangeLog();
     close();
 }
 

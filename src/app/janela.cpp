@@ -1,5 +1,6 @@
 #include "app/janela.h"
 
+#include "app/guardadialogo.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"
 
@@ -59,6 +60,7 @@ QHash<QString, AcaoMenu> &acoes()
 
 void instalaPreviaTeclas()
 {
+    instalaGuardaDeDialogos();
     static QPointer<FiltroTeclas> filtro;
     if (filtro || !qApp)
         return;

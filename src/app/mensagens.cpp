@@ -1,5 +1,7 @@
 #include "app/mensagens.h"
 
+#include "app/guardadialogo.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -27,6 +29,7 @@ QString titulo(QMessageBox::Icon icone)
 
 int mostra(QMessageBox::Icon icone, const QString &texto, QMessageBox::StandardButtons botoes, QWidget *pai)
 {
+    instalaGuardaDeDialogos();
     if (!pai)
         pai = QApplication::activeWindow();
     QMessageBox caixa(icone, titulo(icone), texto, botoes, pai);

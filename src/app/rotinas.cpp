@@ -2,6 +2,7 @@
 
 #include "app/mensagens.h"
 #include "db/dataset.h"
+#include "db/numberformat.h"
 
 #include <QRegularExpression>
 
@@ -20,33 +21,70 @@ QString textoRelacionamentos()
                           "novamente!");
 }
 
-bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem)
+QString textoAlteradoEmOutraEstacao()
 {
-    if (dataset.isEditing())
-        dataset.post();
-    if (dataset.changeCount() == 0 && !tambem)
+    return QStringLiteral("Não foi possível completar a operação!\n"
+                          "O registro foi alterado ou apagado em outra estação depois de lido, ou está sendo "
+                          "alterado nela neste momento. Confira os dados atuais e tente novamente.");
+}
+
+QString textoDaRecusa(const db::Error &erro)
+{
+    if (erro.isForeignKey())
+        return textoRelacionamentos();
+    if (!erro.exceptionText().isEmpty())
+        return erro.exceptionText();
+    if (erro.isUpdateConflict() || erro.isRowGone())
+        return textoAlteradoEmOutraEstacao();
+    return textoRelacionamentos();
+}
+
+bool AplicaAlteracoes(const QList<db::Dataset *> &datasets, const std::function<void(db::Transaction &)> &tambem,
+                      const OpcoesAplicacao &opcoes)
+{
+    db::Connection *conexao = nullptr;
+    int pendentes = 0;
+    for (db::Dataset *ds : datasets) {
+        if (ds->isEditing())
+            ds->post();
+        pendentes += ds->changeCount();
+        if (!conexao)
+            conexao = ds->connection();
+    }
+    if (!conexao || (pendentes == 0 && !tambem))
         return true;
     try {
-        dataset.connection()->transaction([&](db::Transaction &tx) {
-            dataset.writeChanges(tx);
+        conexao->transaction([&](db::Transaction &tx) {
+            db::writeChanges(tx, datasets);
             if (tambem)
                 tambem(tx);
         });
-    } catch (const db::Error &) {
-        dataset.cancelUpdates();
-        msg::aviso(textoRelacionamentos());
+    } catch (const db::Error &e) {
+        // rolled back by now: the message waits for nothing
+        db::forgetWrites(datasets);
+        if (!opcoes.manterPendentes) {
+            for (db::Dataset *ds : datasets)
+                ds->cancelUpdates();
+        }
+        const QString proprio = opcoes.textoRecusa ? opcoes.textoRecusa(e) : QString();
+        msg::aviso(proprio.isEmpty() ? textoDaRecusa(e) : proprio);
         return false;
+    } catch (...) {
+        db::forgetWrites(datasets);
+        throw;
     }
-    dataset.mergeChangeLog();
+    db::mergeChangeLogs(datasets);
     return true;
+}
+
+bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem)
+{
+    return AplicaAlteracoes(QList<db::Dataset *>{&dataset}, tambem);
 }
 
 QString FormataNumero(const db::Decimal &valor, int decimais)
 {
-    QString s = valor.rescaled(decimais).toBrazilian();
-    if (s == QStringLiteral("-0") || (s.startsWith(QStringLiteral("-")) && valor.rescaled(decimais).isZero()))
-        s.remove(0, 1);
-    return s.rightJustified(2, u' ');
+    return db::formatNumber(valor, db::decimalsMask(decimais)).rightJustified(2, u' ');
 }
 
 QString FormataNumero(double valor, int decimais)
@@ -54,11 +92,11 @@ QString FormataNumero(double valor, int decimais)
     return FormataNumero(db::Decimal::fromDouble(valor, decimais), decimais);
 }
 
-namespace {
-
-// The digits kept by ValorDoTexto, with a point for the decimal separator.
-QString textoNumerico(const QString &texto)
+std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais)
 {
+    // From the last character to the first: digits and '-' are kept; the
+    // first ',' or '.' met is the decimal point, further points are
+    // thousands and dropped, a further comma spoils the number.
     QString kept;
     bool decimalSeen = false;
     for (qsizetype i = texto.size() - 1; i >= 0; --i) {
@@ -70,41 +108,28 @@ QString textoNumerico(const QString &texto)
                 decimalSeen = true;
                 kept.prepend(u'.');
             } else if (c == u',') {
-                kept.prepend(c); // a second comma spoils the number
+                kept.prepend(c);
             }
         }
     }
-    return kept;
-}
-
-} // namespace
-
-double ValorDoTexto(const QString &texto)
-{
-    const QString kept = textoNumerico(texto);
-    if (kept.isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = kept.toDouble(&ok);
-    return ok ? v : 0;
-}
-
-std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais)
-{
-    const QString kept = textoNumerico(texto);
     // only a sign in front, at most one point
     static const QRegularExpression valid(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
-    if (kept.isEmpty() || !valid.match(kept).hasMatch() || kept == QStringLiteral("-") || kept == QStringLiteral("."))
+    if (!valid.match(kept).hasMatch())
         return std::nullopt;
     const auto d = db::Decimal::parse(kept);
     if (!d)
         return std::nullopt;
-    return d->rescaled(decimais);
+    return decimais < 0 ? *d : d->rescaled(decimais);
 }
 
 db::Decimal DecimalDoTexto(const QString &texto, int decimais)
 {
-    return LeDecimal(texto, decimais).value_or(db::Decimal(0, decimais));
+    return LeDecimal(texto, decimais).value_or(db::Decimal(0, std::max(decimais, 0)));
+}
+
+double ValorDoTexto(const QString &texto)
+{
+    return DecimalDoTexto(texto, -1).toDouble();
 }
 
 QString Esquerda(const QString &texto, int n)

@@ -2,6 +2,7 @@
 
 #include "db/decimal.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 namespace db {
 class Dataset;
+class Error;
 class Transaction;
 } // namespace db
 
@@ -18,29 +20,61 @@ namespace app {
 // True while the dataset is inserting or altering a row.
 bool EmEdicao(const db::Dataset &dataset);
 
-// The text shown whenever the database refuses a window's changes.
+// The relationship warning: the database refused a row that other rows use
+// (or that uses a row that is not there), and any refusal without a text
+// of its own.
 QString textoRelacionamentos();
+// The row was changed or deleted by another workstation since it was read,
+// or is held by one right now.
+QString textoAlteradoEmOutraEstacao();
+// What the user is told when the database refuses an action's writes: the
+// relationship warning for a foreign key; the database's own text for a
+// refusal raised by its rules ("Esta venda já tem recebimento lançado...");
+// textoAlteradoEmOutraEstacao() for a conflict with another workstation or
+// a row no longer there; the relationship warning for anything else.
+QString textoDaRecusa(const db::Error &erro);
 
-// Writes the dataset's pending changes (inserted, altered and deleted rows)
-// in one transaction, together with whatever `tambem` writes in the same
-// transaction. When the database refuses any of it, nothing is stored, every
-// pending change of the dataset is withdrawn (it shows the rows as last
-// read), the relationship warning is shown, and the result is false: the
-// caller stops there.
+// How AplicaAlteracoes treats a refusal.
+struct OpcoesAplicacao
+{
+    // The transaction is rolled back but the changes stay pending, as
+    // typed, so that the window can stay open with them; otherwise they are
+    // withdrawn and the datasets show the rows as last read.
+    bool manterPendentes = false;
+    // The window's own text for a refusal, when it has one for it; an empty
+    // text leaves the choice to textoDaRecusa().
+    std::function<QString(const db::Error &)> textoRecusa;
+};
+
+// Writes the pending changes (inserted, altered and deleted rows) of the
+// datasets, a master before its details, in one transaction and in the
+// order db::writeChanges gives (detail deletions first, master inserts
+// before detail inserts, a new master's key written into its details),
+// together with whatever `tambem` writes in the same transaction. All are
+// merged when it commits. When the database refuses any of it, nothing is
+// stored, every pending change is withdrawn (or kept, when asked), the
+// refusal's text is shown once the transaction has ended, and the result
+// is false: the caller stops there.
+bool AplicaAlteracoes(const QList<db::Dataset *> &datasets,
+                      const std::function<void(db::Transaction &)> &tambem = {}, const OpcoesAplicacao &opcoes = {});
+// The same for one dataset.
 bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem = {});
 
 // The number with the given decimals (rounded), a decimal comma, no
-// thousands points, at least two characters wide: 1234.5, 2 -> "1234,50".
+// thousands points, at least two characters wide: 1234.5, 2 -> "1234,50"
+// (db::formatNumber with the mask "0.00").
 QString FormataNumero(double valor, int decimais);
 QString FormataNumero(const db::Decimal &valor, int decimais);
 
-// A number from text typed in Brazilian or plain form: "1.234,56" and
-// "1234.56" give 1234.56, "R$ 12,5" gives 12.5; what cannot be read is 0.
-double ValorDoTexto(const QString &texto);
-// The same, exact, rounded to the given decimals.
+// The one reader of typed numbers: text in Brazilian or plain form,
+// exact, rounded to the given decimals (a negative count keeps the
+// decimals typed). "1.234,56" and "1234.56" give 1234.56, "R$ 12,5" gives
+// 12.5; what cannot be read ("1,234.56") is 0.
 db::Decimal DecimalDoTexto(const QString &texto, int decimais = 2);
 // The same reading, strict: nothing when the text holds no number.
 std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais = 2);
+// The same as a double, every typed decimal kept.
+double ValorDoTexto(const QString &texto);
 
 // The first n characters of the text.
 QString Esquerda(const QString &texto, int n);

@@ -344,8 +344,8 @@ bool FrmCadCaixaGeral::grava(db::Dataset &linha, Natureza natureza)
         return true;
     } catch (const app::Recusa &r) {
         app::msg::aviso(r.texto()); // the entry is gone
-    } catch (const db::Error &) {
-        app::msg::aviso(app::textoRelacionamentos());
+    } catch (const db::Error &e) {
+        app::msg::aviso(app::textoDaRecusa(e));
     }
     return false;
 }
@@ -378,8 +378,8 @@ void FrmCadCaixaGeral::apaga(app::GradeLancamento *grade, const QString &vazio)
         lista->connection()->transaction([&](db::Transaction &tx) { apagaLancamento(tx, chave); });
     } catch (const app::Recusa &r) {
         app::msg::aviso(r.texto());
-    } catch (const db::Error &) {
-        app::msg::aviso(app::textoRelacionamentos());
+    } catch (const db::Error &e) {
+        app::msg::aviso(app::textoDaRecusa(e));
     }
     lista->refresh();
     atualizaDias();

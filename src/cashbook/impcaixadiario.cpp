@@ -9,24 +9,28 @@ namespace cashbook {
 
 DiaDoCaixa leDiaDoCaixa(db::Connection &conexao, const QDate &dia)
 {
+    // one snapshot: a commit of another workstation between two of these
+    // statements cannot make the boxes disagree with the lines
+    return conexao.snapshot([&](db::Transaction &tx) { return leDiaDoCaixa(tx, dia); });
+}
+
+DiaDoCaixa leDiaDoCaixa(db::Transaction &tx, const QDate &dia)
+{
     DiaDoCaixa d;
     d.dia = dia;
     const QVariant anterior =
-        conexao
-            .execute(u"select MAX(DTSALDO) AS DTSALDO from SALDOCAIXA where DTSALDO < :Pdatasaldo"_s,
-                     {{u"Pdatasaldo"_s, dia}})
+        tx.execute(u"select MAX(DTSALDO) AS DTSALDO from SALDOCAIXA where DTSALDO < :Pdatasaldo"_s,
+                   {{u"Pdatasaldo"_s, dia}})
             .value(u"DTSALDO"_s);
     if (anterior.isValid() && !anterior.isNull())
-        d.saldoAnterior = conexao
-                              .execute(u"select SALDOATUAL from SALDOCAIXA where DTSALDO = :Pdatasaldo"_s,
-                                       {{u"Pdatasaldo"_s, anterior}})
+        d.saldoAnterior = tx.execute(u"select SALDOATUAL from SALDOCAIXA where DTSALDO = :Pdatasaldo"_s,
+                                     {{u"Pdatasaldo"_s, anterior}})
                               .value(u"SALDOATUAL"_s);
-    const db::Result doDia =
-        conexao.execute(u"select * from SALDOCAIXA where DTSALDO = :PDATA"_s, {{u"PDATA"_s, dia}});
+    const db::Result doDia = tx.execute(u"select * from SALDOCAIXA where DTSALDO = :PDATA"_s, {{u"PDATA"_s, dia}});
     d.totCredito = doDia.value(u"TOTCREDITO"_s);
     d.totDebito = doDia.value(u"TOTDEBITO"_s);
     d.saldoAtual = doDia.value(u"SALDOATUAL"_s);
-    d.lancamentos = conexao.execute(u"select * from MOVIMENTO where DATA = :Pdata"_s, {{u"Pdata"_s, dia}});
+    d.lancamentos = tx.execute(u"select * from MOVIMENTO where DATA = :Pdata"_s, {{u"Pdata"_s, dia}});
     return d;
 }
 

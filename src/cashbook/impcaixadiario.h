@@ -25,8 +25,10 @@ struct DiaDoCaixa
     db::Result lancamentos;
 };
 
-// Reads the day from the database.
+// Reads the day from the database, in one snapshot.
 DiaDoCaixa leDiaDoCaixa(db::Connection &conexao, const QDate &dia);
+// The same inside a transaction the caller holds (a snapshot).
+DiaDoCaixa leDiaDoCaixa(db::Transaction &tx, const QDate &dia);
 
 // "R$ " and the amount formatted "#,##0.00"; only "R$ " for an empty value.
 QString emReais(const QVariant &valor);

@@ -67,14 +67,14 @@ void alteraLancamento(db::Transaction &tx, int chave, const Lancamento &lancamen
                                               {u"PVALOR"_s, lancamento.valor.rescaled(2).toVariant()},
                                               {u"PCDMOVIMENTO"_s, chave}});
     if (r.affectedRows() == 0)
-        throw app::Recusa(app::textoRelacionamentos());
+        throw app::Recusa(app::textoAlteradoEmOutraEstacao());
 }
 
 void apagaLancamento(db::Transaction &tx, int chave)
 {
     const db::Result r = tx.execute(kApaga, {{u"PCDMOVIMENTO"_s, chave}});
     if (r.affectedRows() == 0)
-        throw app::Recusa(app::textoRelacionamentos());
+        throw app::Recusa(app::textoAlteradoEmOutraEstacao());
 }
 
 } // namespace cashbook

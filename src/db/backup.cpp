@@ -1,7 +1,7 @@
 #include "db/backup.h"
 
 #include "db/database.h"
-#include "db/firebird.h"
+#include "db/firebird_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,18 +43,18 @@ public:
     explicit Service(const DatabaseAddress &address)
     {
         try {
-            firebird::Status st;
+            fb::Status st;
             const Connection::Options conta = account();
-            IXpbBuilder *spb = firebird::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH,
+            IXpbBuilder *spb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH,
                                                                                     nullptr, 0);
             spb->insertString(&st, isc_spb_user_name, conta.user.toLatin1().constData());
             spb->insertString(&st, isc_spb_password, conta.password.toLatin1().constData());
             const QByteArray name = address.serviceManager().toLocal8Bit();
-            m_service = firebird::master()->getDispatcher()->attachServiceManager(
+            m_service = fb::master()->getDispatcher()->attachServiceManager(
                 &st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
             spb->dispose();
         } catch (const FbException &e) {
-            throw firebird::error(e);
+            throw fb::toError(e);
         }
     }
 
@@ -63,7 +63,7 @@ public:
         if (!m_service)
             return;
         try {
-            firebird::Status st;
+            fb::Status st;
             m_service->detach(&st);
         } catch (const FbException &) {
             m_service->release();
@@ -74,17 +74,17 @@ public:
     Service &operator=(const Service &) = delete;
 
     // Starts the action the builder (SPB_START) describes.
-    void start(const std::function<void(IXpbBuilder *, firebird::Status &)> &describe)
+    void start(const std::function<void(IXpbBuilder *, fb::Status &)> &describe)
     {
         try {
-            firebird::Status st;
-            IXpbBuilder *spb = firebird::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_START,
+            fb::Status st;
+            IXpbBuilder *spb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_START,
                                                                                     nullptr, 0);
             describe(spb, st);
             m_service->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
             spb->dispose();
         } catch (const FbException &e) {
-            throw firebird::error(e);
+            throw fb::toError(e);
         }
     }
 
@@ -110,12 +110,12 @@ public:
         }
         m_buffer.resize(kChunk + 64);
         try {
-            firebird::Status st;
+            fb::Status st;
             m_service->query(&st, static_cast<unsigned>(send.size()), send.empty() ? nullptr : send.data(),
                              static_cast<unsigned>(items.size()), items.data(),
                              static_cast<unsigned>(m_buffer.size()), m_buffer.data());
         } catch (const FbException &e) {
-            throw firebird::error(e);
+            throw fb::toError(e);
         }
         Reply r;
         const unsigned char *p = m_buffer.data();
@@ -171,13 +171,13 @@ Error existe(const QString &database)
 void descarta(const DatabaseAddress &database)
 {
     try {
-        firebird::Status st;
+        fb::Status st;
         const Connection::Options conta = account();
-        IXpbBuilder *dpb = firebird::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        IXpbBuilder *dpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, conta.user.toLatin1().constData());
         dpb->insertString(&st, isc_dpb_password, conta.password.toLatin1().constData());
         const QByteArray name = database.name().toLocal8Bit();
-        IAttachment *att = firebird::master()->getDispatcher()->attachDatabase(&st, name.constData(),
+        IAttachment *att = fb::master()->getDispatcher()->attachDatabase(&st, name.constData(),
                                                                                dpb->getBufferLength(&st),
                                                                                dpb->getBuffer(&st));
         dpb->dispose();
@@ -229,7 +229,7 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
     qint64 total = 0;
     try {
         Service servico(address);
-        servico.start([&](IXpbBuilder *spb, firebird::Status &st) {
+        servico.start([&](IXpbBuilder *spb, fb::Status &st) {
             spb->insertTag(&st, isc_action_svc_backup);
             spb->insertString(&st, isc_spb_dbname, address.path.toLocal8Bit().constData());
             spb->insertString(&st, isc_spb_bkp_file, "stdout");
@@ -284,7 +284,7 @@ void restoreDatabase(const QString &file, const QString &database, const BackupP
     bool interrompida = false;
     try {
         Service servico(address);
-        servico.start([&](IXpbBuilder *spb, firebird::Status &st) {
+        servico.start([&](IXpbBuilder *spb, fb::Status &st) {
             spb->insertTag(&st, isc_action_svc_restore);
             spb->insertString(&st, isc_spb_bkp_file, "stdin");
             spb->insertString(&st, isc_spb_dbname, address.path.toLocal8Bit().constData());

@@ -26,6 +26,10 @@
 
 namespace db {
 
+namespace fb {
+struct Prepared;
+}
+
 // A Firebird error turned into something a window can show.
 class Error : public std::runtime_error
 {
@@ -44,11 +48,19 @@ public:
     bool isUpdateConflict() const;
     // A primary-key or unique constraint refused the row.
     bool isDuplicateKey() const;
+    // A foreign key refused it: the row is used elsewhere, or uses a row
+    // that is not there.
+    bool isForeignKey() const;
+    // The alteration or deletion of a cached row found no such row: another
+    // workstation deleted it, or changed its key, since it was read.
+    bool isRowGone() const { return m_rowGone; }
+    static Error rowGone(const QString &table);
 
 private:
     QString m_message;
     std::vector<long> m_codes;
     QString m_exceptionText;
+    bool m_rowGone = false;
 };
 
 // How a column of a result is typed on the server.
@@ -109,7 +121,11 @@ class Connection;
 class Transaction
 {
 public:
-    explicit Transaction(Connection &connection);
+    enum class Kind {
+        Write,    // a user action: reads what others committed, waits for held rows
+        Snapshot, // read only: every statement sees the database as it was when it began
+    };
+    explicit Transaction(Connection &connection, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -122,6 +138,7 @@ public:
 
 private:
     friend class Connection;
+    void ended();
     Connection &m_connection;
     void *m_handle = nullptr; // Firebird::ITransaction
 };
@@ -168,6 +185,14 @@ public:
     template <class F>
     auto transaction(F &&fn) -> std::invoke_result_t<F, Transaction &>;
 
+    // Runs fn in a read-only snapshot: every statement inside sees the
+    // database as it was when the snapshot began, whatever other
+    // workstations commit meanwhile. For reports and printouts that read
+    // their figures and lines in several statements. Returns what fn
+    // returns; the snapshot ends before that.
+    template <class F>
+    auto snapshot(F &&fn) -> std::invoke_result_t<F, Transaction &>;
+
     // Runs DDL or PSQL text as it stands (no parameters), committed at once.
     void executeImmediate(const QString &sql);
 
@@ -186,12 +211,12 @@ public:
 private:
     friend class Transaction;
     Connection() = default;
-    struct Prepared;
-    Prepared &prepare(void *transaction, const QString &sql);
+    fb::Prepared &prepare(void *transaction, const QString &sql);
     Result run(void *transaction, const QString &sql, const Params &params);
-    void *startTransaction(bool readOnly);
+    void *startTransaction(const std::vector<unsigned char> &parameters);
     void commitHandle(void *handle);
     void rollbackHandle(void *handle) noexcept;
+    // the shared read-committed, read-only transaction of execute()
     void *readTransaction();
     void backOff(int attempt);
 
@@ -229,6 +254,26 @@ auto Connection::transaction(F &&fn) -> std::invoke_result_t<F, Transaction &>
         }
     }
 }
+
+template <class F>
+auto Connection::snapshot(F &&fn) -> std::invoke_result_t<F, Transaction &>
+{
+    using R = std::invoke_result_t<F, Transaction &>;
+    Transaction tx(*this, Transaction::Kind::Snapshot);
+    if constexpr (std::is_void_v<R>) {
+        fn(tx);
+        tx.commit();
+    } else {
+        R result = fn(tx);
+        tx.commit();
+        return result;
+    }
+}
+
+// Transactions of the program's own (Connection::transaction, snapshot,
+// Transaction objects) open at this moment, on every connection. No dialog
+// may wait for the user while one is open: the application checks it.
+int openTransactions();
 
 // Shuts the Firebird client (and an embedded engine) down in order: every
 // attachment is closed and its work rolled back. For a program that must

@@ -2,12 +2,13 @@
 
 #include "db/database.h"
 
-#include <QAbstractTableModel>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The cached dataset every window works with (the Tb_... and Q_... of the
@@ -111,7 +112,10 @@ public:
     // ignoring case when asked, and as a prefix when partial is set.
     bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false, bool partial = false);
     // Value of resultField in the first row whose keyField equals key,
-    // without moving; invalid when there is none.
+    // without moving; invalid when there is none. Numbers compare by value
+    // (1 and 1,00 alike), texts without trailing blanks, as the database
+    // compares them. Found through an index of the key field, built on
+    // first use and again after the rows change.
     QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
 
     // --- values ---------------------------------------------------------------
@@ -137,16 +141,32 @@ public:
     int changeCount() const;
     bool hasPendingChanges() const { return changeCount() > 0; }
     // Writes every pending change through the given transaction, stopping
-    // at the first one the database refuses (db::Error). The cache is not
-    // touched: call mergeChangeLog() once the transaction has committed.
-    void writeChanges(Transaction &tx) const;
-    // Takes the pending changes as the new state of the rows.
+    // at the first one the database refuses (db::Error). Inserted rows come
+    // back with what the database gave them (a key made by a trigger,
+    // defaults): kept aside until mergeChangeLog(), which stores them in the
+    // cached rows, so that a later alteration or deletion reaches exactly
+    // the row that was inserted. The same as db::writeChanges(tx, {this}).
+    void writeChanges(Transaction &tx);
+    // Takes the pending changes, with what the last write returned, as the
+    // new state of the rows: once the transaction has committed.
     void mergeChangeLog();
+    // Forgets what a write returned when its transaction did not commit;
+    // the changes stay pending, as typed.
+    void forgetWrite();
     // Writes the pending changes in a transaction of their own and merges
-    // them; throws db::Error, leaving the cache as it was, when refused.
+    // them; throws db::Error, leaving the changes pending as they were,
+    // when refused.
     void applyUpdates();
     // Withdraws every pending change: the rows are again as last read.
     void cancelUpdates();
+
+    // The fields of this dataset that hold its master's key, each with the
+    // master's field: when both are written together (db::writeChanges),
+    // rows inserted here take the master's values from its current row as
+    // just written, the key the database gave a new master row included.
+    // Without this, the pairs of setMaster whose parameter is also a field
+    // of this dataset serve.
+    void setLinkFields(Dataset *master, const QList<QPair<QString, QString>> &fieldToMasterField);
 
     // --- local filter and order --------------------------------------------
     void setFilter(std::function<bool(const RowView &)> filter);
@@ -188,6 +208,9 @@ private:
         QVector<QVariant> current;
         Status status = Status::Unchanged;
         bool wasInserted = false; // inserted since the last merge
+        // the row as the database holds it after a write not yet merged:
+        // what an insert returned, the link fields taken from the master
+        std::optional<QVector<QVariant>> written;
     };
     struct Lookup
     {
@@ -202,8 +225,26 @@ private:
 
     friend class RowView;
     friend class DatasetModel;
+    friend void writeChanges(Transaction &tx, const QList<Dataset *> &datasets);
+    friend void mergeChangeLogs(const QList<Dataset *> &datasets);
+    friend void applyUpdates(const QList<Dataset *> &datasets);
+
+    // the three steps of a write, in the order writeChanges() gives them
+    void checkWritable() const;
+    bool writable(int field) const;
+    QString keyWhere(const Record &rec, Params &params) const;
+    void writeDeletions(Transaction &tx);
+    void writeAlterations(Transaction &tx);
+    void writeInsertions(Transaction &tx, const QList<Dataset *> &group);
+    // master and pairs (this field, master field) that fill new rows
+    std::pair<Dataset *, QList<QPair<QString, QString>>> linkFields() const;
+    // the row of the current record, as written when it was
+    QVector<QVariant> writtenRow(int record) const;
 
     QVariant recordValue(int record, int fieldIndex) const;
+    // the record whose field equals key (-1: none), through the index
+    int findRecord(int field, const QVariant &key) const;
+    const QHash<QString, int> &keyIndex(int field) const;
     int currentRecord() const { return m_current >= 0 ? m_visible[m_current] : -1; }
     void rebuildVisible(int keepRecord = -1, bool notifyModel = true);
     void moveTo(int row);
@@ -214,6 +255,9 @@ private:
     QVariant coerce(const Field &f, const QVariant &v) const;
     void masterMoved();
     void notifyRowsChanged();
+    // the rows, or the values of their fields, changed: indexes of lookups
+    // into this dataset are rebuilt when next used
+    void rowsTouched() { ++m_rowsVersion; }
     void fire(const std::function<void()> &handler) const
     {
         if (handler)
@@ -246,78 +290,38 @@ private:
     QStringList m_indexFields;
     QPointer<Dataset> m_master;
     QList<QPair<QString, QString>> m_masterLinks;
+    QPointer<Dataset> m_linkMaster;
+    QList<QPair<QString, QString>> m_linkFields;
     DatasetModel *m_model = nullptr;
-};
-
-// The rows of a dataset as a table for grids. Columns are the dataset's
-// fields unless the window lists its own (with titles); check-box columns
-// show "S" as ticked.
-class DatasetModel : public QAbstractTableModel
-{
-    Q_OBJECT
-
-public:
-    struct Column
+    quint64 m_rowsVersion = 0;
+    struct KeyIndex
     {
-        Column(QString f = {}, QString t = {}, int w = 0) : field(std::move(f)), title(std::move(t)), width(w) {}
-        // A column shown as a check box ("S" ticked), editable when asked.
-        static Column check(QString f, QString t, bool editable = false)
-        {
-            Column c(std::move(f), std::move(t));
-            c.checkBox = true;
-            c.readOnly = !editable;
-            return c;
-        }
-        // A column shown with a display format ("#,##0.00", ",0.###").
-        static Column formatted(QString f, QString t, QString fmt)
-        {
-            Column c(std::move(f), std::move(t));
-            c.format = std::move(fmt);
-            return c;
-        }
-        QString field;
-        QString title;
-        int width = 0;           // characters; 0 = the model decides
-        bool checkBox = false;   // "S"/"N" shown and toggled as a check box
-        bool readOnly = true;
-        QString format;          // display format: "#,##0.00", ",0.###", "dd/MM/yyyy"
-        Qt::Alignment alignment = {};
+        int field;
+        quint64 version; // of the rows it was built from
+        QHash<QString, int> rows;
     };
-
-    explicit DatasetModel(Dataset *dataset);
-    Dataset *dataset() const { return m_dataset; }
-
-    void setColumns(const QVector<Column> &columns);
-    const QVector<Column> &columns() const { return m_columns; }
-    int columnOf(const QString &field) const;
-    // Default display format of a field wherever the model shows it.
-    void setFieldFormat(const QString &field, const QString &format);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-    // Text of a value as the grid shows it.
-    QString displayText(const QVariant &value, const Field *field, const QString &format) const;
-
-private:
-    friend class Dataset;
-    // Columns of every field, unless the window gave its own.
-    void defaultColumns();
-
-    Dataset *m_dataset;
-    QVector<Column> m_columns;
-    bool m_columnsGiven = false;
-    QHash<QString, QString> m_formats;
+    mutable std::vector<KeyIndex> m_keyIndexes;
 };
 
-// Brazilian display of numbers: "#,##0.00" gives 1.234,50; ",0.###" gives
-// 1.234,5 (up to three decimals); "0.00" no thousands points. Empty format:
-// the value's own decimals with a comma.
-QString formatNumber(const Decimal &value, const QString &format);
-QString formatNumber(double value, const QString &format);
+// Several datasets written as one user action, through one transaction:
+// a master listed before its details. Deletions run from the last dataset
+// to the first (details before their masters), then alterations, then
+// insertions from the first to the last (masters before details), each
+// detail's new rows taking their link fields from the master as just
+// written (see Dataset::setLinkFields). Stops at the first refusal
+// (db::Error); what the inserts returned waits for mergeChangeLogs().
+void writeChanges(Transaction &tx, const QList<Dataset *> &datasets);
+// After the commit: every dataset takes its changes as the new state of its
+// rows, and a detail's parameters follow its master's merged key.
+void mergeChangeLogs(const QList<Dataset *> &datasets);
+// After a rollback: every dataset forgets what the write returned; the
+// changes stay pending.
+void forgetWrites(const QList<Dataset *> &datasets);
+// In a transaction of their own, retried on conflicts like every action,
+// and merged; on a refusal the changes stay pending and db::Error is thrown.
+void applyUpdates(const QList<Dataset *> &datasets);
 
 } // namespace db
+
+// Every user of a dataset may hand it to a grid.
+#include "db/datasetmodel.h"

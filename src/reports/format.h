@@ -6,7 +6,7 @@
 // thousands, comma for decimals); dates as dd/MM/yyyy and times as
 // hh:mm:ss unless a report asks otherwise.
 
-#include "db/decimal.h"
+#include "db/numberformat.h"
 
 #include <QString>
 #include <QVariant>
@@ -23,21 +23,9 @@ inline const QString Date = QStringLiteral("dd/MM/yyyy");
 inline const QString Time = QStringLiteral("hh:mm:ss");
 } // namespace fmt
 
-// A number through a mask. The mask is read as the screens of the system
-// read it:
-//   0        a digit that is always written;
-//   #        a digit written only when significant;
-//   ,        anywhere before the decimal point: group thousands by three;
-//   .        the decimal point (written as a comma);
-//   'x' "x"  literal text; any other character is literal too ("R$ ");
-//   ;        separates the sections positive;negative;zero — a negative
-//            section is written without a minus sign.
-// Rounding is half away from zero on the decimal value. Without a negative
-// section a negative number gets a minus sign in front of the whole text
-// ("-R$ 5,00"); a number that rounds to zero gets none. Examples:
-// 1234.5 "#,##0.00" -> "1.234,50"; 1.5 ",0.###" -> "1,5"; 0 "#,##" -> "".
-QString formatNumber(const db::Decimal &value, const QString &mask);
-QString formatNumber(double value, const QString &mask);
+// A number through a mask (db/numberformat.h): the same formatter the
+// grids and windows use.
+using db::formatNumber;
 
 // Any value a row can hold, as text:
 //   null or invalid       -> "" (whatever the format);

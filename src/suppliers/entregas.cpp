@@ -46,7 +46,7 @@ EntradaGravada leEntradaAberta(db::Transaction &tx, int chave)
 {
     const db::Result r = tx.execute(kLeEntrada, {{u"PCDENTRADA"_s, chave}});
     if (r.isEmpty())
-        throw app::Recusa(app::textoRelacionamentos());
+        throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     if (r.value(u"PAGO"_s).toString().trimmed() == u"S"_s)
         throw app::Recusa(textoPaga());
     return {r.value(u"DTENTRADA"_s).toDate(), db::Decimal::fromVariant(r.value(u"QUANTLTBOM"_s), 2)

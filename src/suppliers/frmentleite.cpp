@@ -41,14 +41,14 @@ db::Decimal zero()
     return db::Decimal(0, 2);
 }
 
-// The relationship warning of the shared apply routine for what the
-// database no longer holds; an error for a settled delivery.
+// A settled delivery is an error; any other refusal (gone or changed at
+// another workstation, refused by the database) a warning.
 void mostraRecusa(const QString &texto)
 {
-    if (texto == app::textoRelacionamentos())
-        app::msg::aviso(texto);
-    else
+    if (texto == textoPaga())
         app::msg::erro(texto);
+    else
+        app::msg::aviso(texto);
 }
 
 QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda)
@@ -478,8 +478,8 @@ void FrmEntLeite::DeletarClick()
         Q_Entradas->connection()->transaction([&](db::Transaction &tx) { apagaEntrega(tx, chave); });
     } catch (const app::Recusa &r) {
         recusa = r.texto();
-    } catch (const db::Error &) {
-        recusa = app::textoRelacionamentos();
+    } catch (const db::Error &e) {
+        recusa = app::textoDaRecusa(e);
     }
     // the list shows what the database holds, near where it was
     abreDia(m_data);

@@ -21,6 +21,10 @@ private Q_SLOTS:
     void validaCNPJ_data();
     void validaCNPJ();
     void aplicaAlteracoes();
+    void aplicaMestreEDetalhes();
+    void recusaDizSeuMotivo_data();
+    void recusaDizSeuMotivo();
+    void recusaMantendoPendentes();
 };
 
 void TestRotinas::formataNumero_data()
@@ -35,6 +39,7 @@ void TestRotinas::formataNumero_data()
     QTest::newRow("negative") << -0.5 << 1 << "-0,5";
     QTest::newRow("two wide") << 5.0 << 0 << " 5";
     QTest::newRow("three decimals") << 1.5 << 3 << "1,500";
+    QTest::newRow("negative rounding to zero") << -0.001 << 2 << "0,00";
 }
 
 void TestRotinas::formataNumero()
@@ -60,6 +65,9 @@ void TestRotinas::valorDoTexto_data()
     QTest::newRow("millions") << "1.234.567,8" << 1234567.8 << true;
     QTest::newRow("sign inside") << "1,2-3" << 0.0 << false;
     QTest::newRow("zero") << "0" << 0.0 << true;
+    QTest::newRow("every typed decimal") << "0,12345" << 0.12345 << true;
+    QTest::newRow("sign inside refused") << "12-3" << 0.0 << false;
+    QTest::newRow("point alone") << "." << 0.0 << false;
 }
 
 void TestRotinas::valorDoTexto()
@@ -149,6 +157,154 @@ void TestRotinas::aplicaAlteracoes()
     }));
     QCOMPARE(c->execute("select ESTOQUE_ATUAL from PRODUTO where CD_PRODUTO = 1").value("ESTOQUE_ATUAL").toDouble(), 0.0);
     QCOMPARE(c->execute("select NOME from TIPOSAIDA where CD_TIPOSAIDA = 1").value("NOME").toString(), QString("DEPOSITADO"));
+}
+
+void TestRotinas::aplicaMestreEDetalhes()
+{
+    auto c = testsupport::freshDatabase();
+    testsupport::createNoteTables(*c);
+    testsupport::NoteEntry nova(c.get());
+    db::Dataset &notas = nova.notas;
+    db::Dataset &itens = nova.itens;
+    auto estoque = [&] {
+        return c->execute("select ESTOQUE_ATUAL from PRODUTO where CD_PRODUTO = 1").value("ESTOQUE_ATUAL").toDouble();
+    };
+    auto somaEstoque = [](db::Transaction &tx) {
+        tx.execute("update PRODUTO set ESTOQUE_ATUAL = ESTOQUE_ATUAL + 1 where CD_PRODUTO = 1");
+    };
+
+    // a refusal in a detail: nothing stored, the action's other writes
+    // undone, every pending row withdrawn
+    nova.type({2, 0});
+    {
+        testsupport::Mensagens m;
+        QVERIFY(!app::AplicaAlteracoes({&notas, &itens}, somaEstoque));
+        QCOMPARE(m.textos(), QStringList{app::textoRelacionamentos()});
+    }
+    QCOMPARE(c->execute("select count(*) as N from NOTA").value("N").toInt(), 1);
+    QCOMPARE(c->execute("select count(*) as N from ITEM_NOTA").value("N").toInt(), 1);
+    QCOMPARE(estoque(), 0.0);
+    QCOMPARE(notas.changeCount() + itens.changeCount(), 0);
+    QCOMPARE(notas.recordCount(), 1);
+    QCOMPARE(itens.recordCount(), 0);
+
+    // accepted: the new note's key in its items, everything merged
+    nova.type({2, 3});
+    testsupport::Mensagens m;
+    QVERIFY(app::AplicaAlteracoes({&notas, &itens}, somaEstoque));
+    QCOMPARE(m.quantas(), 0);
+    const int nota = notas.value("CD_NOTA").toInt();
+    QVERIFY(nota > 1);
+    QCOMPARE(c->execute("select count(*) as N from ITEM_NOTA where CD_NOTA = :N", {{"N", nota}}).value("N").toInt(), 2);
+    QCOMPARE(itens.value(0, "CD_NOTA").toInt(), nota);
+    QCOMPARE(itens.value(1, "CD_NOTA").toInt(), nota);
+    QCOMPARE(estoque(), 1.0);
+    QCOMPARE(notas.changeCount() + itens.changeCount(), 0);
+}
+
+namespace {
+
+enum class Recusa { ChaveEstrangeira, RegraDoBanco, TextoDaJanela, ApagadoEmOutraEstacao, ChaveRepetida };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Recusa)
+
+void TestRotinas::recusaDizSeuMotivo_data()
+{
+    QTest::addColumn<Recusa>("recusa");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("foreign key") << Recusa::ChaveEstrangeira << app::textoRelacionamentos();
+    QTest::newRow("the database's rule")
+        << Recusa::RegraDoBanco
+        << "Esta venda já tem recebimento lançado e não pode ser apagada. Estorne o recebimento antes de apagar a venda.";
+    QTest::newRow("the window's own text")
+        << Recusa::TextoDaJanela << "Esta venda não pode ser mais apagada, verifique se ela já foi quitada";
+    QTest::newRow("row deleted elsewhere") << Recusa::ApagadoEmOutraEstacao << app::textoAlteradoEmOutraEstacao();
+    QTest::newRow("duplicate key") << Recusa::ChaveRepetida << app::textoRelacionamentos();
+}
+
+void TestRotinas::recusaDizSeuMotivo()
+{
+    QFETCH(Recusa, recusa);
+    QFETCH(QString, texto);
+    const QString caminho = testsupport::freshDatabasePath();
+    auto c = db::Connection::open(caminho);
+    testsupport::createNoteTables(*c);
+    c->execute("insert into PEDIDO (CD_PEDIDO, TIPO, CD_PAGAMENTO) values (5, 'NT', 1)");
+    c->execute("insert into ITENSPAGAMENTO (CDITENS, CD_PAGAMENTO, CD_PEDIDO, VALOR) values (1, 2, 5, 10)");
+    const QString sql = recusa == Recusa::ChaveEstrangeira ? "SELECT * FROM NOTA"
+                        : recusa == Recusa::ApagadoEmOutraEstacao || recusa == Recusa::ChaveRepetida
+                            ? "SELECT * FROM CONTA ORDER BY CD_CONTA"
+                            : "SELECT * FROM PEDIDO";
+    db::Dataset ds(c.get(), sql);
+    ds.open();
+    app::OpcoesAplicacao opcoes;
+    switch (recusa) {
+    case Recusa::TextoDaJanela:
+        opcoes.textoRecusa = [](const db::Error &e) {
+            return e.exceptionText().isEmpty() ? QString()
+                                               : QStringLiteral("Esta venda não pode ser mais apagada, verifique se "
+                                                                "ela já foi quitada");
+        };
+        [[fallthrough]];
+    case Recusa::ChaveEstrangeira:
+    case Recusa::RegraDoBanco:
+        ds.remove();
+        break;
+    case Recusa::ApagadoEmOutraEstacao:
+        db::Connection::open(caminho)->execute("delete from CONTA where CD_CONTA = 1");
+        ds.edit();
+        ds.setValue("DESCRICAO", "ALTERADA");
+        ds.post();
+        break;
+    case Recusa::ChaveRepetida:
+        ds.append();
+        ds.setValue("CD_CONTA", 2);
+        ds.post();
+        break;
+    }
+    testsupport::Mensagens m;
+    QVERIFY(!app::AplicaAlteracoes({&ds}, {}, opcoes));
+    QCOMPARE(m.textos(), QStringList{texto});
+    QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
+    QCOMPARE(ds.changeCount(), 0);
+}
+
+void TestRotinas::recusaMantendoPendentes()
+{
+    auto c = testsupport::freshDatabase();
+    testsupport::createNoteTables(*c);
+    db::Dataset itens(c.get(), "SELECT * FROM ITEM_NOTA ORDER BY CD_ITEM");
+    itens.open();
+    itens.append();
+    itens.setValue("CD_ITEM", 1);
+    itens.setValue("CD_NOTA", 1);
+    itens.setValue("QUANT", 0);
+    // still being typed: AplicaAlteracoes posts it
+    app::OpcoesAplicacao opcoes;
+    opcoes.manterPendentes = true;
+    {
+        testsupport::Mensagens m;
+        QVERIFY(!app::AplicaAlteracoes({&itens}, {}, opcoes));
+        QCOMPARE(m.quantas(), 1);
+    }
+    // what was typed is still there, to be corrected and recorded
+    QCOMPARE(itens.changeCount(), 1);
+    QCOMPARE(itens.recordCount(), 2);
+    QCOMPARE(itens.value("CD_ITEM").toInt(), 1);
+    itens.edit();
+    itens.setValue("QUANT", 4);
+    testsupport::Mensagens m;
+    QVERIFY(app::AplicaAlteracoes({&itens}, {}, opcoes));
+    QCOMPARE(m.quantas(), 0);
+    QVERIFY(itens.value("CD_ITEM").toInt() > 1);
+    QCOMPARE(c->execute("select QUANT from ITEM_NOTA where CD_ITEM = :I", {{"I", itens.value("CD_ITEM")}})
+                 .value("QUANT")
+                 .toDouble(),
+             4.0);
+    // a conflict with another workstation, after its retries, is told as such
+    QCOMPARE(app::textoDaRecusa(db::Error("conflito", {335544336})), app::textoAlteradoEmOutraEstacao()); // isc_deadlock
 }
 
 QTEST_MAIN(TestRotinas)

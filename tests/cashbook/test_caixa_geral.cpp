@@ -724,7 +724,8 @@ void TestCaixaGeral::refusedApplyShowsTheDatabaseAgain()
     digitaNoFoco("45");
     Mensagens msg;
     tecla(w, Qt::Key_Return);
-    QCOMPARE(msg.textos(), QStringList({app::textoRelacionamentos()}));
+    // the entry is gone: said so, not blamed on relationships
+    QCOMPARE(msg.textos(), QStringList({app::textoAlteradoEmOutraEstacao()}));
     QCOMPARE(msg.vistas()[0].icone, QMessageBox::Warning);
     QCOMPARE(w->Tb_credito->changeCount(), 0);
     QCOMPARE(w->lb_totcredito->text(), QString("R$ 0,00"));

@@ -125,8 +125,8 @@ void TestLancamentos::refusals_data()
     QTest::newRow("new, negative") << "grava -20" << positivo << "VALOR";
     QTest::newRow("new, without a day") << "grava sem dia" << "Entre com a Data do Caixa! " << "";
     QTest::newRow("altered to a negative value") << "altera -1" << positivo << "VALOR";
-    QTest::newRow("altered, gone meanwhile") << "altera apagado" << app::textoRelacionamentos() << "";
-    QTest::newRow("deleted, gone meanwhile") << "apaga apagado" << app::textoRelacionamentos() << "";
+    QTest::newRow("altered, gone meanwhile") << "altera apagado" << app::textoAlteradoEmOutraEstacao() << "";
+    QTest::newRow("deleted, gone meanwhile") << "apaga apagado" << app::textoAlteradoEmOutraEstacao() << "";
 }
 
 void TestLancamentos::refusals()

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void exceptionTextReachesTheCaller();
     void duplicateKeyIsRecognised();
     void updateConflictIsRetried();
+    void snapshotSeesOneMoment();
     void splitScriptHonoursSetTerm();
     void createRefusesExistingFile();
     void createIsFastAndComplete();
@@ -256,6 +257,34 @@ void TestDatabase::updateConflictIsRetried()
     QCOMPARE(runs, 2);
     QCOMPARE(a->conflictRetries(), 1);
     QCOMPARE(a->execute("select ESTOQUE_ATUAL from PRODUTO where CD_PRODUTO = 1").value("ESTOQUE_ATUAL").toDouble(), 3.0);
+}
+
+void TestDatabase::snapshotSeesOneMoment()
+{
+    const QString path = testsupport::freshDatabasePath();
+    auto report = db::Connection::open(path);
+    auto other = db::Connection::open(path);
+    const QString lines = "select count(*) as N from MOVIMENTO";
+    const QString total = "select sum(VALOR) as T from MOVIMENTO";
+    auto lanca = [&] {
+        other->execute("insert into MOVIMENTO (CD_MOVIMENTO, CD_CONTA, DATA, VALOR, DEBITO_CREDITO) "
+                       "values (1, 2, '2024-03-01', 10, 'C')");
+    };
+    lanca();
+    const auto [before, after, totalAfter] = report->snapshot([&](db::Transaction &tx) {
+        const int n = tx.execute(lines).value("N").toInt();
+        lanca(); // another workstation commits between two statements
+        return std::tuple(n, tx.execute(lines).value("N").toInt(), tx.execute(total).value("T").value<Decimal>());
+    });
+    QCOMPARE(before, 1);
+    QCOMPARE(after, 1);
+    QCOMPARE(totalAfter, Decimal(1000, 2));
+    // the next read sees it
+    QCOMPARE(report->execute(lines).value("N").toInt(), 2);
+    // a snapshot only reads
+    QVERIFY_THROWS_EXCEPTION(db::Error, report->snapshot([](db::Transaction &tx) {
+        tx.execute("update PRODUTO set ESTOQUE_ATUAL = 1 where CD_PRODUTO = 1");
+    }));
 }
 
 void TestDatabase::splitScriptHonoursSetTerm()

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void filterTextAndOrder_data();
     void filterTextAndOrder();
     void lookupAndCalculatedFields();
+    void lookupIndexFollowsTheRows();
+    void sortByLookedUpColumn();
     void detailFollowsMaster();
     void modelFollowsTheRows();
     void writeChangesJoinsAnOuterTransaction();
@@ -306,6 +308,77 @@ void TestDataset::lookupAndCalculatedFields()
     usuarios.post();
     usuarios.applyUpdates(); // the looked-up column is not written
     QCOMPARE(c->execute("select CDGRUPO from USUARIO where CDUSUARIO = 1").value("CDGRUPO").toInt(), 2);
+}
+
+void TestDataset::lookupIndexFollowsTheRows()
+{
+    Dataset contas(c.get(), "SELECT * FROM CONTA ORDER BY CD_CONTA");
+    contas.open();
+    auto nome = [&](const QVariant &key) { return contas.lookup("CD_CONTA", key, "DESCRICAO").toString(); };
+    // a key compares by value, whatever its type
+    for (const QVariant &key : {QVariant(2), QVariant(qlonglong(2)), Decimal(200, 2).toVariant(), QVariant(2.0),
+                                QVariant(QStringLiteral("2"))})
+        QCOMPARE(nome(key), QStringLiteral("VENDA A VISTA"));
+    QVERIFY(!contas.lookup("CD_CONTA", QVariant(), "DESCRICAO").isValid());
+    QVERIFY(!contas.lookup("CD_CONTA", "X", "DESCRICAO").isValid());
+    // the first row with the key
+    QCOMPARE(contas.lookup("SAIREL", "S", "CD_CONTA").toInt(), 1);
+
+    // rows inserted, altered, cancelled and deleted in the cache
+    contas.append();
+    contas.setValue("CD_CONTA", 50);
+    contas.setValue("DESCRICAO", "NOVA");
+    QCOMPARE(nome(50), QStringLiteral("NOVA")); // still being inserted
+    contas.post();
+    contas.edit();
+    contas.setValue("CD_CONTA", 51);
+    contas.post();
+    QCOMPARE(nome(50), QString());
+    QCOMPARE(nome(51), QStringLiteral("NOVA"));
+    contas.edit();
+    contas.setValue("CD_CONTA", 52);
+    contas.cancel();
+    QCOMPARE(nome(51), QStringLiteral("NOVA"));
+    QCOMPARE(nome(52), QString());
+    contas.remove();
+    QCOMPARE(nome(51), QString());
+    contas.cancelUpdates();
+    QCOMPARE(nome(2), QStringLiteral("VENDA A VISTA"));
+    // what another workstation wrote, once reopened
+    db::Connection::open(path)->execute("insert into CONTA (CD_CONTA, DESCRICAO) values (60, 'DA OUTRA')");
+    QCOMPARE(nome(60), QString());
+    contas.refresh();
+    QCOMPARE(nome(60), QStringLiteral("DA OUTRA"));
+
+    // a CHAR column's padding does not count
+    Dataset formas(c.get(), "SELECT * FROM FORMA_PAGAMENTO");
+    formas.open();
+    formas.append();
+    formas.setValue("CD_FORMAPAGAMENTO", 90);
+    formas.setValue("LANCAMENTO", "X"); // CHAR(2): "X "
+    formas.post();
+    QCOMPARE(formas.lookup("LANCAMENTO", "X", "CD_FORMAPAGAMENTO").toInt(), 90);
+    QCOMPARE(formas.lookup("LANCAMENTO", "X   ", "CD_FORMAPAGAMENTO").toInt(), 90);
+}
+
+void TestDataset::sortByLookedUpColumn()
+{
+    Dataset tipos(c.get(), "SELECT * FROM TIPO_PRODUTOS_FABRICADOS");
+    tipos.open();
+    Dataset produtos(c.get(), "SELECT * FROM PRODUTO ORDER BY NOME");
+    produtos.addLookupField("TIPO", "CD_TIPO_FABRICADOS", &tipos, "CD_TIPO_FABRICADOS", "NOME");
+    produtos.open();
+    QList<QPair<QString, QString>> before;
+    for (int i = 0; i < produtos.recordCount(); ++i)
+        before << qMakePair(produtos.value(i, "TIPO").toString(), produtos.value(i, "NOME").toString());
+    produtos.setIndexFieldNames({"TIPO"});
+    QList<QPair<QString, QString>> after;
+    for (int i = 0; i < produtos.recordCount(); ++i)
+        after << qMakePair(produtos.value(i, "TIPO").toString(), produtos.value(i, "NOME").toString());
+    // by type, and by name within a type as the rows were read
+    std::stable_sort(before.begin(), before.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QCOMPARE(after, before);
+    QVERIFY(after.first().first != after.last().first);
 }
 
 void TestDataset::detailFollowsMaster()

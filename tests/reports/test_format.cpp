@@ -1,4 +1,5 @@
-// Number masks, value texts and the rows that feed the printouts.
+// Value texts, plain letters and the rows that feed the printouts (numbers
+// through masks are tested with their formatter in tests/db).
 
 #include "reports/format.h"
 #include "reports/rows.h"
@@ -8,7 +9,6 @@
 #include <QtTest>
 
 using db::Decimal;
-using reports::formatNumber;
 using reports::formatValue;
 
 class TestFormat : public QObject
@@ -16,71 +16,11 @@ class TestFormat : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void masks_data();
-    void masks();
-    void doublesRoundAsWritten();
     void values_data();
     void values();
     void plainLetters();
     void rows();
 };
-
-void TestFormat::masks_data()
-{
-    QTest::addColumn<QString>("value"); // decimal text
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("money") << "1234.5" << "#,##0.00" << "1.234,50";
-    QTest::newRow("money millions") << "1234567.891" << "#,##0.00" << "1.234.567,89";
-    QTest::newRow("money zero") << "0" << "#,##0.00" << "0,00";
-    QTest::newRow("money small") << "0.05" << "#,##0.00" << "0,05";
-    QTest::newRow("money negative") << "-1234.5" << "#,##0.00" << "-1.234,50";
-    QTest::newRow("money half up") << "2.345" << "#,##0.00" << "2,35";
-    QTest::newRow("money half away from zero") << "-2.345" << "#,##0.00" << "-2,35";
-    QTest::newRow("negative rounds to zero") << "-0.001" << "#,##0.00" << "0,00";
-    QTest::newRow("currency") << "1234.5" << "R$ #,##0.00" << "R$ 1.234,50";
-    QTest::newRow("currency negative") << "-5" << "R$ #,##0.00" << "-R$ 5,00";
-    QTest::newRow("sheet mask") << "1234.5" << "##,#0.00" << "1.234,50";
-    QTest::newRow("sheet mask small") << "7" << "##,#0.00" << "7,00";
-    QTest::newRow("sheet currency") << "98765.4" << "R$ ##,#0.00" << "R$ 98.765,40";
-    QTest::newRow("quantity") << "1500" << "##,#0" << "1.500";
-    QTest::newRow("price") << "2.355" << ",0.###" << "2,355";
-    QTest::newRow("price short") << "1.5" << ",0.###" << "1,5";
-    QTest::newRow("price whole") << "12" << ",0.###" << "12";
-    QTest::newRow("price thousands") << "1234.1" << ",0.###" << "1.234,1";
-    QTest::newRow("price rounds") << "0.12345" << ",0.###" << "0,123";
-    QTest::newRow("litres") << "1234.6" << "#,##" << "1.235";
-    QTest::newRow("litres zero is empty") << "0" << "#,##" << "";
-    QTest::newRow("litres small is empty") << "0.4" << "#,##" << "";
-    QTest::newRow("no grouping") << "1234.5" << "0.00" << "1234,50";
-    QTest::newRow("negative section drops the sign") << "-1234.5" << ",0.00;,0.00" << "1.234,50";
-    QTest::newRow("negative section in brackets") << "-3" << "0.00;(0.00)" << "(3,00)";
-    QTest::newRow("zero section") << "0" << "0.00;-0.00;'zero'" << "zero";
-    QTest::newRow("quoted literal") << "3" << "0 'kg'" << "3 kg";
-    QTest::newRow("empty mask") << "1234.50" << "" << "1234,50";
-}
-
-void TestFormat::masks()
-{
-    QFETCH(QString, value);
-    QFETCH(QString, mask);
-    QFETCH(QString, text);
-    const auto d = Decimal::parse(value);
-    QVERIFY(d);
-    QCOMPARE(formatNumber(*d, mask), text);
-    // The same through a variant, as a report field reads it.
-    QCOMPARE(formatValue(d->toVariant(), mask), text);
-}
-
-void TestFormat::doublesRoundAsWritten()
-{
-    QCOMPARE(formatNumber(1.005, reports::fmt::Money), QStringLiteral("1,01"));
-    QCOMPARE(formatNumber(0.1 + 0.2, reports::fmt::Money), QStringLiteral("0,30"));
-    QCOMPARE(formatNumber(1234.5, QStringLiteral(",0.00;,0.00")), QStringLiteral("1.234,50"));
-    QCOMPARE(formatNumber(-1234.5, QStringLiteral(",0.00;,0.00")), QStringLiteral("1.234,50"));
-    QCOMPARE(formatNumber(2.5, QString()), QStringLiteral("2,5"));
-    QCOMPARE(formatNumber(1e12, reports::fmt::Money), QStringLiteral("1.000.000.000.000,00"));
-}
 
 void TestFormat::values_data()
 {

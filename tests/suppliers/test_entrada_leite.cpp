@@ -418,7 +418,7 @@ void TestEntradaLeite::alterationUsesWhatTheDatabaseHolds()
     });
     Mensagens m;
     w->Gravar->click();
-    QCOMPARE(m.textos(), QStringList({app::textoRelacionamentos()}));
+    QCOMPARE(m.textos(), QStringList({app::textoAlteradoEmOutraEstacao()}));
     QCOMPARE(w->modo(), Modo::Navegando);
     QCOMPARE(w->Q_Entradas->recordCount(), 0);
     QCOMPARE(entradas(amb), QStringList());
@@ -554,7 +554,7 @@ void TestEntradaLeite::saveAndStockTogetherOrNeither()
         Mensagens m;
         m.responde({QMessageBox::Yes, QMessageBox::Yes});
         tecla(w, Qt::Key_F6);
-        QCOMPARE(m.textos().last(), app::textoRelacionamentos());
+        QVERIFY(m.textos().last().startsWith("Produto não cadastrado: o estoque não foi alterado."));
     }
     QCOMPARE(entradas(amb), QStringList({"1:100.00/0.00"}));
     QCOMPARE(w->Q_Entradas->recordCount(), 1);

@@ -117,9 +117,9 @@ void TestEntregas::refusals_data()
     QTest::newRow("new, second good row") << "grava duplicada" << duplicada;
     QTest::newRow("altered to no litres") << "altera 0" << campos;
     QTest::newRow("altered into another good row") << "altera duplicada" << duplicada;
-    QTest::newRow("altered, gone meanwhile") << "altera apagada" << app::textoRelacionamentos();
+    QTest::newRow("altered, gone meanwhile") << "altera apagada" << app::textoAlteradoEmOutraEstacao();
     QTest::newRow("altered, settled by a sheet") << "altera paga" << suppliers::textoPaga();
-    QTest::newRow("deleted, gone meanwhile") << "apaga apagada" << app::textoRelacionamentos();
+    QTest::newRow("deleted, gone meanwhile") << "apaga apagada" << app::textoAlteradoEmOutraEstacao();
     QTest::newRow("deleted, settled by a sheet") << "apaga paga" << suppliers::textoPaga();
 }
 

@@ -1,5 +1,6 @@
 #include "support/testdb.h"
 
+#include "app/guardadialogo.h"
 #include "db/schema.h"
 
 #include <QFile>
@@ -27,6 +28,17 @@ QString templatePath(bool demo)
     return path;
 }
 
+// A dialog shown while a transaction is open fails the test program at
+// once, with the dialog named.
+void failOnDialogsInTransactions()
+{
+    static const bool installed = [] {
+        app::defineReacaoDialogoEmTransacao([](const QString &falta) { qFatal("%s", qPrintable(falta)); });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 QString scratchDir()
@@ -36,12 +48,54 @@ QString scratchDir()
 
 QString freshDatabasePath(bool demo)
 {
+    failOnDialogsInTransactions();
     static int counter = 0;
     const QString path = folder().filePath(QStringLiteral("db%1.fdb").arg(++counter));
     if (!QFile::copy(templatePath(demo), path))
         qFatal("could not copy the template database to %s", qPrintable(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
+}
+
+void createNoteTables(db::Connection &c)
+{
+    c.executeImmediate("CREATE TABLE NOTA (CD_NOTA INTEGER NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(20), "
+                       "SITUACAO CHAR(1) DEFAULT 'A')");
+    c.executeImmediate("CREATE SEQUENCE GEN_NOTA");
+    c.executeImmediate("CREATE TRIGGER NOTA_CHAVE FOR NOTA BEFORE INSERT AS "
+                       "BEGIN NEW.CD_NOTA = NEXT VALUE FOR GEN_NOTA; END");
+    c.executeImmediate("CREATE TABLE ITEM_NOTA (CD_ITEM INTEGER NOT NULL PRIMARY KEY, "
+                       "CD_NOTA INTEGER REFERENCES NOTA, QUANT NUMERIC(15,2) CHECK (QUANT >= 1))");
+    c.executeImmediate("CREATE SEQUENCE GEN_ITEM_NOTA");
+    c.executeImmediate("CREATE TRIGGER ITEM_NOTA_CHAVE FOR ITEM_NOTA BEFORE INSERT AS "
+                       "BEGIN NEW.CD_ITEM = NEXT VALUE FOR GEN_ITEM_NOTA; END");
+    c.execute("insert into NOTA (CD_NOTA, DESCRICAO) values (1, 'ANTIGA')");
+    c.execute("insert into ITEM_NOTA (CD_ITEM, CD_NOTA, QUANT) values (1, 1, 5)");
+}
+
+NoteEntry::NoteEntry(db::Connection *c)
+    : notas(c, "SELECT * FROM NOTA ORDER BY CD_NOTA"),
+      itens(c, "SELECT * FROM ITEM_NOTA WHERE CD_NOTA = :CD_NOTA ORDER BY CD_ITEM")
+{
+    itens.setLinkFields(&notas, {{"CD_NOTA", "CD_NOTA"}});
+    itens.setParam("CD_NOTA", 0);
+    notas.open();
+    itens.open();
+}
+
+void NoteEntry::type(const QList<int> &quantities, const QString &description)
+{
+    notas.append();
+    notas.setValue("CD_NOTA", 1);
+    if (!description.isEmpty())
+        notas.setValue("DESCRICAO", description);
+    notas.post();
+    for (int q : quantities) {
+        itens.append();
+        itens.setValue("CD_ITEM", 1);
+        itens.setValue("QUANT", q);
+        itens.post();
+    }
 }
 
 std::unique_ptr<db::Connection> freshDatabase(bool demo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "db/dataset.h"
 
 #include <QString>
 
@@ -11,10 +12,32 @@ namespace testsupport {
 // A new database file in a folder that lives as long as the test program:
 // a copy of a template created once per program from the project's
 // scripts, so every test starts from exactly what `corvena-db create` makes.
+// From the first call on, a dialog shown while a transaction is open
+// fails the test program at once.
 QString freshDatabasePath(bool demo = false);
 
 // The same, opened.
 std::unique_ptr<db::Connection> freshDatabase(bool demo = false);
+
+// Two tables for the tests of master and details, beside the system's own:
+// NOTA (CD_NOTA, DESCRICAO, SITUACAO default 'A') and its ITEM_NOTA
+// (CD_ITEM, CD_NOTA referencing NOTA, QUANT of at least 1), both keyed by
+// triggers on insertion like the movement tables. Note 1 "ANTIGA" with its
+// item 1 (QUANT 5) is there already.
+void createNoteTables(db::Connection &c);
+
+// A new note being typed with its items: `notas` over every note, `itens`
+// over the items of no note yet, tied to `notas` by setLinkFields.
+struct NoteEntry
+{
+    explicit NoteEntry(db::Connection *c);
+    // A new note with one item per quantity, each with the placeholder key
+    // 1, posted in the cache and not written.
+    void type(const QList<int> &quantities, const QString &description = {});
+
+    db::Dataset notas;
+    db::Dataset itens;
+};
 
 // A folder of the test program's own, removed when it ends.
 QString scratchDir();

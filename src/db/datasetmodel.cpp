@@ -1,0 +1,161 @@
+// The rows of a dataset as a table for grids (datasetmodel.h).
+
+#include "db/datasetmodel.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace db {
+
+DatasetModel::DatasetModel(Dataset *dataset) : QAbstractTableModel(dataset), m_dataset(dataset)
+{
+    defaultColumns();
+}
+
+void DatasetModel::setColumns(const QVector<Column> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_columnsGiven = true;
+    endResetModel();
+}
+
+void DatasetModel::defaultColumns()
+{
+    if (m_columnsGiven)
+        return;
+    m_columns.clear();
+    for (const Field &f : m_dataset->fields()) {
+        Column c;
+        c.field = f.name;
+        c.title = f.name;
+        m_columns.append(c);
+    }
+}
+
+int DatasetModel::columnOf(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DatasetModel::setFieldFormat(const QString &field, const QString &format)
+{
+    m_formats.insert(field.toUpper(), format);
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_dataset->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QString DatasetModel::displayText(const QVariant &v, const Field *field, const QString &format) const
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return formatNumber(v.value<Decimal>(), format);
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formatNumber(v.toDouble(), format);
+    case QMetaType::QDate:
+        return v.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : format);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        if (!format.isEmpty())
+            return formatNumber(Decimal::fromInt(v.toLongLong()), format);
+        return v.toString();
+    default:
+        break;
+    }
+    Q_UNUSED(field);
+    return v.toString();
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return {};
+    const Column &c = m_columns[index.column()];
+    const int fi = m_dataset->fieldIndex(c.field);
+    if (fi < 0)
+        return {};
+    const QVariant v = m_dataset->value(index.row(), c.field);
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (c.checkBox)
+            return {};
+        const QString format = !c.format.isEmpty() ? c.format : m_formats.value(c.field.toUpper());
+        return displayText(v, &m_dataset->fields()[fi], format);
+    }
+    case Qt::EditRole:
+        return v;
+    case Qt::CheckStateRole:
+        if (!c.checkBox)
+            return {};
+        return v.toString().trimmed() == QStringLiteral("S") ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        if (c.alignment)
+            return static_cast<int>(c.alignment);
+        const Field::Kind k = m_dataset->fields()[fi].kind;
+        if (k == Field::Kind::Decimal || k == Field::Kind::Double || k == Field::Kind::Integer)
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+        return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return false;
+    const Column &c = m_columns[index.column()];
+    if (c.readOnly)
+        return false;
+    if (index.row() != m_dataset->recNo())
+        m_dataset->setRecNo(index.row());
+    m_dataset->edit();
+    if (c.checkBox && role == Qt::CheckStateRole) {
+        const bool checked = value.toInt() == Qt::Checked;
+        m_dataset->setValue(c.field, checked ? QStringLiteral("S") : QStringLiteral("N"));
+    } else if (role == Qt::EditRole) {
+        m_dataset->setValue(c.field, value);
+    } else {
+        return false;
+    }
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns[section].title;
+    return {};
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Column &c = m_columns[index.column()];
+    if (!c.readOnly)
+        f |= c.checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+} // namespace db

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "db/dataset.h"
+#include "db/numberformat.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+namespace db {
+
+// The rows of a dataset as a table for grids. Columns are the dataset's
+// fields unless the window lists its own (with titles); check-box columns
+// show "S" as ticked.
+class DatasetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct Column
+    {
+        Column(QString f = {}, QString t = {}, int w = 0) : field(std::move(f)), title(std::move(t)), width(w) {}
+        // A column shown as a check box ("S" ticked), editable when asked.
+        static Column check(QString f, QString t, bool editable = false)
+        {
+            Column c(std::move(f), std::move(t));
+            c.checkBox = true;
+            c.readOnly = !editable;
+            return c;
+        }
+        // A column shown with a display format ("#,##0.00", ",0.###").
+        static Column formatted(QString f, QString t, QString fmt)
+        {
+            Column c(std::move(f), std::move(t));
+            c.format = std::move(fmt);
+            return c;
+        }
+        QString field;
+        QString title;
+        int width = 0;           // characters; 0 = the model decides
+        bool checkBox = false;   // "S"/"N" shown and toggled as a check box
+        bool readOnly = true;
+        QString format;          // display format: "#,##0.00", ",0.###", "dd/MM/yyyy"
+        Qt::Alignment alignment = {};
+    };
+
+    explicit DatasetModel(Dataset *dataset);
+    Dataset *dataset() const { return m_dataset; }
+
+    void setColumns(const QVector<Column> &columns);
+    const QVector<Column> &columns() const { return m_columns; }
+    int columnOf(const QString &field) const;
+    // Default display format of a field wherever the model shows it.
+    void setFieldFormat(const QString &field, const QString &format);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Text of a value as the grid shows it.
+    QString displayText(const QVariant &value, const Field *field, const QString &format) const;
+
+private:
+    friend class Dataset;
+    // Columns of every field, unless the window gave its own.
+    void defaultColumns();
+
+    Dataset *m_dataset;
+    QVector<Column> m_columns;
+    bool m_columnsGiven = false;
+    QHash<QString, QString> m_formats;
+};
+
+} // namespace db

@@ -37,7 +37,6 @@ const QStringList aConstruir = {
     "Alteracao_de_estoque",
     "Entrada_de_Creme",
     "Embalamento_de_Manteiga",
-    "Abrir_Encerrar_Caixa",
     "Vendas_",
     "Manutencao_de_Vendas",
     "Devolucao",

@@ -1,5 +1,6 @@
 #include "cheques/frmcadcheque.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -374,16 +375,8 @@ bool FrmCadCheque::FormClose()
     const Lancamento lancamento{m_porPagamento ? m_pagamento : 0, recordados(), m_apagados};
     if (lancamento.novos.isEmpty() && lancamento.apagados.isEmpty())
         return true;
-    try {
-        Tb_Cheque->connection()->transaction([&](db::Transaction &tx) { gravaCheques(tx, lancamento); });
-    } catch (const app::Recusa &r) {
-        app::msg::erro(r.texto());
-        return false;
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-        return false;
-    }
-    return true;
+    return app::executaAcao(
+        *Tb_Cheque->connection(), [&](db::Transaction &tx) { gravaCheques(tx, lancamento); }, QMessageBox::Critical);
 }
 
 } // namespace cheques

@@ -1,11 +1,11 @@
 #include "sales/frmchamapedido.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
-#include "app/rotinas.h"
 #include "db/dataset.h"
 #include "sales/caixavendas.h"
 
@@ -29,21 +29,9 @@ app::RegistroJanela<FrmChamaPedido> registro(u"Abrir_Encerrar_Caixa"_s);
 // reachable, or it could never be closed and no other day opened.
 const QString kDias = u"select * from CAIXA where data > :pdata or LANCADO = 'N' ORDER BY DATA DESC"_s;
 
-// Runs one of the day's actions in its own transaction; false, with the
-// refusal shown once it has ended, when it was refused.
-bool executa(db::Connection *conexao, const std::function<void(db::Transaction &)> &acao)
-{
-    try {
-        conexao->transaction(acao);
-    } catch (const app::Recusa &r) {
-        app::msg::informacao(r.texto());
-        return false;
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-        return false;
-    }
-    return true;
-}
+// The refusals of the day's actions are information, as the window's own
+// messages are.
+const QMessageBox::Icon kRecusa = QMessageBox::Information;
 
 AbreVendaAtrasada &registrada()
 {
@@ -162,7 +150,7 @@ void FrmChamaPedido::bt_IniciarClick()
         app::msg::informacao(u"Escolha a data do caixa!"_s);
         return;
     }
-    if (!executa(Tb_Caixa->connection(), [&](db::Transaction &tx) { abreCaixa(tx, dia); }))
+    if (!app::executaAcao(*Tb_Caixa->connection(), [&](db::Transaction &tx) { abreCaixa(tx, dia); }, kRecusa))
         return;
     app::principal()->leCaixaAberto();
     leDias(dia);
@@ -177,7 +165,7 @@ void FrmChamaPedido::Encerrar_Este_CaixaClick()
     if (!app::msg::pergunta(u"Deseja Realmente Encerrar o caixa do dia "_s + dia.toString(u"dd/MM/yyyy"_s),
                             QMessageBox::Information))
         return;
-    executa(Tb_Caixa->connection(), [&](db::Transaction &tx) { encerraCaixa(tx, dia); });
+    app::executaAcao(*Tb_Caixa->connection(), [&](db::Transaction &tx) { encerraCaixa(tx, dia); }, kRecusa);
     // closed here or elsewhere: the list shows the day as it is now
     app::principal()->leCaixaAberto();
     leDias(dia);
@@ -194,7 +182,7 @@ void FrmChamaPedido::Alterar_Este_CaixaClick()
     // whatever became of the late sales, the day is posted again
     if (const AbreVendaAtrasada &abre = vendaAtrasada())
         app::protege([&] { abre(dia); });
-    executa(conexao, [&](db::Transaction &tx) { repostaCaixa(tx, dia); });
+    app::executaAcao(*conexao, [&](db::Transaction &tx) { repostaCaixa(tx, dia); }, kRecusa);
     if (eu)
         leDias(dia);
 }

@@ -44,7 +44,7 @@ const int kDays = 3 * 365;
 
 void print(const char *what, const Figures &f, const Figures &floor, const char *goal = "")
 {
-    std::printf("  %-58s min %8.2f  median %8.2f  max %8.2f ms  (%6.2fx the floor) %s\n", what, f.min, f.median, f.max,
+    std::printf("  %-58s min %9.3f  median %9.3f  max %9.3f ms  (%7.1fx the floor) %s\n", what, f.min, f.median, f.max,
                 f.median / floor.median, goal);
 }
 

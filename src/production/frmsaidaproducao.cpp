@@ -633,7 +633,7 @@ void FrmSaidaProducao::ImprimirClick()
     }
     const ProducaoDoDia dia = leProducaoDoDia(*Tb_Producao->connection(), m_dia, m_config.tipoManteiga);
     reports::PageReport relatorio;
-    montaRelatorioProducao(relatorio, dia, Edit_Data->texto(), app::principal()->razaoSocial());
+    montaRelatorioProducao(relatorio, dia, app::principal()->razaoSocial());
     reports::preview(relatorio, this);
 }
 

@@ -21,8 +21,7 @@ ProducaoDoDia leProducaoDoDia(db::Connection &conexao, const QDate &dia, const s
     });
 }
 
-void montaRelatorioProducao(reports::PageReport &r, const ProducaoDoDia &dia, const QString &textoData,
-                            const QString &razaoSocial)
+void montaRelatorioProducao(reports::PageReport &r, const ProducaoDoDia &dia, const QString &razaoSocial)
 {
     r.setCaption(u"Relatório Diário de Produção"_s);
     r.setPaper(reports::Paper::Letter, reports::Orientation::Portrait);
@@ -37,7 +36,7 @@ void montaRelatorioProducao(reports::PageReport &r, const ProducaoDoDia &dia, co
     titulo.text(45, 2, 100, u"RELATÓRIO DIARIO DE PRODUÇÃO"_s).center().bold().size(12);
     titulo.text(145, 2, 30, u"Data de Impressão"_s);
     titulo.systemDate(175, 2, 20.9).right();
-    titulo.text(45, 9, 100, textoData).center();
+    titulo.text(45, 9, 100, dia.dia.toString(reports::fmt::Date)).center();
 
     r.columnHeader(7).setFont({.bold = true});
     const QString mascara = reports::fmt::Money;

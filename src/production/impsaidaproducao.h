@@ -26,9 +26,8 @@ struct ProducaoDoDia
 ProducaoDoDia leProducaoDoDia(db::Connection &conexao, const QDate &dia, const std::optional<int> &tipoManteiga);
 
 // "RELATÓRIO DIARIO DE PRODUÇÃO": Letter, portrait, one framed line per run
-// with its type and its primary, secondary, reused and produced totals; the
-// date line as the window shows the date; no totals.
-void montaRelatorioProducao(reports::PageReport &relatorio, const ProducaoDoDia &dia, const QString &textoData,
-                            const QString &razaoSocial);
+// with its type and its primary, secondary, reused and produced totals,
+// under the day read (not a date typed since); no totals.
+void montaRelatorioProducao(reports::PageReport &relatorio, const ProducaoDoDia &dia, const QString &razaoSocial);
 
 } // namespace production

@@ -219,7 +219,9 @@ void TestSaidaProducao::runsOfADateWithoutPackingRuns()
     QVERIFY(w->Lancar_Produtos->isEnabled());
 
     // another date, typed and left with Enter
+    w->activateWindow();
     w->Edit_Data->editor()->setFocus();
+    QTRY_VERIFY(w->Edit_Data->editor()->hasFocus());
     w->Edit_Data->setData(QDate::currentDate().addDays(-1));
     tecla(w, Qt::Key_Return);
     QCOMPARE(w->Tb_Producao->recordCount(), 0);

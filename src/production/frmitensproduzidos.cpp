@@ -192,7 +192,6 @@ void FrmItensProduzidos::OKClick()
         return;
     }
     m_gravado = true;
-    m_producao->depoisDosItens();
     accept();
 }
 

@@ -217,7 +217,6 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
             QMetaObject::invokeMethod(this, [this] { app::protege([this] { aplicaPesoRendimento(); }); },
                                       Qt::QueuedConnection);
     });
-    connect(Tb_Saida, &db::Dataset::opened, this, [this] { leGuardado(); });
     auto apagarLigado = [this] { Apagar_Saida->setEnabled(Tb_Saida->isActive() && !Tb_Saida->isEmpty()); };
     connect(Tb_Saida, &db::Dataset::opened, this, apagarLigado);
     connect(Tb_Saida, &db::Dataset::rowsChanged, this, apagarLigado);
@@ -333,8 +332,10 @@ void FrmSaidaProducao::AdicionarClick()
 {
     if (editando())
         return;
-    leProdutos(); // the stock the lines are checked against, as it is now
+    // the stock the lines are checked against, as it is now
+    leProdutos();
     FormCadastro::AdicionarClick();
+    leGuardado();
 }
 
 void FrmSaidaProducao::AlterarClick()
@@ -342,6 +343,7 @@ void FrmSaidaProducao::AlterarClick()
     if (editando())
         return;
     leProdutos();
+    leGuardado();
     FormCadastro::AlterarClick();
 }
 
@@ -389,8 +391,6 @@ void FrmSaidaProducao::GravarClick()
     }
     Painel_Dados->setEnabled(false);
     botoesEdicao(false);
-    leProdutos();
-    leGuardado();
 }
 
 void FrmSaidaProducao::CancelarClick()
@@ -403,7 +403,6 @@ void FrmSaidaProducao::CancelarClick()
     Tb_Producao->cancelUpdates();
     Painel_Dados->setEnabled(false);
     botoesEdicao(false);
-    leProdutos();
     mostraTitulo();
 }
 
@@ -412,15 +411,6 @@ bool FrmSaidaProducao::verificaExclusao()
     if (Tb_Itens->isEmpty())
         return true;
     return app::msg::confirma(u"JÁ EXISTE PRODUÇÃO LANÇADA PARA ESTA SAIDA! Deseja realmente deletar?"_s);
-}
-
-bool FrmSaidaProducao::aplica()
-{
-    // deleting a run: its lines and items go with it in the database,
-    // which gives their stock back
-    const bool gravou = app::AplicaAlteracoes(*Tb_Producao);
-    leProdutos();
-    return gravou;
 }
 
 bool FrmSaidaProducao::FormClose()
@@ -615,14 +605,6 @@ void FrmSaidaProducao::Lancar_ProdutosClick()
     leProdutos();
     FrmItensProduzidos itens(this);
     itens.exec();
-}
-
-void FrmSaidaProducao::depoisDosItens()
-{
-    leProdutos();
-    leGuardado();
-    Painel_Dados->setEnabled(false);
-    botoesEdicao(false);
 }
 
 void FrmSaidaProducao::ImprimirClick()

@@ -73,21 +73,21 @@ public:
 
     // Reads the runs of the date shown in the list.
     void abreDia(const QDate &dia);
-    // The product copies read again (stock as the database holds it now).
+    // The products read again: names, units and the stock the lines are
+    // checked against, as the database holds it now. Read when a run's
+    // typing begins (with what its stored lines had taken) and before the
+    // produced items are typed.
     void leProdutos();
-    // After the items were written (or given up): the run's lines and the
-    // products read again, browsing.
-    void depoisDosItens();
 
     // What a line of this category may still take of the product: its stock
-    // as read, with what the run's stored lines had taken, less what the
-    // run's other lines take now (the line at `exceto` left out).
+    // as read when the typing began, with what the run's stored lines had
+    // taken then, less what the run's other lines take now (the line at
+    // `exceto` left out).
     db::Decimal disponivel(const QString &categoria, int produto, int exceto = -1) const;
 
 protected:
     void novosValores() override;
     bool verificaExclusao() override;
-    bool aplica() override;
     bool FormClose() override;
 
 private:
@@ -98,7 +98,7 @@ private:
     void tiraLinhasVazias();
     void calculaTotais();
     void mostraTitulo();
-    // What the run's lines held when read from the database.
+    // What the run's stored lines take, as the typing begins.
     void leGuardado();
     void aplicaPesoRendimento();
     void CategoriaAlterada();

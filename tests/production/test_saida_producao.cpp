@@ -589,7 +589,6 @@ void TestSaidaProducao::deletingARunGivesEverythingBack()
     QCOMPARE(estoque(c, kSecundario), QString("10.00/0.00"));
     QCOMPARE(estoque(c, kQueijo), QString("0.00/0.00"));
     QVERIFY(w->Tb_Producao->isEmpty());
-    QCOMPARE(w->disponivel("P", kPrimario), dec("100"));
 }
 
 void TestSaidaProducao::weightAndYieldTypedInTheList()

@@ -7,6 +7,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "production/datasetsproducao.h"
 #include "production/frmescolheproduto.h"
 
 #include <QApplication>
@@ -27,8 +28,6 @@ namespace production {
 namespace {
 
 app::RegistroModal<FrmEmbalaManteiga> registro(u"Embalamento_de_Manteiga"_s, false, FrmEmbalaManteiga::configurada);
-
-const QString kParametroRun = u"pCDPRODUCAO"_s;
 
 db::Decimal zero()
 {
@@ -68,30 +67,10 @@ FrmEmbalaManteiga::FrmEmbalaManteiga(QWidget *pai) : app::Dialogo(pai)
                                   this);
     Tb_Producao->setObjectName(u"Tb_Producao"_s);
     Tb_Producao->setParam(u"PCDTIPO"_s, parametroTipo(m_config.tipoManteiga));
-    auto detalhe = [&](const QString &nome, const QString &sql) {
-        auto *ds = new db::Dataset(conexao, sql, this);
-        ds->setObjectName(nome);
-        ds->setMaster(Tb_Producao, {{kParametroRun, u"CD_PRODUCAO"_s}});
-        ds->setLinkFields(Tb_Producao, {{u"CD_PRODUCAO"_s, u"CD_PRODUCAO"_s}});
-        return ds;
-    };
-    Tb_Saida = detalhe(u"Tb_Saida"_s,
-                       u"select * from SAIDA_PRODUCAO where CD_PRODUCAO = :pCDPRODUCAO ORDER BY CD_SAIDA"_s);
-    Tb_Itens = detalhe(u"Tb_Itens"_s,
-                       u"select * from ITENS_PRODUCAO where CD_PRODUCAO = :pCDPRODUCAO ORDER BY CD_ITENSPRODUZIDOS"_s);
-    Tb_Saida->OnNewRecord = [this] {
-        Tb_Saida->setValue(u"CD_SAIDA"_s, Tb_Saida->connection()
-                                               ->execute(u"EXECUTE PROCEDURE INCREMENTA_SAIDA_PROD"_s)
-                                               .value(u"CODIGO"_s));
-        Tb_Saida->setValue(u"CD_PRODUTO"_s, m_config.manteigaGranel.value_or(0));
-        Tb_Saida->setValue(u"CATEGORIA"_s, u"S"_s);
-    };
-    Tb_Itens->OnNewRecord = [this] {
-        Tb_Itens->setValue(u"CD_ITENSPRODUZIDOS"_s, Tb_Itens->connection()
-                                                         ->execute(u"EXECUTE PROCEDURE INCREMENTA_ITENS_PROD"_s)
-                                                         .value(u"CODIGO"_s));
-    };
-    Tb_Itens->addLookupField(u"MANTEIGA"_s, u"CD_PRODUTO"_s, Tb_Produto, u"CD_PRODUTO"_s, u"NOME"_s);
+    Tb_Saida = saidasDaProducao(Tb_Producao, Tb_Produto, this);
+    Tb_Saida->setObjectName(u"Tb_Saida"_s);
+    Tb_Itens = itensDaProducao(Tb_Producao, Tb_Produto, this);
+    Tb_Itens->setObjectName(u"Tb_Itens"_s);
     Tb_Itens->addCalculatedField(u"PESO_ITEM"_s, [this](const db::RowView &r) {
         if (r.value(u"QUANTIDADE"_s).isNull())
             return QVariant();
@@ -140,25 +119,16 @@ FrmEmbalaManteiga::FrmEmbalaManteiga(QWidget *pai) : app::Dialogo(pai)
     campos->addRow(u"PESO (FAB)"_s, lb_Peso);
     principal->addWidget(Painel_Campos);
 
-    using Coluna = app::GradeLancamento::Coluna;
     Tb_Itens->model()->setColumns(
-        {{u"MANTEIGA"_s, u"MANTEIGA EMBALADA"_s, 34},
+        {{u"PRODUTO"_s, u"MANTEIGA EMBALADA"_s, 34},
          db::DatasetModel::Column::formatted(u"QUANTIDADE"_s, u"   UNIDADES"_s, u"#,##0.##"_s),
          db::DatasetModel::Column::formatted(u"PESO_ITEM"_s, u"  PESO"_s, u"#,##0.000"_s)});
     Grid_Itens = new app::GradeLancamento(this);
     Grid_Itens->setObjectName(u"Grid_Itens"_s);
     Grid_Itens->setDataset(Tb_Itens);
-    Grid_Itens->setColunas({Coluna::escolha(u"MANTEIGA"_s, u"CD_PRODUTO"_s,
-                                            [this](db::Dataset &item, QWidget *) { return escolheProduto(item); }),
-                            Coluna::decimal(u"QUANTIDADE"_s, 2)});
-    Grid_Itens->opcoes.perguntaAoSair.clear();
-    Grid_Itens->linhaEmBranco = [](const db::Dataset &item) {
-        return item.isNull(u"CD_PRODUTO"_s) && item.isNull(u"QUANTIDADE"_s);
-    };
-    Grid_Itens->linhaCompleta = [](const db::Dataset &item) {
-        return !item.isNull(u"CD_PRODUTO"_s) && !item.isNull(u"QUANTIDADE"_s);
-    };
-    Grid_Itens->depoisDeGravar = [this](bool) { tiraItensVazios(); };
+    configuraGradeItens(
+        *Grid_Itens, u"PRODUTO"_s, [this](db::Dataset &item, QWidget *) { return escolheProduto(item); },
+        [this] { tiraItensVazios(); });
     principal->addWidget(Grid_Itens, 1);
 
     app::conecta(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
@@ -200,16 +170,9 @@ void FrmEmbalaManteiga::abreDia(const QDate &dia)
     if (Tb_Producao->isEmpty()) {
         // a new run, keyed by the database when it is saved
         Tb_Producao->append();
-        Tb_Producao->setValue(u"DT_PRODUCAO"_s, dia);
+        iniciaProducao(*Tb_Producao, *Tb_Saida, *Tb_Itens, dia);
         Tb_Producao->setValue(u"CD_TIPO_FABRICADOS"_s, m_config.tipoManteiga.value_or(0));
-        for (const QString &campo : {u"TOTAL_PRIMARIO"_s, u"TOTAL_SECUNDARIO"_s, u"TOTAL_REAPROVEITADO"_s,
-                                     u"TOTAL_FABRICADO"_s, u"TOTAL_LANCADO"_s, u"PESO"_s})
-            Tb_Producao->setValue(campo, zero().toVariant());
-        for (db::Dataset *ds : {Tb_Saida, Tb_Itens}) {
-            ds->close();
-            ds->setParam(kParametroRun, QVariant());
-            ds->open();
-        }
+        Tb_Producao->setValue(u"PESO"_s, zero().toVariant());
     } else {
         Tb_Producao->first();
         Tb_Producao->edit();
@@ -279,15 +242,7 @@ bool FrmEmbalaManteiga::escolheProduto(db::Dataset &item)
 
 void FrmEmbalaManteiga::tiraItensVazios()
 {
-    if (Tb_Itens->isActive() && !Tb_Itens->isEditing()) {
-        for (int i = Tb_Itens->recordCount() - 1; i >= 0; --i) {
-            if (Tb_Itens->value(i, u"CD_PRODUTO"_s).isNull()
-                || db::Decimal::fromVariant(Tb_Itens->value(i, u"QUANTIDADE"_s), 2) <= zero()) {
-                Tb_Itens->setRecNo(i);
-                Tb_Itens->remove();
-            }
-        }
-    }
+    tiraVazias(*Tb_Itens, [this](int i) { return itemVazio(*Tb_Itens, i); });
     calculaTotais();
 }
 
@@ -329,6 +284,8 @@ void FrmEmbalaManteiga::GravarClick()
     // the one line: the bulk butter taken
     if (Tb_Saida->isEmpty()) {
         Tb_Saida->append();
+        Tb_Saida->setValue(u"CD_PRODUTO"_s, m_config.manteigaGranel.value_or(0));
+        Tb_Saida->setValue(u"CATEGORIA"_s, u"S"_s);
     } else {
         Tb_Saida->first();
         Tb_Saida->edit();

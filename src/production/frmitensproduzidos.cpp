@@ -6,6 +6,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "production/datasetsproducao.h"
 #include "production/frmescolheproduto.h"
 #include "production/frmsaidaproducao.h"
 #include "production/producao.h"
@@ -58,7 +59,6 @@ FrmItensProduzidos::FrmItensProduzidos(FrmSaidaProducao *producao)
     quadro->addWidget(lb_Produto, 1);
     v->addWidget(fornecedor);
 
-    using Coluna = app::GradeLancamento::Coluna;
     auto quantidade = db::DatasetModel::Column::formatted(u"QUANTIDADE"_s, u"QUANTIDADE"_s, u"#,##0.00"_s);
     quantidade.width = 14;
     m_itens->model()->setColumns(
@@ -66,17 +66,9 @@ FrmItensProduzidos::FrmItensProduzidos(FrmSaidaProducao *producao)
     Grid_Itens = new app::GradeLancamento(this);
     Grid_Itens->setObjectName(u"Grid_Itens"_s);
     Grid_Itens->setDataset(m_itens);
-    Grid_Itens->setColunas({Coluna::escolha(u"PRODUTO"_s, u"CD_PRODUTO"_s,
-                                            [this](db::Dataset &item, QWidget *) { return escolheProduto(item); }),
-                            Coluna::decimal(u"QUANTIDADE"_s, 2)});
-    Grid_Itens->opcoes.perguntaAoSair.clear();
-    Grid_Itens->linhaEmBranco = [](const db::Dataset &item) {
-        return item.isNull(u"CD_PRODUTO"_s) && item.isNull(u"QUANTIDADE"_s);
-    };
-    Grid_Itens->linhaCompleta = [](const db::Dataset &item) {
-        return !item.isNull(u"CD_PRODUTO"_s) && !item.isNull(u"QUANTIDADE"_s);
-    };
-    Grid_Itens->depoisDeGravar = [this](bool) { tiraItensVazios(); };
+    configuraGradeItens(
+        *Grid_Itens, u"PRODUTO"_s, [this](db::Dataset &item, QWidget *) { return escolheProduto(item); },
+        [this] { tiraItensVazios(); });
     Apagar_Item = new QAction(u"Apagar esta Saida de Produção            "_s, Grid_Itens);
     Apagar_Item->setObjectName(u"Apagar_Item"_s);
     Grid_Itens->addAction(Apagar_Item);
@@ -139,15 +131,7 @@ bool FrmItensProduzidos::escolheProduto(db::Dataset &item)
 
 void FrmItensProduzidos::tiraItensVazios()
 {
-    if (m_itens->isActive() && !m_itens->isEditing()) {
-        for (int i = m_itens->recordCount() - 1; i >= 0; --i) {
-            if (m_itens->value(i, u"CD_PRODUTO"_s).isNull()
-                || db::Decimal::fromVariant(m_itens->value(i, u"QUANTIDADE"_s), 2) <= db::Decimal(0, 2)) {
-                m_itens->setRecNo(i);
-                m_itens->remove();
-            }
-        }
-    }
+    tiraVazias(*m_itens, [this](int i) { return itemVazio(*m_itens, i); });
     calculaTotal();
 }
 
@@ -165,13 +149,7 @@ void FrmItensProduzidos::Apagar_ItemClick()
 {
     if (m_itens->isEmpty() || !app::msg::confirma(u"Deseja realmente apagar este item produzido?"_s))
         return;
-    if (m_itens->state() == db::Dataset::State::Insert) {
-        m_itens->cancel(); // never in the list: only dropped
-    } else {
-        if (m_itens->isEditing())
-            m_itens->cancel();
-        m_itens->remove();
-    }
+    apagaAtual(*m_itens);
     calculaTotal();
 }
 

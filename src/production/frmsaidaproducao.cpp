@@ -7,6 +7,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "production/datasetsproducao.h"
 #include "production/frmitensproduzidos.h"
 #include "production/impsaidaproducao.h"
 #include "reports/pagereport.h"
@@ -32,7 +33,6 @@ namespace {
 
 app::RegistroJanela<FrmSaidaProducao> registro(u"Saida_para_Producao"_s);
 
-const QString kParametroRun = u"pCDPRODUCAO"_s;
 const QString kProduto = u"PRODUTO"_s; // the product's name, looked up
 const QString kTitulo = u"ESCOLHA OS PRODUTOS ABAIXO PARA FABRICAR - "_s;
 const QString kSemCategoria = u"Escolha primeiro a Categoria do produto!"_s;
@@ -94,29 +94,14 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
          db::DatasetModel::Column::formatted(u"TOTAL_LANCADO"_s, u"TOTAL FABRICADO"_s, u"#,##0.00"_s),
          editavel(u"PESO"_s, u"PESO"_s), editavel(u"RENDIMENTO"_s, u"RENDIMENTO"_s)});
 
-    auto detalhe = [&](const QString &nome, const QString &sql) {
-        auto *ds = new db::Dataset(conexao, sql, this);
-        ds->setObjectName(nome);
-        ds->setMaster(Tb_Producao, {{kParametroRun, u"CD_PRODUCAO"_s}});
-        ds->setLinkFields(Tb_Producao, {{u"CD_PRODUCAO"_s, u"CD_PRODUCAO"_s}});
-        ds->addLookupField(kProduto, u"CD_PRODUTO"_s, Tb_Produto, u"CD_PRODUTO"_s, u"NOME"_s);
-        ds->addLookupField(u"UNIDADE"_s, u"CD_PRODUTO"_s, Tb_Produto, u"CD_PRODUTO"_s, u"UNIDADE"_s);
-        return ds;
-    };
-    Tb_Saida = detalhe(u"Tb_Saida"_s,
-                       u"select * from SAIDA_PRODUCAO where CD_PRODUCAO = :pCDPRODUCAO ORDER BY CD_SAIDA"_s);
-    Tb_Itens = detalhe(u"Tb_Itens"_s,
-                       u"select * from ITENS_PRODUCAO where CD_PRODUCAO = :pCDPRODUCAO ORDER BY CD_ITENSPRODUZIDOS"_s);
-    Tb_Saida->OnNewRecord = [this] {
-        Tb_Saida->setValue(u"CD_SAIDA"_s, Tb_Saida->connection()
-                                               ->execute(u"EXECUTE PROCEDURE INCREMENTA_SAIDA_PROD"_s)
-                                               .value(u"CODIGO"_s));
+    Tb_Saida = saidasDaProducao(Tb_Producao, Tb_Produto, this);
+    Tb_Saida->setObjectName(u"Tb_Saida"_s);
+    Tb_Itens = itensDaProducao(Tb_Producao, Tb_Produto, this);
+    Tb_Itens->setObjectName(u"Tb_Itens"_s);
+    // a new line starts as a primary input
+    Tb_Saida->OnNewRecord = [this, chave = Tb_Saida->OnNewRecord] {
+        chave();
         Tb_Saida->setValue(u"CATEGORIA"_s, u"P"_s);
-    };
-    Tb_Itens->OnNewRecord = [this] {
-        Tb_Itens->setValue(u"CD_ITENSPRODUZIDOS"_s, Tb_Itens->connection()
-                                                         ->execute(u"EXECUTE PROCEDURE INCREMENTA_ITENS_PROD"_s)
-                                                         .value(u"CODIGO"_s));
     };
 
     // --- "Consulta": the date, Inserir / Imprimir / Sair, the runs -----------
@@ -349,17 +334,7 @@ void FrmSaidaProducao::AlterarClick()
 
 void FrmSaidaProducao::novosValores()
 {
-    // the key comes from the database when the run is saved
-    Tb_Producao->setValue(u"DT_PRODUCAO"_s, m_dia);
-    for (const QString &campo : {u"TOTAL_PRIMARIO"_s, u"TOTAL_SECUNDARIO"_s, u"TOTAL_REAPROVEITADO"_s,
-                                 u"TOTAL_FABRICADO"_s, u"TOTAL_LANCADO"_s})
-        Tb_Producao->setValue(campo, db::Decimal(0, 2).toVariant());
-    // a new run has no lines or items yet
-    for (db::Dataset *ds : {Tb_Saida, Tb_Itens}) {
-        ds->close();
-        ds->setParam(kParametroRun, QVariant());
-        ds->open();
-    }
+    iniciaProducao(*Tb_Producao, *Tb_Saida, *Tb_Itens, m_dia);
     mostraTitulo();
 }
 
@@ -541,17 +516,11 @@ void FrmSaidaProducao::CategoriaAlterada()
 
 void FrmSaidaProducao::tiraLinhasVazias()
 {
-    if (Tb_Saida->isActive() && !Tb_Saida->isEditing()) {
-        for (int i = Tb_Saida->recordCount() - 1; i >= 0; --i) {
-            const bool vazia = !categoriaValida(Tb_Saida->value(i, u"CATEGORIA"_s).toString().trimmed())
-                               || Tb_Saida->value(i, u"CD_PRODUTO"_s).isNull()
-                               || db::Decimal::fromVariant(Tb_Saida->value(i, u"QUANT"_s), 2) <= db::Decimal(0, 2);
-            if (vazia) {
-                Tb_Saida->setRecNo(i);
-                Tb_Saida->remove();
-            }
-        }
-    }
+    tiraVazias(*Tb_Saida, [this](int i) {
+        return !categoriaValida(Tb_Saida->value(i, u"CATEGORIA"_s).toString().trimmed())
+               || Tb_Saida->value(i, u"CD_PRODUTO"_s).isNull()
+               || db::Decimal::fromVariant(Tb_Saida->value(i, u"QUANT"_s), 2) <= db::Decimal(0, 2);
+    });
     calculaTotais();
 }
 
@@ -585,13 +554,7 @@ void FrmSaidaProducao::Apagar_SaidaClick()
         return;
     if (!app::msg::confirma(u"Deseja realmente apagar esta saida de produção?"_s))
         return;
-    if (Tb_Saida->state() == db::Dataset::State::Insert) {
-        Tb_Saida->cancel(); // never in the list: only dropped
-    } else {
-        if (Tb_Saida->isEditing())
-            Tb_Saida->cancel();
-        Tb_Saida->remove();
-    }
+    apagaAtual(*Tb_Saida);
     calculaTotais();
 }
 

@@ -71,7 +71,7 @@ QStringList digitaItem(FrmEmbalaManteiga *d, int produto, const QString &unidade
     d->Grid_Itens->setFocus();
     if (!d->Tb_Itens->isEditing())
         d->Grid_Itens->novaLinha();
-    d->Grid_Itens->vaiParaColuna("MANTEIGA");
+    d->Grid_Itens->vaiParaColuna("PRODUTO");
     testsupport::quandoAbrir<production::FrmEscolheProduto>([&](production::FrmEscolheProduto *e) {
         for (int i = 0; i < e->Q_Produto->recordCount(); ++i)
             oferecidos << e->Q_Produto->value(i, "CD_PRODUTO").toString();

@@ -217,6 +217,7 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
     Edit_Data->setData(m_dia);
     Tb_Producao->setParam(u"PDATA"_s, m_dia);
     primeiroCampo = LKP_Tipo;
+    opcoes.vazioAlterar = u"O Banco de Dados está vazio !!!"_s;
     opcoes.perguntaDeletar = u"Deseja realmente deletar o registro ?"_s;
     opcoes.perguntaAntesDasVerificacoes = true;
     inicia(Tb_Producao);

@@ -228,8 +228,12 @@ void TestSaidaProducao::runsOfADateWithoutPackingRuns()
     QVERIFY(!w->Lancar_Produtos->isEnabled());
     Mensagens m;
     w->Imprimir->click();
-    QCOMPARE(m.textos(), QStringList({"Não existem dados para a impressão"}));
+    tecla(w, Qt::Key_F5);
+    tecla(w, Qt::Key_F6);
+    QCOMPARE(m.textos(), QStringList({"Não existem dados para a impressão", "O Banco de Dados está vazio !!!",
+                                      "O Banco de Dados está vazio !!!"}));
     QCOMPARE(m.vistas()[0].botoes, QMessageBox::StandardButtons(QMessageBox::Yes));
+    QVERIFY(!w->editando());
 }
 
 void TestSaidaProducao::newRunSavedWithItsLines()

@@ -219,7 +219,10 @@ bool GradeLancamento::emBranco() const
 
 void GradeLancamento::mostraRecusa(const Recusa &recusa)
 {
-    msg::informacao(recusa.texto());
+    if (avisoRecusa)
+        avisoRecusa(recusa);
+    else
+        msg::informacao(recusa.texto());
     if (!recusa.campo().isEmpty())
         vaiParaColuna(recusa.campo());
 }

@@ -99,6 +99,9 @@ public:
     // (information) and the cursor goes to the refusal's field; the row
     // stays as typed.
     std::function<std::optional<Recusa>(const db::Dataset &linha)> recusaLinha;
+    // How a refusal of the row is shown, when not as information with OK;
+    // the cursor goes to the refusal's field afterwards all the same.
+    std::function<void(const Recusa &recusa)> avisoRecusa;
     // Writes the row being recorded, still in editing so its values can be
     // read: the window's action call in its own transaction. True when
     // stored: the grid posts the row into the list as it stands (the hook

@@ -77,11 +77,10 @@ void producao(db::Transaction &tx, const QDate &dia, int n)
     tx.execute(QStringLiteral("INSERT INTO SAIDA_PRODUCAO (CD_SAIDA, CD_PRODUCAO, CD_PRODUTO, CATEGORIA, QUANT) "
                               "VALUES (:S, :C, 1, 'P', :G)"),
                {{"S", chave(tx, QStringLiteral("INCREMENTA_SAIDA_PROD"))}, {"C", run}, {"G", gasto.toVariant()}});
-    estoque(tx, 1, -gasto);
     tx.execute(QStringLiteral("INSERT INTO ITENS_PRODUCAO (CD_ITENSPRODUZIDOS, CD_PRODUCAO, CD_PRODUTO, QUANTIDADE) "
                               "VALUES (:I, :C, 6, :F)"),
                {{"I", chave(tx, QStringLiteral("INCREMENTA_ITENS_PROD"))}, {"C", run}, {"F", feito.toVariant()}});
-    estoque(tx, 6, feito);
+    // the database moves the stock of the line (milk out) and the item (cheese in)
 }
 
 void vendas(db::Transaction &tx, const Laticinio &l, const QDate &dia, int n)

@@ -1,0 +1,87 @@
+#include "production/creme.h"
+
+#include "app/rotinas.h"
+#include "db/database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace production {
+
+namespace {
+
+const QString kInsere =
+    u"INSERT INTO ENTRADA_CREME (CD_ENTRADACREME,DTENTRADA,PESO) VALUES (1,:PDTENTRADA,:PPESO) "
+    "RETURNING CD_ENTRADACREME"_s;
+const QString kAltera =
+    u"UPDATE ENTRADA_CREME SET DTENTRADA = :PDTENTRADA, PESO = :PPESO WHERE CD_ENTRADACREME = :PCDENTRADACREME"_s;
+const QString kApaga = u"DELETE FROM ENTRADA_CREME WHERE CD_ENTRADACREME = :PCDENTRADACREME"_s;
+// The weight as the database holds it now, locked until the action ends.
+const QString kLePeso = u"SELECT PESO FROM ENTRADA_CREME WHERE CD_ENTRADACREME = :PCDENTRADACREME WITH LOCK"_s;
+const QString kSobe =
+    u"UPDATE PRODUTO SET ESTOQUE_ATUAL= ESTOQUE_ATUAL + :PQUANTENTRADA WHERE CD_PRODUTO = :PCDPRODUTO"_s;
+const QString kDesce =
+    u"UPDATE PRODUTO SET ESTOQUE_ATUAL= ESTOQUE_ATUAL - :PQUANTENTRADA WHERE CD_PRODUTO = :PCDPRODUTO"_s;
+
+void recusaIncompleta(const EntradaCreme &e)
+{
+    if (!entradaCremeCompleta(e))
+        throw app::Recusa(textoCamposCreme());
+}
+
+void moveEstoque(db::Transaction &tx, const QString &sql, int creme, const db::Decimal &peso)
+{
+    const db::Result r = tx.execute(sql, {{u"PQUANTENTRADA"_s, peso.rescaled(2).toVariant()}, {u"PCDPRODUTO"_s, creme}});
+    // a cream product that is not there would take the weight nowhere
+    if (r.affectedRows() == 0)
+        throw app::Recusa(u"Produto não cadastrado: o estoque não foi alterado."_s);
+}
+
+db::Decimal pesoGravado(db::Transaction &tx, int chave)
+{
+    const db::Result r = tx.execute(kLePeso, {{u"PCDENTRADACREME"_s, chave}});
+    if (r.isEmpty())
+        throw app::Recusa(app::textoAlteradoEmOutraEstacao());
+    return db::Decimal::fromVariant(r.value(u"PESO"_s), 2);
+}
+
+} // namespace
+
+QString textoCamposCreme()
+{
+    return u"Preencha os campos, Data, Quantidade, Valor e Fornecedor"_s;
+}
+
+bool entradaCremeCompleta(const EntradaCreme &entrada)
+{
+    return entrada.dia.isValid() && entrada.peso > db::Decimal(0, 2);
+}
+
+int gravaEntradaCreme(db::Transaction &tx, int creme, const EntradaCreme &entrada)
+{
+    recusaIncompleta(entrada);
+    const db::Result r =
+        tx.execute(kInsere, {{u"PDTENTRADA"_s, entrada.dia}, {u"PPESO"_s, entrada.peso.rescaled(2).toVariant()}});
+    moveEstoque(tx, kSobe, creme, entrada.peso);
+    return r.value(u"CD_ENTRADACREME"_s).toInt();
+}
+
+void alteraEntradaCreme(db::Transaction &tx, int creme, int chave, const EntradaCreme &entrada)
+{
+    recusaIncompleta(entrada);
+    // the stock loses what the row holds now, not what a list showed
+    const db::Decimal antigo = pesoGravado(tx, chave);
+    tx.execute(kAltera, {{u"PDTENTRADA"_s, entrada.dia},
+                         {u"PPESO"_s, entrada.peso.rescaled(2).toVariant()},
+                         {u"PCDENTRADACREME"_s, chave}});
+    moveEstoque(tx, kDesce, creme, antigo);
+    moveEstoque(tx, kSobe, creme, entrada.peso);
+}
+
+void apagaEntradaCreme(db::Transaction &tx, int creme, int chave)
+{
+    const db::Decimal antigo = pesoGravado(tx, chave);
+    moveEstoque(tx, kDesce, creme, antigo);
+    tx.execute(kApaga, {{u"PCDENTRADACREME"_s, chave}});
+}
+
+} // namespace production

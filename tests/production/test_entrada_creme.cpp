@@ -1,0 +1,237 @@
+// "Entrada de Creme" driven by keys: intakes recorded, altered (also to
+// another date) and deleted after both questions, each with the stock of
+// cream in the same transaction; the day's total; what is refused; and the
+// window that does not open without a cream product configured.
+
+#include "app/campos.h"
+#include "app/camposdb.h"
+#include "app/formcadastro.h"
+#include "app/frmprincipal.h"
+#include "db/dataset.h"
+#include "production/creme.h"
+#include "production/frmentproduto.h"
+#include "production/producao.h"
+#include "support/gui.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using production::FrmEntProduto;
+using Modo = FrmEntProduto::Modo;
+using testsupport::Ambiente;
+using testsupport::digita;
+using testsupport::Mensagens;
+using testsupport::tecla;
+
+namespace {
+
+constexpr int kCreme = 2; // CDCREME of the demo
+
+QString estoque(Ambiente &amb)
+{
+    return db::Decimal::fromVariant(amb.conexao()
+                                        .execute("select ESTOQUE_ATUAL from PRODUTO where CD_PRODUTO = :P",
+                                                 {{"P", kCreme}})
+                                        .value("ESTOQUE_ATUAL"),
+                                    2)
+        .toString();
+}
+
+// "day/weight" of every intake, in the order stored.
+QStringList entradas(Ambiente &amb)
+{
+    const db::Result r = amb.conexao().execute("select DTENTRADA, PESO from ENTRADA_CREME order by CD_ENTRADACREME");
+    QStringList l;
+    for (const auto &row : r.rows())
+        l << QString::number(QDate::currentDate().daysTo(row[0].toDate())) + "/"
+                 + db::Decimal::fromVariant(row[1], 2).toString();
+    return l;
+}
+
+FrmEntProduto *abre(Ambiente &amb)
+{
+    amb.conexao().execute("update PRODUTO set ESTOQUE_ATUAL = 0 where CD_PRODUTO = :P", {{"P", kCreme}});
+    amb.menu("Entrada_de_Creme");
+    return app::janela<FrmEntProduto>();
+}
+
+// The weight typed into the box, Enter to "Gravar", Enter.
+void digitaPeso(FrmEntProduto *w, const QString &peso)
+{
+    QTRY_VERIFY(w->Edit_Peso->hasFocus());
+    w->Edit_Peso->selectAll();
+    digita(w->Edit_Peso, peso);
+    tecla(w, Qt::Key_Return);
+    QVERIFY(w->Gravar->hasFocus());
+    tecla(w, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestEntradaCreme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordAlterMoveAndDelete();
+    void emptyAndZeroWeights_data();
+    void emptyAndZeroWeights();
+    void keysAndClosing();
+    void doesNotOpenWithoutCreamConfigured();
+};
+
+void TestEntradaCreme::recordAlterMoveAndDelete()
+{
+    Ambiente amb;
+    auto *w = abre(amb);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QString("Entrada de Creme"));
+    QVERIFY(!w->maximizada());
+    QVERIFY(!w->Painel_Entrada->isEnabled());
+    QVERIFY(!w->Cancelar->isEnabled());
+    QCOMPARE(w->lb_Total->text(), QString("0 KILOS"));
+    QVERIFY(!w->Apagar_Entrada->isEnabled());
+
+    tecla(w, Qt::Key_F4);
+    QCOMPARE(w->modo(), Modo::Inserindo);
+    QVERIFY(w->Painel_Entrada->isEnabled());
+    QVERIFY(!w->Grid_Entradas->isEnabled());
+    digitaPeso(w, "120,5");
+    QCOMPARE(w->modo(), Modo::Navegando);
+    QCOMPARE(entradas(amb), QStringList({"0/120.50"}));
+    QCOMPARE(estoque(amb), QString("120.50"));
+    QCOMPARE(w->lb_Total->text(), QString("120,5 KILOS"));
+    tecla(w, Qt::Key_F4);
+    digitaPeso(w, "100");
+    QCOMPARE(w->lb_Total->text(), QString("220,5 KILOS"));
+    QVERIFY(w->Apagar_Entrada->isEnabled());
+
+    // altered from 100 to 80: the stock loses 20
+    w->Q_Entradas->setRecNo(1);
+    QCOMPARE(w->Edit_Peso->text(), QString("100,00"));
+    w->Alterar->click();
+    QCOMPARE(w->modo(), Modo::Alterando);
+    digitaPeso(w, "80");
+    QCOMPARE(entradas(amb), QStringList({"0/120.50", "0/80.00"}));
+    QCOMPARE(estoque(amb), QString("200.50"));
+
+    // another date chosen while altering: the list follows it and the
+    // intake moves there
+    w->Q_Entradas->setRecNo(1);
+    w->Alterar->click();
+    w->Edit_Data->setData(QDate::currentDate().addDays(1));
+    Q_EMIT w->Edit_Data->editingFinished();
+    QCOMPARE(w->Q_Entradas->recordCount(), 0);
+    QVERIFY(w->Edit_Peso->text().isEmpty());
+    QCOMPARE(w->modo(), Modo::Alterando);
+    w->Edit_Peso->setFocus();
+    digitaPeso(w, "75");
+    QCOMPARE(entradas(amb), QStringList({"0/120.50", "1/75.00"}));
+    QCOMPARE(estoque(amb), QString("195.50"));
+    QCOMPARE(w->dataAtual(), QDate::currentDate().addDays(1));
+    QCOMPARE(w->lb_Total->text(), QString("75 KILOS"));
+
+    // deleted only after both questions
+    const struct
+    {
+        QList<QMessageBox::StandardButton> respostas;
+        int perguntas;
+        bool apaga;
+    } vezes[] = {{{QMessageBox::No}, 1, false}, {{QMessageBox::Yes, QMessageBox::No}, 2, false},
+                 {{QMessageBox::Yes, QMessageBox::Yes}, 2, true}};
+    for (const auto &vez : vezes) {
+        Mensagens m;
+        for (auto r : vez.respostas)
+            m.responde(r);
+        w->Apagar_Entrada->trigger();
+        QCOMPARE(m.quantas(), vez.perguntas);
+        QCOMPARE(m.vistas()[0].texto, QString("Deseja realmente deletar esta Entrada?"));
+        QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
+        if (vez.perguntas > 1) {
+            QCOMPARE(m.vistas()[1].texto, QString("Esta operação Diminuirá a quantidade de CREME do estoque \n"
+                                                  "          Deseja realmente deletar esta Entrada?"));
+            QCOMPARE(m.vistas()[1].icone, QMessageBox::Information);
+        }
+        QCOMPARE(entradas(amb).size(), vez.apaga ? 1 : 2);
+    }
+    QCOMPARE(estoque(amb), QString("120.50"));
+    QCOMPARE(w->lb_Total->text(), QString("0 KILOS"));
+    Mensagens m;
+    tecla(w, Qt::Key_F6);
+    QCOMPARE(m.textos(), QStringList({"Não Existe Lançamentos para esta data! "}));
+}
+
+void TestEntradaCreme::emptyAndZeroWeights_data()
+{
+    QTest::addColumn<QString>("peso");
+    QTest::addColumn<bool>("semData");
+    QTest::newRow("no weight") << "" << false;
+    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("negative") << "-3" << false;
+    QTest::newRow("no date") << "10" << true;
+}
+
+void TestEntradaCreme::emptyAndZeroWeights()
+{
+    QFETCH(QString, peso);
+    QFETCH(bool, semData);
+    Ambiente amb;
+    auto *w = abre(amb);
+    tecla(w, Qt::Key_F4);
+    if (semData)
+        w->Edit_Data->setTexto(QString());
+    Mensagens m;
+    digitaPeso(w, peso);
+    QCOMPARE(m.textos(), QStringList({production::textoCamposCreme()}));
+    QCOMPARE(m.vistas()[0].texto, QString("Preencha os campos, Data, Quantidade, Valor e Fornecedor"));
+    QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
+    QCOMPARE(m.vistas()[0].botoes, QMessageBox::StandardButtons(QMessageBox::Yes));
+    QCOMPARE(w->modo(), Modo::Inserindo);
+    QCOMPARE(entradas(amb), QStringList());
+    QCOMPARE(estoque(amb), QString("0.00"));
+}
+
+void TestEntradaCreme::keysAndClosing()
+{
+    Ambiente amb;
+    auto *w = abre(amb);
+    Mensagens m;
+    w->Alterar->click();
+    QCOMPARE(m.textos(), QStringList({"Banco de dados vazio!"}));
+    tecla(w, Qt::Key_F4);
+    digitaPeso(w, "50");
+    w->Alterar->click();
+    // F6 while altering does nothing; F8 cancels
+    tecla(w, Qt::Key_F6);
+    QCOMPARE(m.quantas(), 1);
+    tecla(w, Qt::Key_F8);
+    QCOMPARE(w->modo(), Modo::Navegando);
+    QVERIFY(!w->Painel_Entrada->isEnabled());
+    QCOMPARE(entradas(amb), QStringList({"0/50.00"}));
+    // closing while an intake is typed asks; No keeps the window
+    tecla(w, Qt::Key_F4);
+    m.responde(QMessageBox::No);
+    w->close();
+    QCOMPARE(m.ultimo(), app::FormCadastro::perguntaCancelamento());
+    QVERIFY(app::janela<FrmEntProduto>());
+    m.responde(QMessageBox::Yes);
+    w->close();
+    QTRY_VERIFY(!app::janela<FrmEntProduto>());
+    QCOMPARE(entradas(amb), QStringList({"0/50.00"}));
+}
+
+void TestEntradaCreme::doesNotOpenWithoutCreamConfigured()
+{
+    Ambiente amb;
+    amb.conexao().execute("update CONFIGURACAO set CDCREME = null");
+    Mensagens m;
+    amb.menu("Entrada_de_Creme");
+    QVERIFY(!app::janela<FrmEntProduto>());
+    QCOMPARE(m.textos(), QStringList({production::textoFaltaConfiguracao("CODIGO CREME")}));
+    QVERIFY(m.ultimo().contains("\"CODIGO CREME\""));
+}
+
+QTEST_MAIN(TestEntradaCreme)
+#include "test_entrada_creme.moc"

@@ -367,6 +367,11 @@ void CampoEscolha::keyPressEvent(QKeyEvent *evento)
         protege([this] { escolhe(); });
         return;
     }
+    if (m_limpavel && isEnabled() && (evento->key() == Qt::Key_Delete || evento->key() == Qt::Key_Backspace)) {
+        setChave(QVariant());
+        Q_EMIT escolhido();
+        return;
+    }
     QWidget::keyPressEvent(evento);
 }
 

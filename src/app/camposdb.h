@@ -138,6 +138,9 @@ public:
     QToolButton *botao() const { return m_botao; }
     // Opens the selection dialog; true when a row was chosen.
     bool escolhe();
+    // A choice that may be taken back (a filter: all when empty): Delete or
+    // Backspace empties the field, and escolhido() tells it.
+    void setLimpavel(bool on) { m_limpavel = on; }
 
 Q_SIGNALS:
     void escolhido();
@@ -152,6 +155,7 @@ private:
     QString m_campoChave, m_titulo;
     QVector<Coluna> m_colunas;
     QVariant m_valor;
+    bool m_limpavel = false;
 };
 LigacaoCampo *liga(CampoEscolha *escolha, db::Dataset *ds, const QString &campo);
 

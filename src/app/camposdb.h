@@ -140,13 +140,14 @@ public:
     bool escolhe();
     // A choice that may be taken back (a filter: all when empty): Delete or
     // Backspace empties the field, and escolhido() tells it.
-    void setLimpavel(bool on) { m_limpavel = on; }
+    void setLimpavel(bool on);
 
 Q_SIGNALS:
     void escolhido();
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QLineEdit *m_editor;

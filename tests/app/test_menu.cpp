@@ -32,7 +32,6 @@ const QStringList aConstruir = {
     "Pagar_Fornecedores",
     "Alteracao_preco_Leite_e_Debito",
     "Alteracao_preco_fornecedor",
-    "Compra_de_Produtos",
     "Saida_para_Producao",
     "Alteracao_de_estoque",
     "Entrada_de_Creme",

@@ -50,12 +50,9 @@ const QStringList aConstruir = {
     "Relatorio_Clientes",
     "Relatorio_Vendas_por_Tipo",
     "Relatorio_Produtos",
-    "Relatorio_Sadia_Producao",
     "Relatorio_Entrada_Leite",
     "Relatorio_Entrada_Creme",
     "Relatorio_Devolucao",
-    "Relatorio_Estoque",
-    "Relatorio_Compra_Produtos",
 };
 
 // Whether a window is registered under the item.

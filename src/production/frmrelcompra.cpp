@@ -30,6 +30,8 @@ FrmRelcompra::FrmRelcompra(QWidget *pai) : JanelaRelatorio(u"Relatório de Compr
     Tb_Fornecedor->setObjectName(u"Tb_Fornecedor"_s);
     Q_Compras = new db::Dataset(conn, sqlComprasDoPeriodo(), this);
     Q_Compras->setObjectName(u"Q_Compras"_s);
+    Q_Compras->addLookupField(u"PRODUTO"_s, u"CD_PRODUTO"_s, Tb_Produto, u"CD_PRODUTO"_s, u"NOME"_s);
+    Q_Compras->addLookupField(u"FORNECEDOR"_s, u"CD_FORNECEDOR"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"NOME"_s);
     Q_Compras->model()->setColumns({{u"DTENTRADA"_s, u"DT ENTRADA"_s, 10},
                                     {u"PRODUTO"_s, u"PRODUTO"_s, 30},
                                     {u"QUANT"_s, u"QUANTIDADE(UN)"_s, 14},

@@ -3,6 +3,8 @@
 #include "reports/format.h"
 #include "reports/pagereport.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace production {
@@ -12,6 +14,26 @@ namespace {
 QVariant ouNulo(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v : QVariant();
+}
+
+// Every name of a table by its code (a join would look each one up again
+// for every purchase).
+QHash<int, QString> nomes(db::Transaction &tx, const QString &sql)
+{
+    QHash<int, QString> n;
+    const db::Result r = tx.execute(sql);
+    for (int i = 0; i < r.rowCount(); ++i)
+        n.insert(r.value(i, u"CODIGO"_s).toInt(), r.value(i, u"NOME"_s).toString());
+    return n;
+}
+
+// A column with the name of the code in another column.
+void colunaDeNome(reports::Rows &linhas, const QString &coluna, const QString &codigo, const QHash<int, QString> &nomes)
+{
+    linhas.addColumn(coluna, [codigo, nomes](const reports::Row &r) -> QVariant {
+        const QVariant c = r.value(codigo);
+        return c.isNull() ? QVariant() : QVariant(nomes.value(c.toInt()));
+    });
 }
 
 } // namespace
@@ -26,13 +48,10 @@ db::Params FiltroCompras::parametros() const
 
 QString sqlComprasDoPeriodo()
 {
-    return u"SELECT E.*, P.NOME AS PRODUTO, F.NOME AS FORNECEDOR FROM entrada_produto E "
-           "LEFT JOIN PRODUTO P ON P.CD_PRODUTO = E.CD_PRODUTO "
-           "LEFT JOIN FORNECEDOR F ON F.CD_FORNECEDOR = E.CD_FORNECEDOR "
-           "WHERE E.CD_PRODUTO <> 1 AND E.DTENTRADA BETWEEN :PDTINICIAL AND :PDTFINAL "
-           "AND (CAST(:PCDPRODUTO AS INTEGER) IS NULL OR E.CD_PRODUTO = :PCDPRODUTO) "
-           "AND (CAST(:PCDFORNECEDOR AS INTEGER) IS NULL OR E.CD_FORNECEDOR = :PCDFORNECEDOR) "
-           "ORDER BY E.DTENTRADA, E.CD_ENTRADA"_s;
+    return u"SELECT * FROM entrada_produto WHERE CD_PRODUTO <> 1 AND DTENTRADA BETWEEN :PDTINICIAL AND :PDTFINAL "
+           "AND (CAST(:PCDPRODUTO AS INTEGER) IS NULL OR CD_PRODUTO = :PCDPRODUTO) "
+           "AND (CAST(:PCDFORNECEDOR AS INTEGER) IS NULL OR CD_FORNECEDOR = :PCDFORNECEDOR) "
+           "ORDER BY DTENTRADA, CD_ENTRADA"_s;
 }
 
 void TotaisCompras::soma(const QVariant &totalKg, const QVariant &vlrTotal)
@@ -61,9 +80,14 @@ ComprasDoPeriodo leComprasDoPeriodo(db::Connection &conexao, const FiltroCompras
                                        {{u"PCDPRODUTO"_s, filtro.produto}})
                                 .value(u"NOME"_s)
                                 .toString();
-        c.compras = tx.execute(sqlComprasDoPeriodo(), filtro.parametros());
-        for (int i = 0; i < c.compras.rowCount(); ++i)
-            c.totais.soma(c.compras.value(i, u"TOTALKG"_s), c.compras.value(i, u"VLRTOTAL"_s));
+        const db::Result compras = tx.execute(sqlComprasDoPeriodo(), filtro.parametros());
+        for (int i = 0; i < compras.rowCount(); ++i)
+            c.totais.soma(compras.value(i, u"TOTALKG"_s), compras.value(i, u"VLRTOTAL"_s));
+        c.compras = reports::Rows::fromResult(compras);
+        colunaDeNome(c.compras, u"PRODUTO"_s, u"CD_PRODUTO"_s,
+                     nomes(tx, u"SELECT CD_PRODUTO AS CODIGO, NOME FROM PRODUTO"_s));
+        colunaDeNome(c.compras, u"FORNECEDOR"_s, u"CD_FORNECEDOR"_s,
+                     nomes(tx, u"SELECT CD_FORNECEDOR AS CODIGO, NOME FROM FORNECEDOR"_s));
         return c;
     });
 }

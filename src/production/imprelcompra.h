@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "reports/rows.h"
 
 #include <QDate>
 #include <QString>
@@ -25,9 +26,9 @@ struct FiltroCompras
 };
 
 // The statement of the purchases of a filter, in date order (then as
-// entered), with the product's and the supplier's names (PRODUTO,
-// FORNECEDOR); milk deliveries are never among them. The report window
-// lists it, and the printout reads it again.
+// entered); milk deliveries are never among them. The report window lists
+// it (the names looked up in its pick lists), and the printout reads it
+// again.
 QString sqlComprasDoPeriodo();
 
 // The totals under the list: the kilograms and the amount to pay.
@@ -48,7 +49,9 @@ struct ComprasDoPeriodo
 {
     FiltroCompras filtro;
     QString nomeProduto; // of the product filtered by; empty for every product
-    db::Result compras;
+    // the purchases, with the names of their product (PRODUTO) and
+    // supplier (FORNECEDOR)
+    reports::Rows compras;
     TotaisCompras totais;
 };
 

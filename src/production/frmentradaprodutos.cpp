@@ -1,5 +1,6 @@
 #include "production/frmentradaprodutos.h"
 
+#include "app/barrabotoes.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/frmprincipal.h"
@@ -45,15 +46,6 @@ void mostraRecusa(const QString &texto)
         app::msg::erro(texto);
     else
         app::msg::aviso(texto);
-}
-
-QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda)
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    b->setFocusPolicy(Qt::NoFocus);
-    barra->addWidget(b);
-    return b;
 }
 
 template <class W>
@@ -180,15 +172,17 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     Navegador->setObjectName(u"Navegador"_s);
     auto *barra = new QHBoxLayout(Navegador);
     barra->setContentsMargins(0, 0, 0, 0);
-    Entrada = botao(Navegador, barra, u"Entrada"_s, u"Entrada"_s);
-    Alterar = botao(Navegador, barra, u"Alterar"_s, u"Alterar"_s);
-    Deletar = botao(Navegador, barra, u"Deletar"_s, u"Deletar"_s);
-    Cancelar = botao(Navegador, barra, u"Cancelar"_s, u"Cancelar"_s);
-    Primeiro = botao(Navegador, barra, u"Primeiro"_s, u"Primeiro"_s);
-    Anterior = botao(Navegador, barra, u"Anterior"_s, u"Anterior"_s);
-    Proximo = botao(Navegador, barra, u"Proximo"_s, u"Próximo"_s);
-    Ultimo = botao(Navegador, barra, u"Ultimo"_s, u"Último"_s);
-    Sair = botao(Navegador, barra, u"Sair"_s, u"Sair"_s);
+    Entrada = app::botaoDaBarra(Navegador, u"Entrada"_s, u"Entrada"_s);
+    Alterar = app::botaoDaBarra(Navegador, u"Alterar"_s, u"Alterar"_s);
+    Deletar = app::botaoDaBarra(Navegador, u"Deletar"_s, u"Deletar"_s);
+    Cancelar = app::botaoDaBarra(Navegador, u"Cancelar"_s, u"Cancelar"_s);
+    const app::BotoesRegistro registros = app::botoesRegistro(Navegador, Q_Compras);
+    Primeiro = registros.Primeiro;
+    Anterior = registros.Anterior;
+    Proximo = registros.Proximo;
+    Ultimo = registros.Ultimo;
+    Sair = app::botaoDaBarra(Navegador, u"Sair"_s, u"Sair"_s);
+    barra->addStretch(1);
     principal->addWidget(Navegador);
 
     app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
@@ -198,10 +192,6 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     app::conecta(Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
     app::conecta(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
     app::conecta(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
-    app::conecta(Primeiro, &QPushButton::clicked, this, [this] { Q_Compras->first(); });
-    app::conecta(Anterior, &QPushButton::clicked, this, [this] { Q_Compras->prior(); });
-    app::conecta(Proximo, &QPushButton::clicked, this, [this] { Q_Compras->next(); });
-    app::conecta(Ultimo, &QPushButton::clicked, this, [this] { Q_Compras->last(); });
     app::conecta(Apagar_Entrada, &QAction::triggered, this, [this] { DeletarClick(); });
     app::conecta(LKP_Fornecedor, &app::CampoEscolha::escolhido, this, [this] {
         lb_NomeFornecedor->setText(
@@ -376,23 +366,23 @@ void FrmEntradaProdutos::EntradaClick()
     ajustaBotoes(LKP_Produto);
 }
 
-bool FrmEntradaProdutos::linhaPaga() const
+bool FrmEntradaProdutos::linhaLivre(const QString &textoVazia) const
 {
-    return Q_Compras->text(u"PAGO"_s).trimmed() == u"S"_s;
+    if (!Q_Compras->isActive() || Q_Compras->isEmpty()) {
+        app::msg::erro(textoVazia);
+        return false;
+    }
+    if (Q_Compras->text(u"PAGO"_s).trimmed() == u"S"_s) {
+        app::msg::erro(textoPaga());
+        return false;
+    }
+    return true;
 }
 
 void FrmEntradaProdutos::AlterarClick()
 {
-    if (m_modo != Modo::Navegando)
+    if (m_modo != Modo::Navegando || !linhaLivre(kVazia))
         return;
-    if (!Q_Compras->isActive() || Q_Compras->isEmpty()) {
-        app::msg::erro(kVazia);
-        return;
-    }
-    if (linhaPaga()) {
-        app::msg::erro(textoPaga());
-        return;
-    }
     mostraLinha();
     m_chave = Q_Compras->value(u"CD_ENTRADA"_s).toInt();
     m_modo = Modo::Alterando;
@@ -442,16 +432,8 @@ void FrmEntradaProdutos::GravarClick()
 
 void FrmEntradaProdutos::DeletarClick()
 {
-    if (m_modo != Modo::Navegando)
+    if (m_modo != Modo::Navegando || !linhaLivre(kSemLancamentos))
         return;
-    if (!Q_Compras->isActive() || Q_Compras->isEmpty()) {
-        app::msg::erro(kSemLancamentos);
-        return;
-    }
-    if (linhaPaga()) {
-        app::msg::erro(textoPaga());
-        return;
-    }
     if (!app::msg::pergunta(kDeletar1, QMessageBox::Warning))
         return;
     if (!app::msg::pergunta(kDeletar2, QMessageBox::Information))

@@ -101,7 +101,9 @@ private:
     // The purchase typed in the panel; a number that cannot be read stops
     // here with the general error.
     CompraProduto compraDigitada() const;
-    bool linhaPaga() const;
+    // The list stands on a purchase that may be altered or deleted;
+    // otherwise the user is told why (textoVazia for an empty list).
+    bool linhaLivre(const QString &textoVazia) const;
     // The pick list of the products drops down when the field is entered.
     void abreListaProdutos();
 

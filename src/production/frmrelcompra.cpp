@@ -1,7 +1,6 @@
 #include "production/frmrelcompra.h"
 
 #include "app/frmprincipal.h"
-#include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
@@ -44,8 +43,7 @@ FrmRelcompra::FrmRelcompra(QWidget *pai) : JanelaRelatorio(u"Relatório de Compr
                                u"Escolha o Produto"_s, {{u"NOME"_s, u"PRODUTO"_s}, {u"UNIDADE"_s, u"UNIDADE"_s}});
     LKP_Fornecedor = campoEscolha(u"FORNECEDOR"_s, u"LKP_Fornecedor"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"NOME"_s,
                                   u"Escolha o Cliente"_s, {{u"NOME"_s, u"NOME"_s}, {u"FAZENDA"_s, u"FAZENDA"_s}});
-    Edit_DataInicial = campoData(u"DATA INICIAL"_s, u"Edit_DataInicial"_s);
-    Edit_DataFinal = campoData(u"DATA FINAL"_s, u"Edit_DataFinal"_s);
+    campoPeriodo();
     selecao()->addStretch(1);
 
     Grid_Compras = new app::GradeDados(TabSheet_Relatorio);
@@ -75,16 +73,11 @@ FrmRelcompra::FrmRelcompra(QWidget *pai) : JanelaRelatorio(u"Relatório de Compr
 
 void FrmRelcompra::LocalizarClick()
 {
-    if (!Edit_DataInicial->data().isValid() || !Edit_DataFinal->data().isValid()) {
-        app::msg::informacao(u"Preencha as Datas para a busca !"_s);
+    if (!periodoPreenchido())
         return;
-    }
     m_filtro = FiltroCompras{Edit_DataInicial->data(), Edit_DataFinal->data(), LKP_Produto->chave(),
                              LKP_Fornecedor->chave()};
-    Q_Compras->close();
-    for (const db::Param &p : m_filtro->parametros())
-        Q_Compras->setParam(p.name, p.value);
-    Q_Compras->open();
+    reabre(Q_Compras, m_filtro->parametros());
     TotaisCompras totais;
     for (int i = 0; i < Q_Compras->recordCount(); ++i)
         totais.soma(Q_Compras->value(i, u"TOTALKG"_s), Q_Compras->value(i, u"VLRTOTAL"_s));

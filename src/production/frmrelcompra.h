@@ -8,9 +8,8 @@
 class QLabel;
 
 namespace app {
-class EditData;
 class GradeDados;
-} // namespace app
+}
 
 namespace db {
 class Dataset;
@@ -34,8 +33,6 @@ public:
 
     app::CampoEscolha *LKP_Produto = nullptr;
     app::CampoEscolha *LKP_Fornecedor = nullptr;
-    app::EditData *Edit_DataInicial = nullptr;
-    app::EditData *Edit_DataFinal = nullptr;
     app::GradeDados *Grid_Compras = nullptr;
     QLabel *lb_TotalPeso = nullptr;
     QLabel *lb_TotalValor = nullptr;

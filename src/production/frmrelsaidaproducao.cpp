@@ -48,8 +48,7 @@ FrmRelSaidaProducao::FrmRelSaidaProducao(QWidget *pai)
 
     LKP_Tipo = campoEscolha(u"PRODUTO"_s, u"LKP_Tipo"_s, Tb_Tipo, u"CD_TIPO_FABRICADOS"_s, u"NOME"_s,
                             u"Escolha o Produto"_s, {{u"NOME"_s, u"PRODUTO"_s}});
-    Edit_DataInicial = campoData(u"DATA INICIAL"_s, u"Edit_DataInicial"_s);
-    Edit_DataFinal = campoData(u"DATA FINAL"_s, u"Edit_DataFinal"_s);
+    campoPeriodo();
     RG_Ordem = new QGroupBox(u"ORDENAR POR"_s, TabSheet_Relatorio);
     RG_Ordem->setObjectName(u"RG_Ordem"_s);
     auto *ordens = new QHBoxLayout(RG_Ordem);
@@ -105,17 +104,12 @@ FrmRelSaidaProducao::FrmRelSaidaProducao(QWidget *pai)
 
 void FrmRelSaidaProducao::LocalizarClick()
 {
-    if (!Edit_DataInicial->data().isValid() || !Edit_DataFinal->data().isValid()) {
-        app::msg::informacao(u"Preencha as Datas para a busca !"_s);
+    if (!periodoPreenchido())
         return;
-    }
     m_filtro = FiltroProducao{Edit_DataInicial->data(), Edit_DataFinal->data(), LKP_Tipo->chave(),
                               RB_Produto->isChecked() ? FiltroProducao::Ordem::Produto : FiltroProducao::Ordem::Data};
-    Q_Producao->close();
     Q_Producao->setSql(sqlProducaoDoPeriodo(m_filtro->ordem));
-    for (const db::Param &p : m_filtro->parametros())
-        Q_Producao->setParam(p.name, p.value);
-    Q_Producao->open();
+    reabre(Q_Producao, m_filtro->parametros());
     TotaisProducao totais;
     for (int i = 0; i < Q_Producao->recordCount(); ++i)
         totais.soma([&](const QString &campo) { return Q_Producao->value(i, campo); });

@@ -12,9 +12,8 @@ class QRadioButton;
 class QSplitter;
 
 namespace app {
-class EditData;
 class GradeDados;
-} // namespace app
+}
 
 namespace db {
 class Dataset;
@@ -37,8 +36,6 @@ public:
     db::Dataset *Q_Itens = nullptr; // of the current run
 
     app::CampoEscolha *LKP_Tipo = nullptr;
-    app::EditData *Edit_DataInicial = nullptr;
-    app::EditData *Edit_DataFinal = nullptr;
     QGroupBox *RG_Ordem = nullptr;
     QRadioButton *RB_Produto = nullptr;
     QRadioButton *RB_Data = nullptr;

@@ -1,5 +1,6 @@
 #include "production/imprelestoque.h"
 
+#include "production/relatorios.h"
 #include "reports/format.h"
 #include "reports/pagereport.h"
 
@@ -24,19 +25,7 @@ EstoqueDosProdutos leEstoque(db::Connection &conexao)
 
 void montaRelatorioEstoque(reports::PageReport &r, const EstoqueDosProdutos &e, const QString &razaoSocial)
 {
-    r.setCaption(u"Relatório de Estoque"_s);
-    r.setPaper(reports::Paper::Letter, reports::Orientation::Portrait);
-    r.setMargins(10);
-    r.setCompanyName(razaoSocial);
-
-    r.pageHeader(9).companyName(0, 1, 0).center().size(14);
-
-    auto &titulo = r.title(10);
-    titulo.text(0, 2, 16, u"Horário"_s);
-    titulo.systemTime(16, 2, 24);
-    titulo.text(45, 1, 100, u"RELATÓRIO DE ESTOQUE"_s).center().bold().size(12);
-    titulo.text(145, 2, 30, u"Data de Impressão"_s);
-    titulo.systemDate(175, 2, 20.9).right();
+    iniciaRelatorio(r, u"Relatório de Estoque"_s, u"RELATÓRIO DE ESTOQUE"_s, 10, razaoSocial);
 
     r.columnHeader(7).setFont({.size = 8, .bold = true});
     r.addColumns({{u"PRODUTO"_s, u"NOME"_s, 75},

@@ -1,5 +1,6 @@
 #include "production/imprelproducao.h"
 
+#include "production/relatorios.h"
 #include "reports/format.h"
 #include "reports/pagereport.h"
 
@@ -72,19 +73,7 @@ ProducaoDoPeriodo leProducaoDoPeriodo(db::Connection &conexao, const FiltroProdu
 
 void montaRelatorioProducao(reports::PageReport &r, const ProducaoDoPeriodo &p, const QString &razaoSocial)
 {
-    r.setCaption(u"Relatório de Produção"_s);
-    r.setPaper(reports::Paper::Letter, reports::Orientation::Portrait);
-    r.setMargins(10);
-    r.setCompanyName(razaoSocial);
-
-    r.pageHeader(9).companyName(0, 1, 0).center().size(14);
-
-    auto &titulo = r.title(16);
-    titulo.text(0, 2, 16, u"Horário"_s);
-    titulo.systemTime(16, 2, 24);
-    titulo.text(45, 1, 100, u"RELATÓRIO  DE PRODUÇÃO"_s).center().bold().size(12);
-    titulo.text(145, 2, 30, u"Data de Impressão"_s);
-    titulo.systemDate(175, 2, 20.9).right();
+    auto &titulo = iniciaRelatorio(r, u"Relatório de Produção"_s, u"RELATÓRIO  DE PRODUÇÃO"_s, 16, razaoSocial);
     titulo.text(0, 9, 17, u"Produto: "_s).bold();
     titulo.text(17, 9, 80, p.nomeTipo);
     titulo.text(104, 9, 24, u"Data Inicial: "_s).bold();

@@ -1,6 +1,8 @@
 #include "production/janelarelatorio.h"
 
+#include "app/barrabotoes.h"
 #include "app/campos.h"
+#include "app/mensagens.h"
 #include "db/dataset.h"
 
 #include <QHBoxLayout>
@@ -28,21 +30,17 @@ JanelaRelatorio::JanelaRelatorio(const QString &aba, const QString &textoBarra, 
     m_corpo = new QVBoxLayout(TabSheet_Relatorio);
     m_selecao = new QHBoxLayout;
     m_corpo->addLayout(m_selecao);
-    auto *botoes = new QHBoxLayout;
-    m_corpo->addLayout(botoes);
-    auto botao = [&](const QString &nome, const QString &legenda) {
-        auto *b = new QPushButton(legenda, TabSheet_Relatorio);
-        b->setObjectName(nome);
-        b->setFocusPolicy(Qt::NoFocus);
-        botoes->addWidget(b);
-        return b;
-    };
+    auto *navegador = new QWidget(TabSheet_Relatorio);
+    navegador->setObjectName(u"Navegador"_s);
+    auto *botoes = new QHBoxLayout(navegador);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    m_corpo->addWidget(navegador);
     if (localiza) {
-        Localizar = botao(u"Localizar"_s, u"&Localizar"_s);
+        Localizar = app::botaoDaBarra(navegador, u"Localizar"_s, u"&Localizar"_s);
         app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
     }
-    Imprimir = botao(u"Imprimir"_s, u"Imprimir "_s);
-    Sair = botao(u"Sair"_s, u"&Sair"_s);
+    Imprimir = app::botaoDaBarra(navegador, u"Imprimir"_s, u"Imprimir "_s);
+    Sair = app::botaoDaBarra(navegador, u"Sair"_s, u"&Sair"_s);
     botoes->addStretch(1);
     app::conecta(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
     app::conecta(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
@@ -54,16 +52,36 @@ void JanelaRelatorio::SairClick()
     close();
 }
 
-app::EditData *JanelaRelatorio::campoData(const QString &rotulo, const QString &nome)
+void JanelaRelatorio::campoPeriodo()
 {
-    auto *r = new QLabel(rotulo, TabSheet_Relatorio);
-    auto *d = new app::EditData(TabSheet_Relatorio);
-    d->setObjectName(nome);
-    d->setMaximumWidth(140);
-    r->setBuddy(d);
-    m_selecao->addWidget(r);
-    m_selecao->addWidget(d);
-    return d;
+    auto data = [this](const QString &rotulo, const QString &nome) {
+        auto *r = new QLabel(rotulo, TabSheet_Relatorio);
+        auto *d = new app::EditData(TabSheet_Relatorio);
+        d->setObjectName(nome);
+        d->setMaximumWidth(140);
+        r->setBuddy(d);
+        m_selecao->addWidget(r);
+        m_selecao->addWidget(d);
+        return d;
+    };
+    Edit_DataInicial = data(u"DATA INICIAL"_s, u"Edit_DataInicial"_s);
+    Edit_DataFinal = data(u"DATA FINAL"_s, u"Edit_DataFinal"_s);
+}
+
+bool JanelaRelatorio::periodoPreenchido() const
+{
+    if (Edit_DataInicial->data().isValid() && Edit_DataFinal->data().isValid())
+        return true;
+    app::msg::informacao(u"Preencha as Datas para a busca !"_s);
+    return false;
+}
+
+void JanelaRelatorio::reabre(db::Dataset *lista, const db::Params &parametros)
+{
+    lista->close();
+    for (const db::Param &p : parametros)
+        lista->setParam(p.name, p.value);
+    lista->open();
 }
 
 app::CampoEscolha *JanelaRelatorio::campoEscolha(const QString &rotulo, const QString &nome, db::Dataset *lista,

@@ -2,6 +2,7 @@
 
 #include "app/camposdb.h"
 #include "app/janela.h"
+#include "db/database.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     QPushButton *Localizar = nullptr; // absent when the report lists everything at once
     QPushButton *Imprimir = nullptr;
     QPushButton *Sair = nullptr;
+    app::EditData *Edit_DataInicial = nullptr; // the period, when the report searches one
+    app::EditData *Edit_DataFinal = nullptr;
 
     virtual void LocalizarClick() {}
     virtual void ImprimirClick() = 0;
@@ -42,8 +45,12 @@ protected:
     QHBoxLayout *selecao() const { return m_selecao; }
     QVBoxLayout *corpo() const { return m_corpo; }
 
-    // A date field of the row of choices.
-    app::EditData *campoData(const QString &rotulo, const QString &nome);
+    // "DATA INICIAL" and "DATA FINAL" in the row of choices.
+    void campoPeriodo();
+    // Both dates typed; otherwise the user is told and false.
+    bool periodoPreenchido() const;
+    // The list read again with these values of its parameters.
+    static void reabre(db::Dataset *lista, const db::Params &parametros);
     // A chooser of the row of choices, emptied again with Delete, and the
     // label beside it that shows the name of what was chosen (the field
     // `exibido` of the row chosen).

@@ -220,9 +220,9 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
 
 void FrmEntradaProdutos::LocalizarClick()
 {
-    m_data = Edit_Data->data();
+    const QDate dia = Edit_Data->data();
     Q_Compras->close();
-    Q_Compras->setParam(u"PDTENTRADA"_s, m_data.isValid() ? QVariant(m_data) : QVariant());
+    Q_Compras->setParam(u"PDTENTRADA"_s, dia.isValid() ? QVariant(dia) : QVariant());
     const QVariant fornecedor = LKP_Fornecedor->chave();
     Q_Compras->setFilter([fornecedor](const db::RowView &r) {
         return r.value(u"CD_FORNECEDOR"_s).toInt() == fornecedor.toInt();

@@ -2,8 +2,6 @@
 
 #include "app/janela.h"
 
-#include <QDate>
-
 class QAction;
 class QLabel;
 class QPushButton;
@@ -108,7 +106,6 @@ private:
     void abreListaProdutos();
 
     Modo m_modo = Modo::Navegando;
-    QDate m_data;   // the date found by "Localizar"
     int m_chave = 0; // the purchase being altered
 };
 

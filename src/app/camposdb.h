@@ -138,12 +138,16 @@ public:
     QToolButton *botao() const { return m_botao; }
     // Opens the selection dialog; true when a row was chosen.
     bool escolhe();
+    // A choice that may be taken back (a filter: all when empty): Delete or
+    // Backspace empties the field, and escolhido() tells it.
+    void setLimpavel(bool on);
 
 Q_SIGNALS:
     void escolhido();
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QLineEdit *m_editor;
@@ -152,6 +156,7 @@ private:
     QString m_campoChave, m_titulo;
     QVector<Coluna> m_colunas;
     QVariant m_valor;
+    bool m_limpavel = false;
 };
 LigacaoCampo *liga(CampoEscolha *escolha, db::Dataset *ds, const QString &campo);
 

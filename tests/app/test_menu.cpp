@@ -32,7 +32,6 @@ const QStringList aConstruir = {
     "Pagar_Fornecedores",
     "Alteracao_preco_Leite_e_Debito",
     "Alteracao_preco_fornecedor",
-    "Compra_de_Produtos",
     "Alteracao_de_estoque",
     "Vendas_",
     "Manutencao_de_Vendas",
@@ -46,11 +45,8 @@ const QStringList aConstruir = {
     "Relatorio_Clientes",
     "Relatorio_Vendas_por_Tipo",
     "Relatorio_Produtos",
-    "Relatorio_Sadia_Producao",
     "Relatorio_Entrada_Leite",
     "Relatorio_Devolucao",
-    "Relatorio_Estoque",
-    "Relatorio_Compra_Produtos",
 };
 
 // Whether a window is registered under the item.

@@ -1,0 +1,34 @@
+#include "app/barrabotoes.h"
+
+#include "app/janela.h"
+#include "db/dataset.h"
+
+#include <QLayout>
+#include <QPushButton>
+
+namespace app {
+
+QPushButton *botaoDaBarra(QWidget *barra, const QString &nome, const QString &legenda)
+{
+    auto *b = new QPushButton(legenda, barra);
+    b->setObjectName(nome);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (barra->layout())
+        barra->layout()->addWidget(b);
+    return b;
+}
+
+BotoesRegistro botoesRegistro(QWidget *barra, db::Dataset *ds)
+{
+    const BotoesRegistro b{botaoDaBarra(barra, QStringLiteral("Primeiro"), QStringLiteral("Primeiro")),
+                           botaoDaBarra(barra, QStringLiteral("Anterior"), QStringLiteral("Anterior")),
+                           botaoDaBarra(barra, QStringLiteral("Proximo"), QStringLiteral("Próximo")),
+                           botaoDaBarra(barra, QStringLiteral("Ultimo"), QStringLiteral("Último"))};
+    conecta(b.Primeiro, &QPushButton::clicked, ds, [ds] { ds->first(); });
+    conecta(b.Anterior, &QPushButton::clicked, ds, [ds] { ds->prior(); });
+    conecta(b.Proximo, &QPushButton::clicked, ds, [ds] { ds->next(); });
+    conecta(b.Ultimo, &QPushButton::clicked, ds, [ds] { ds->last(); });
+    return b;
+}
+
+} // namespace app

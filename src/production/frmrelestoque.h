@@ -1,0 +1,30 @@
+#pragma once
+
+#include "production/janelarelatorio.h"
+
+namespace app {
+class GradeDados;
+}
+
+namespace db {
+class Dataset;
+}
+
+namespace production {
+
+// The current stock of every product, with its approximate weight, as it
+// was when the window opened, and its printed report.
+class FrmRelEstoque : public JanelaRelatorio
+{
+    Q_OBJECT
+
+public:
+    explicit FrmRelEstoque(QWidget *pai = nullptr);
+
+    db::Dataset *Q_Estoque = nullptr;
+    app::GradeDados *Grid_Estoque = nullptr;
+
+    void ImprimirClick() override;
+};
+
+} // namespace production

@@ -1,0 +1,33 @@
+#include "suppliers/marcas.h"
+
+#include "db/dataset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace suppliers {
+
+void marcaTodos(db::Dataset &lista, const QString &campo, bool marcar)
+{
+    if (!lista.isActive() || lista.isEmpty())
+        return;
+    if (lista.isEditing())
+        lista.post();
+    const QString marca = marcar ? u"S"_s : u"N"_s;
+    const int atual = lista.recNo();
+    for (int linha = 0; linha < lista.recordCount(); ++linha) {
+        if (marcado(lista, linha, campo) == marcar)
+            continue;
+        lista.setRecNo(linha);
+        lista.edit();
+        lista.setValue(campo, marca);
+        lista.post();
+    }
+    lista.setRecNo(atual);
+}
+
+bool marcado(const db::Dataset &lista, int linha, const QString &campo)
+{
+    return lista.value(linha, campo).toString().trimmed() == u"S"_s;
+}
+
+} // namespace suppliers

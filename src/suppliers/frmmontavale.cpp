@@ -7,7 +7,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
-#include "suppliers/marcas.h"
+#include "suppliers/listafornecedores.h"
 #include "suppliers/vales.h"
 
 #include <QAction>
@@ -29,13 +29,6 @@ app::RegistroJanela<FrmMontaVale> registro(u"Lancar_Haver_Fornecedores"_s);
 const QString kMarca = u"MONTAVALE"_s;
 const QString kValorVale = u"VALORVALE"_s;
 const QString kChave = u"CD_FORNECEDOR"_s;
-
-db::DatasetModel::Column moeda(const QString &campo, const QString &titulo, int largura)
-{
-    auto c = db::DatasetModel::Column::formatted(campo, titulo, u"#,##0.00"_s);
-    c.width = largura;
-    return c;
-}
 
 // The bold title of a band.
 QLabel *titulo(const QString &texto, QWidget *pai)
@@ -87,15 +80,13 @@ FrmMontaVale::FrmMontaVale(QWidget *pai) : app::Janela(pai)
 
 void FrmMontaVale::montaAbaMontar()
 {
-    Tb_Fornecedor = new db::Dataset(app::principal()->DB_Corvena,
-                                    u"SELECT * FROM FORNECEDOR WHERE ATIVO = 'S' order by NOME ascending"_s, this);
-    Tb_Fornecedor->setObjectName(u"Tb_Fornecedor"_s);
+    Tb_Fornecedor = fornecedoresAtivos(this);
     // the debit moves only with the vouchers themselves, never from here
     Tb_Fornecedor->setReadOnlyFields({u"TOTAL_DEBITO"_s});
     Tb_Fornecedor->model()->setColumns({db::DatasetModel::Column::check(kMarca, QString(), true),
                                         {u"NOME"_s, u"NOME"_s, 50},
-                                        moeda(u"TOTAL_DEBITO"_s, u"TOTAL DEBITO"_s, 16),
-                                        moeda(kValorVale, u"VALOR VALE"_s, 16)});
+                                        colunaMoeda(u"TOTAL_DEBITO"_s, u"TOTAL DEBITO"_s),
+                                        colunaMoeda(kValorVale, u"VALOR VALE"_s)});
 
     TabSheet_Montar = new QWidget;
     TabSheet_Montar->setObjectName(u"TabSheet_Montar"_s);
@@ -161,7 +152,7 @@ void FrmMontaVale::montaAbaEstornar()
     Tb_FornecedorDebito->setObjectName(u"Tb_FornecedorDebito"_s);
     Tb_FornecedorDebito->model()->setColumns({{u"NOME"_s, u"FORNECEDOR"_s, 50},
                                               {u"FAZENDA"_s, u"FAZENDA"_s, 40},
-                                              moeda(u"TOTAL_DEBITO"_s, u"TOTAL DEBITO"_s, 16)});
+                                              colunaMoeda(u"TOTAL_DEBITO"_s, u"TOTAL DEBITO"_s)});
     // the open vouchers of the supplier chosen above
     Tb_Vales = new db::Dataset(conexao,
                                u"select * from ADIANTAMENTO where PAGO <> 'S' and CD_FORNECEDOR = :CD_FORNECEDOR "
@@ -172,7 +163,7 @@ void FrmMontaVale::montaAbaEstornar()
     Tb_Vales->addLookupField(u"FORNECEDOR"_s, kChave, Tb_FornecedorDebito, kChave, u"NOME"_s);
     Tb_Vales->model()->setColumns({{u"FORNECEDOR"_s, u"FORNECEDOR"_s, 40},
                                    {u"DESCRICAO"_s, u"DESCRIÇÃO"_s, 40},
-                                   moeda(u"VALOR"_s, u"VALOR"_s, 18),
+                                   colunaMoeda(u"VALOR"_s, u"VALOR"_s, 18),
                                    {u"DTVALE"_s, u"DATA VALE"_s, 12}});
 
     TabSheet_Estornar = new QWidget;

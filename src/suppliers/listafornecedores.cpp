@@ -1,10 +1,26 @@
-#include "suppliers/marcas.h"
+#include "suppliers/listafornecedores.h"
 
+#include "app/frmprincipal.h"
 #include "db/dataset.h"
 
 using namespace Qt::StringLiterals;
 
 namespace suppliers {
+
+db::Dataset *fornecedoresAtivos(QObject *dono)
+{
+    auto *ds = new db::Dataset(app::principal()->DB_Corvena,
+                               u"SELECT * FROM FORNECEDOR WHERE ATIVO ='S' ORDER BY NOME"_s, dono);
+    ds->setObjectName(u"Tb_Fornecedor"_s);
+    return ds;
+}
+
+db::DatasetModel::Column colunaMoeda(const QString &campo, const QString &titulo, int largura)
+{
+    auto c = db::DatasetModel::Column::formatted(campo, titulo, u"R$ #,##0.00"_s);
+    c.width = largura;
+    return c;
+}
 
 void marcaTodos(db::Dataset &lista, const QString &campo, bool marcar)
 {

@@ -316,7 +316,7 @@ void TestMontaVale::issuingListSearchMarksAndOrder()
     w->Tb_Fornecedor->open();
     emit w->Grid_Fornecedor->tituloClicado("TOTAL_DEBITO");
     QCOMPARE(w->Tb_Fornecedor->value(2, "CD_FORNECEDOR").toInt(), 3);
-    QCOMPARE(celula(w->Grid_Fornecedor, 2, "TOTAL_DEBITO"), QString("10,00"));
+    QCOMPARE(celula(w->Grid_Fornecedor, 2, "TOTAL_DEBITO"), QString("R$ 10,00"));
     // closing drops what was not issued
     digitaLinha(w, 1, true, "30");
     w->close();

@@ -70,17 +70,10 @@ void FrmConcerta_Fornec_Preco::Mudar_PrecoClick()
         app::msg::informacao(u"Valor de Venda Invalido"_s);
         return;
     }
-    const int atual = Tb_Fornecedor->recNo();
-    for (int linha = 0; linha < Tb_Fornecedor->recordCount(); ++linha) {
-        if (!marcado(*Tb_Fornecedor, linha, kMarca))
-            continue;
-        Tb_Fornecedor->setRecNo(linha);
-        Tb_Fornecedor->edit();
-        Tb_Fornecedor->setValue(kPreco, preco->toVariant());
-        Tb_Fornecedor->setValue(kMarca, u"N"_s);
-        Tb_Fornecedor->post();
-    }
-    Tb_Fornecedor->setRecNo(atual);
+    alteraLinhas(*Tb_Fornecedor, kMarca, true, [&](db::Dataset &linha) {
+        linha.setValue(kPreco, preco->toVariant());
+        linha.setValue(kMarca, u"N"_s);
+    });
     if (!gravaAlteracoes())
         return;
     Tb_Fornecedor->refresh();

@@ -22,23 +22,32 @@ db::DatasetModel::Column colunaMoeda(const QString &campo, const QString &titulo
     return c;
 }
 
-void marcaTodos(db::Dataset &lista, const QString &campo, bool marcar)
+void alteraLinhas(db::Dataset &lista, const QString &campo, bool marcadas,
+                  const std::function<void(db::Dataset &linha)> &muda)
 {
     if (!lista.isActive() || lista.isEmpty())
         return;
     if (lista.isEditing())
         lista.post();
-    const QString marca = marcar ? u"S"_s : u"N"_s;
     const int atual = lista.recNo();
-    for (int linha = 0; linha < lista.recordCount(); ++linha) {
-        if (marcado(lista, linha, campo) == marcar)
-            continue;
-        lista.setRecNo(linha);
-        lista.edit();
-        lista.setValue(campo, marca);
-        lista.post();
+    {
+        // a grid following every move would cost more than the changes
+        const QSignalBlocker semSeguir(&lista);
+        for (int linha = 0; linha < lista.recordCount(); ++linha) {
+            if (marcado(lista, linha, campo) != marcadas)
+                continue;
+            lista.setRecNo(linha);
+            lista.edit();
+            muda(lista);
+            lista.post();
+        }
+        lista.setRecNo(atual);
     }
-    lista.setRecNo(atual);
+}
+
+void marcaTodos(db::Dataset &lista, const QString &campo, bool marcar)
+{
+    alteraLinhas(lista, campo, !marcar, [&](db::Dataset &linha) { linha.setValue(campo, marcar ? u"S"_s : u"N"_s); });
 }
 
 bool marcado(const db::Dataset &lista, int linha, const QString &campo)

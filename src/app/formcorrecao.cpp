@@ -1,6 +1,8 @@
 #include "app/formcorrecao.h"
 
 #include "app/campos.h"
+#include "app/formcadastro.h"
+#include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
 
@@ -61,6 +63,7 @@ void FormCorrecao::inicia(db::Dataset *tabela, const QVector<GradeLancamento::Co
     m_banda->addWidget(Sair);
     conecta(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
 
+    tabela->setCheckChangedCells(true);
     Grid_Correcao->setDataset(tabela);
     Grid_Correcao->setColunas(colunas);
     tabela->AfterEdit = [this] {
@@ -94,9 +97,13 @@ bool FormCorrecao::gravaAlteracoes()
 {
     if (!Grid_Correcao->registraLinha())
         return false;
-    OpcoesAplicacao opcoes;
-    opcoes.manterPendentes = true;
-    return AplicaAlteracoes({m_tabela}, {}, opcoes);
+    OpcoesAplicacao aplicacao;
+    aplicacao.manterPendentes = true;
+    aplicacao.nomeDaLinha = [campo = opcoes.campoNome](const db::RowView &linha) {
+        return linha.value(campo).toString().trimmed();
+    };
+    m_recusada = !AplicaAlteracoes({m_tabela}, {}, aplicacao);
+    return !m_recusada;
 }
 
 void FormCorrecao::SairClick()
@@ -106,8 +113,15 @@ void FormCorrecao::SairClick()
 
 bool FormCorrecao::FormClose()
 {
-    if (!gravaAlteracoes())
+    if (!Grid_Correcao->registraLinha())
         return false;
+    // after a refusal the user may drop what is still pending
+    if (m_recusada && m_tabela->hasPendingChanges()
+        && msg::pergunta(FormCadastro::perguntaCancelamento(), QMessageBox::Information)) {
+        m_tabela->cancelUpdates();
+    } else if (!gravaAlteracoes()) {
+        return false;
+    }
     m_tabela->close();
     return true;
 }

@@ -23,9 +23,14 @@ class EditTexto;
 // and "&Sair", over a grid that only edits the rows it lists and never
 // adds one. What is typed stays in the window's copy of the rows and is
 // written when the window closes: only the cells the user changed, in one
-// transaction. When the write is refused the window stays open with what
-// was typed. A number cell emptied by the user is refused as the cursor
-// leaves its row (an empty price is no price).
+// transaction, and a row only while the cells changed in it still hold, in
+// the database, what was read (changes elsewhere to its other cells, a
+// sale moving the stock, do not block it). When the write is refused the
+// window stays open: rows changed elsewhere are read again, what was typed
+// in them dropped and their names told; the other changes stay pending.
+// Closing again asks whether to drop those ("Os dados estão sendo
+// alterados ..."); No writes them. A number cell emptied by the user is
+// refused as the cursor leaves its row (an empty price is no price).
 //
 // The window names its components, declares its dataset (with its
 // columns), sets the options, then calls inicia().
@@ -48,6 +53,7 @@ public:
         QString titulo;       // the band's text
         QString campoBusca;   // the search box locates on this column
         QString rotuloBusca = QStringLiteral("CONSULTA POR FORNECEDOR");
+        QString campoNome = QStringLiteral("NOME"); // names a refused row
     } opcoes;
 
     // Builds what the options ask for and opens the dataset; the typed
@@ -74,6 +80,7 @@ private:
     db::Dataset *m_tabela = nullptr;
     QHBoxLayout *m_banda = nullptr;
     QVector<QVariant> m_lidos; // the typed cells of the row as they were when its editing began
+    bool m_recusada = false;   // the last write was refused
 };
 
 } // namespace app

@@ -5,8 +5,10 @@
 // kept open with what was typed when the database refuses the write.
 
 #include "app/camposdb.h"
+#include "app/formcadastro.h"
 #include "app/formcorrecao.h"
 #include "app/frmprincipal.h"
+#include "app/rotinas.h"
 #include "db/dataset.h"
 #include "production/frmconcerta_prod.h"
 #include "support/gui.h"
@@ -54,6 +56,7 @@ class TestConcertaProd : public QObject
 
 private Q_SLOTS:
     void changesWrittenOnClosing();
+    void cellChangedElsewhereRefused();
     void emptiedNumberRefused_data();
     void emptiedNumberRefused();
     void emptyTable();
@@ -96,6 +99,45 @@ void TestConcertaProd::changesWrittenOnClosing()
     QCOMPARE(produto(c, 10), QString("0.250 7.800 36.000 0.000"));
     QCOMPARE(produto(c, 7), QString("1.000 33.000 26.000 0.000"));
     QCOMPARE(produto(c, 5), QString("0.500 15.500 25.000 0.000"));
+}
+
+void TestConcertaProd::cellChangedElsewhereRefused()
+{
+    Ambiente amb;
+    db::Connection &c = amb.conexao();
+    auto *w = abre(amb);
+    digita(w, 4, "ESTOQUE_ATUAL", "55");
+    digita(w, 6, "ESTOQUE_ATUAL", "10");
+    digita(w, 7, "PRECO_VENDA", "33");
+    digita(w, 9, "ESTOQUE_ATUAL", "1");
+    // sales at another workstation: the stock of 4 and 9 (typed here) and of
+    // 7 (only its price typed here)
+    amb.outraConexao()->execute("update PRODUTO set ESTOQUE_ATUAL = ESTOQUE_ATUAL - 2 where CD_PRODUTO in (4, 7, 9)");
+    {
+        Mensagens msg;
+        w->close();
+        QCOMPARE(msg.textos(), QStringList{app::textoLinhasAlteradas({"COALHO", "MANTEIGA 200G"})});
+        QCOMPARE(msg.vistas()[0].icone, QMessageBox::Warning);
+    }
+    QVERIFY(app::janela<FrmConcerta_Prod>()); // still open
+    // nothing stored; the refused rows show what is stored, the rest as typed
+    QCOMPARE(produto(c, 4), QString("0.200 6.900 38.000 0.000"));
+    QCOMPARE(produto(c, 6), QString("1.000 24.900 18.000 0.000"));
+    QCOMPARE(produto(c, 7), QString("1.000 32.500 28.000 0.000"));
+    QVERIFY(w->Tb_Produto->locate("CD_PRODUTO", 4));
+    QCOMPARE(w->Tb_Produto->decimal("ESTOQUE_ATUAL"), db::Decimal(3800, 2));
+    QVERIFY(w->Tb_Produto->locate("CD_PRODUTO", 6));
+    QCOMPARE(w->Tb_Produto->decimal("ESTOQUE_ATUAL"), db::Decimal(1000, 2));
+    // closing again: not dropped, written
+    Mensagens msg;
+    msg.responde(QMessageBox::No);
+    w->close();
+    QTRY_VERIFY(!app::janela<FrmConcerta_Prod>());
+    QCOMPARE(msg.textos(), QStringList{app::FormCadastro::perguntaCancelamento()});
+    QCOMPARE(produto(c, 4), QString("0.200 6.900 38.000 0.000"));
+    QCOMPARE(produto(c, 6), QString("1.000 24.900 10.000 0.000"));
+    QCOMPARE(produto(c, 7), QString("1.000 33.000 28.000 0.000"));
+    QCOMPARE(produto(c, 9), QString("1.000 18.000 8.000 0.000"));
 }
 
 void TestConcertaProd::emptiedNumberRefused_data()

@@ -4,13 +4,16 @@
 // workstation refusing the row with the window kept open.
 
 #include "app/camposdb.h"
+#include "app/formcadastro.h"
 #include "app/formcorrecao.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
+#include "app/rotinas.h"
 #include "db/dataset.h"
 #include "suppliers/frmconcerta_fornec.h"
 #include "suppliers/frmconcerta_fornec_preco.h"
 #include "suppliers/frmmontavale.h"
+#include "suppliers/vales.h"
 #include "support/gui.h"
 
 #include <QAction>
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void bulkPriceRefusals_data();
     void bulkPriceRefusals();
     void ticksAreTheVoucherMarks();
+    void cellChangedElsewhereRefused();
 };
 
 void TestConcertaFornec::priceAndDebitWrittenOnClosing()
@@ -196,6 +200,64 @@ void TestConcertaFornec::ticksAreTheVoucherMarks()
     auto *vales = app::janela<suppliers::FrmMontaVale>();
     for (int i = 0; i < vales->Tb_Fornecedor->recordCount(); ++i)
         QCOMPARE(vales->Tb_Fornecedor->value(i, "MONTAVALE").toString(), QString("S"));
+}
+
+void TestConcertaFornec::cellChangedElsewhereRefused()
+{
+    Ambiente amb;
+    db::Connection &c = amb.conexao();
+    auto outra = amb.outraConexao();
+    const QString jose = app::textoLinhasAlteradas({"JOSE APARECIDO DA SILVA"});
+
+    // debits: a voucher issued elsewhere for 1 refuses the debit typed for
+    // it; the price of 2 changed elsewhere does not block its debit typed here
+    amb.menu("Alteracao_preco_Leite_e_Debito");
+    auto *debitos = app::janela<FrmConcerta_Fornec>();
+    digita(debitos, 1, "TOTAL_DEBITO", "10");
+    digita(debitos, 2, "TOTAL_DEBITO", "20");
+    outra->transaction([](db::Transaction &tx) { suppliers::lancaVale(tx, {1, db::Decimal(4000, 2)}, QDate(2024, 5, 20)); });
+    outra->execute("update FORNECEDOR set PRECO = 2.50 where CD_FORNECEDOR = 2");
+    {
+        Mensagens msg;
+        debitos->Sair->click();
+        QCOMPARE(msg.textos(), QStringList{jose});
+    }
+    QVERIFY(app::janela<FrmConcerta_Fornec>());
+    QCOMPARE(fornecedores(c).mid(0, 2), QStringList({"2.40 40.00 N", "2.50 0.00 N"}));
+    QVERIFY(debitos->Tb_Fornecedor->locate("CD_FORNECEDOR", 1));
+    QCOMPARE(debitos->Tb_Fornecedor->decimal("TOTAL_DEBITO"), db::Decimal(4000, 2)); // read again
+    {
+        Mensagens msg;
+        msg.responde(QMessageBox::No); // not dropped: written
+        debitos->Sair->click();
+        QCOMPARE(msg.textos(), QStringList{app::FormCadastro::perguntaCancelamento()});
+    }
+    QTRY_VERIFY(!app::janela<FrmConcerta_Fornec>());
+    QCOMPARE(fornecedores(c).mid(0, 2), QStringList({"2.40 40.00 N", "2.50 20.00 N"}));
+
+    // prices: a bulk change refused by a price changed elsewhere
+    amb.menu("Alteracao_preco_fornecedor");
+    auto *precos = app::janela<FrmConcerta_Fornec_Preco>();
+    digita(precos, 1, "PRECO", "2.6");
+    marca(precos, 3);
+    outra->execute("update FORNECEDOR set PRECO = 2.70 where CD_FORNECEDOR = 1");
+    {
+        Mensagens msg;
+        mudaPreco(precos, "3");
+        QCOMPARE(msg.textos(), QStringList{jose});
+    }
+    QVERIFY(app::janela<FrmConcerta_Fornec_Preco>());
+    QCOMPARE(fornecedores(c).mid(0, 3), QStringList({"2.70 40.00 N", "2.50 20.00 N", "2.30 0.00 N"}));
+    QVERIFY(precos->Tb_Fornecedor->locate("CD_FORNECEDOR", 3));
+    QCOMPARE(precos->Tb_Fornecedor->decimal("PRECO"), db::Decimal(300, 2)); // still pending
+    {
+        Mensagens msg;
+        msg.responde(QMessageBox::Yes); // dropped
+        precos->close();
+        QCOMPARE(msg.textos(), QStringList{app::FormCadastro::perguntaCancelamento()});
+    }
+    QTRY_VERIFY(!app::janela<FrmConcerta_Fornec_Preco>());
+    QCOMPARE(fornecedores(c).mid(0, 3), QStringList({"2.70 40.00 N", "2.50 20.00 N", "2.30 0.00 N"}));
 }
 
 QTEST_MAIN(TestConcertaFornec)

@@ -86,6 +86,9 @@ void TestConcertaProd::changesWrittenOnClosing()
     digita(w, 4, "ESTOQUE_ATUAL", "55");
     digita(w, 6, "ESTOQUE_ATUAL", "-2.5"); // negative stock is kept
     digita(w, 9, "PRECO_VENDA", "19.125");
+    QVERIFY(w->Tb_Produto->locate("CD_PRODUTO", 9));
+    QCOMPARE(m->data(m->index(w->Tb_Produto->recNo(), m->columnOf("PRECO_VENDA")), Qt::DisplayRole).toString(),
+             QString("19,125"));
     digita(w, 9, "QUANT_DEVOLVIDA", "3");
     digita(w, 10, "PESO", "0,25");
     digita(w, 7, "PRECO_VENDA", "33"); // its stock moved, its price goes through

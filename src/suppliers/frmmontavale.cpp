@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -112,6 +113,14 @@ int main(int argc, char **argv)
     QApplication aplicacao(argc, argv);
     const int rodadas = argc > 1 ? std::atoi(argv[1]) : 9;
 
+    // a message means a refusal: the figures would mean nothing
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [] {
+        if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            qFatal("refused: %s", qPrintable(m->text()));
+    });
+    vigia.start(50);
+
     testsupport::Ambiente amb(false);
     db::Connection &c = amb.conexao();
     preenche(c);
@@ -172,6 +181,7 @@ int main(int argc, char **argv)
         pisos.push_back(milliseconds([&] {
             emUmaTransacao(c, "update FORNECEDOR set PRECO = PRECO + 0.01 where CD_FORNECEDOR = :K", kFornecedores);
         }));
+        precos->Tb_Fornecedor->refresh(); // the prices the floor wrote
         precos->CB_MarcarTodos->click();
         respondeEntrada(QStringLiteral("2,%1").arg(50 + i));
         assenta(c);

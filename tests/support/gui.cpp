@@ -1,5 +1,6 @@
 #include "support/gui.h"
 
+#include "app/camposdb.h"
 #include "app/configuracao_ini.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
@@ -162,6 +163,19 @@ void digitaNoFoco(const QString &texto)
             qFatal("no widget has the focus to type into");
         digita(alvo, QString(c));
     }
+}
+
+void digitaCelula(app::GradeDados *grade, const QString &campo, const QString &texto)
+{
+    grade->setFocus();
+    grade->vaiParaColuna(campo);
+    QTest::keyClick(grade, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor)
+        qFatal("the cell %s did not open", qPrintable(campo));
+    editor->clear();
+    digita(editor, texto);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
 } // namespace testsupport

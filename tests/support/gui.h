@@ -14,7 +14,8 @@
 
 namespace app {
 class FrmPrincipal;
-}
+class GradeDados;
+} // namespace app
 
 namespace testsupport {
 
@@ -107,5 +108,9 @@ void digita(QWidget *campo, const QString &texto);
 // The same into whatever has the focus at each key: a grid opens the cell
 // with the first key, the cell takes the rest.
 void digitaNoFoco(const QString &texto);
+// Overtypes a cell of the grid's current row as a user does: the cursor on
+// the field's column, F2 opens the cell, the text replaces what it held (an
+// empty text empties it), Enter.
+void digitaCelula(app::GradeDados *grade, const QString &campo, const QString &texto);
 
 } // namespace testsupport

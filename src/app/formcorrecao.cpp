@@ -1,0 +1,129 @@
+#include "app/formcorrecao.h"
+
+#include "app/campos.h"
+#include "app/formcadastro.h"
+#include "app/mensagens.h"
+#include "app/rotinas.h"
+#include "db/dataset.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+FormCorrecao::FormCorrecao(QWidget *pai) : Janela(pai)
+{
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(4, 4, 4, 4);
+    Painel_Titulo = new QWidget(this);
+    Painel_Titulo->setObjectName(u"Painel_Titulo"_s);
+    m_banda = new QHBoxLayout(Painel_Titulo);
+    lb_Titulo = new QLabel(Painel_Titulo);
+    lb_Titulo->setObjectName(u"lb_Titulo"_s);
+    QFont f = lb_Titulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    lb_Titulo->setFont(f);
+    m_banda->addWidget(lb_Titulo);
+    m_banda->addSpacing(30);
+    principal->addWidget(Painel_Titulo);
+
+    Grid_Correcao = new GradeLancamento(this);
+    Grid_Correcao->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid_Correcao->opcoes.acrescenta = false;
+    // the row goes into the window's copy as the cursor leaves it
+    Grid_Correcao->opcoes.perguntaAoSair.clear();
+    Grid_Correcao->recusaLinha = [this](const db::Dataset &linha) { return numeroEsvaziado(linha); };
+    principal->addWidget(Grid_Correcao, 1);
+}
+
+void FormCorrecao::inicia(db::Dataset *tabela, const QVector<GradeLancamento::Coluna> &colunas)
+{
+    m_tabela = tabela;
+    lb_Titulo->setText(opcoes.titulo);
+    if (!opcoes.campoBusca.isEmpty()) {
+        auto *rotulo = new QLabel(opcoes.rotuloBusca, Painel_Titulo);
+        Edit_consulta = new EditTexto(Painel_Titulo);
+        Edit_consulta->setObjectName(u"Edit_consulta"_s);
+        Edit_consulta->setMaximumWidth(300);
+        rotulo->setBuddy(Edit_consulta);
+        m_banda->addWidget(rotulo);
+        m_banda->addWidget(Edit_consulta);
+        conecta(Edit_consulta, &QLineEdit::textChanged, this,
+                [this] { m_tabela->locate(opcoes.campoBusca, Edit_consulta->text(), true, true); });
+    }
+    m_banda->addStretch(1);
+    Sair = new QPushButton(u"&Sair"_s, Painel_Titulo);
+    Sair->setObjectName(u"Sair"_s);
+    Sair->setFocusPolicy(Qt::NoFocus);
+    m_banda->addWidget(Sair);
+    conecta(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
+
+    tabela->setCheckChangedCells(true);
+    Grid_Correcao->setDataset(tabela);
+    Grid_Correcao->setColunas(colunas);
+    tabela->AfterEdit = [this] {
+        m_lidos.clear();
+        for (const GradeLancamento::Coluna &c : Grid_Correcao->colunas())
+            m_lidos << m_tabela->value(c.campo);
+    };
+    tabela->open();
+}
+
+QString FormCorrecao::textoNumeroVazio(const QString &coluna) const
+{
+    return u"Digite um valor em %1! O campo não pode ficar vazio."_s.arg(coluna);
+}
+
+std::optional<Recusa> FormCorrecao::numeroEsvaziado(const db::Dataset &linha) const
+{
+    const QVector<GradeLancamento::Coluna> &colunas = Grid_Correcao->colunas();
+    for (int i = 0; i < colunas.size() && i < m_lidos.size(); ++i) {
+        const GradeLancamento::Coluna &c = colunas[i];
+        if (c.editor != GradeLancamento::Coluna::Editor::Decimal || !linha.isNull(c.campo) || m_lidos[i].isNull())
+            continue;
+        const db::DatasetModel *m = m_tabela->model();
+        const int coluna = m->columnOf(c.campo);
+        return Recusa(textoNumeroVazio(coluna >= 0 ? m->columns()[coluna].title : c.campo), c.campo);
+    }
+    return std::nullopt;
+}
+
+bool FormCorrecao::gravaAlteracoes()
+{
+    if (!Grid_Correcao->registraLinha())
+        return false;
+    OpcoesAplicacao aplicacao;
+    aplicacao.manterPendentes = true;
+    aplicacao.nomeDaLinha = [campo = opcoes.campoNome](const db::RowView &linha) {
+        return linha.value(campo).toString().trimmed();
+    };
+    m_recusada = !AplicaAlteracoes({m_tabela}, {}, aplicacao);
+    return !m_recusada;
+}
+
+void FormCorrecao::SairClick()
+{
+    close();
+}
+
+bool FormCorrecao::FormClose()
+{
+    if (!Grid_Correcao->registraLinha())
+        return false;
+    // after a refusal the user may drop what is still pending
+    if (m_recusada && m_tabela->hasPendingChanges()
+        && msg::pergunta(FormCadastro::perguntaCancelamento(), QMessageBox::Information)) {
+        m_tabela->cancelUpdates();
+    } else if (!gravaAlteracoes()) {
+        return false;
+    }
+    m_tabela->close();
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/gradelancamento.h"
+#include "app/janela.h"
+
+#include <QVariant>
+#include <QVector>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace db {
+class Dataset;
+}
+
+namespace app {
+
+class EditTexto;
+
+// A window whose rows are corrected by hand in a grid (supplier prices and
+// debits, product stock): a band with its title, a search box when asked
+// and "&Sair", over a grid that only edits the rows it lists and never
+// adds one. What is typed stays in the window's copy of the rows and is
+// written when the window closes: only the cells the user changed, in one
+// transaction, and a row only while the cells changed in it still hold, in
+// the database, what was read (changes elsewhere to its other cells, a
+// sale moving the stock, do not block it). When the write is refused the
+// window stays open: rows changed elsewhere are read again, what was typed
+// in them dropped and their names told; the other changes stay pending.
+// Closing again asks whether to drop those ("Os dados estão sendo
+// alterados ..."); No writes them. A number cell emptied by the user is
+// refused as the cursor leaves its row (an empty price is no price).
+//
+// The window names its components, declares its dataset (with its
+// columns), sets the options, then calls inicia().
+class FormCorrecao : public Janela
+{
+    Q_OBJECT
+
+public:
+    explicit FormCorrecao(QWidget *pai = nullptr);
+
+    // --- components ---------------------------------------------------------
+    QWidget *Painel_Titulo = nullptr;
+    QLabel *lb_Titulo = nullptr;
+    EditTexto *Edit_consulta = nullptr; // only when the window searches
+    QPushButton *Sair = nullptr;
+    GradeLancamento *Grid_Correcao = nullptr;
+
+    struct Opcoes
+    {
+        QString titulo;       // the band's text
+        QString campoBusca;   // the search box locates on this column
+        QString rotuloBusca = QStringLiteral("CONSULTA POR FORNECEDOR");
+        QString campoNome = QStringLiteral("NOME"); // names a refused row
+    } opcoes;
+
+    // Builds what the options ask for and opens the dataset; the typed
+    // columns in the order Enter walks them.
+    void inicia(db::Dataset *tabela, const QVector<GradeLancamento::Coluna> &colunas);
+    db::Dataset *tabela() const { return m_tabela; }
+
+    // Writes what was typed (the row being typed first); false when it was
+    // refused: the message was shown and the window keeps the rows.
+    bool gravaAlteracoes();
+    void SairClick();
+
+    QString textoNumeroVazio(const QString &coluna) const;
+
+protected:
+    // The band, for controls of the window's own after the search box.
+    QHBoxLayout *banda() const { return m_banda; }
+    bool FormClose() override;
+
+private:
+    // The refusal of a number cell the user emptied in the row being typed.
+    std::optional<Recusa> numeroEsvaziado(const db::Dataset &linha) const;
+
+    db::Dataset *m_tabela = nullptr;
+    QHBoxLayout *m_banda = nullptr;
+    QVector<QVariant> m_lidos; // the typed cells of the row as they were when its editing began
+    bool m_recusada = false;   // the last write was refused
+};
+
+} // namespace app

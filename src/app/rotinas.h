@@ -44,6 +44,11 @@ struct OpcoesAplicacao
     // The window's own text for a refusal, when it has one for it; an empty
     // text leaves the choice to textoDaRecusa().
     std::function<QString(const db::Error &)> textoRecusa;
+    // Asked after a refusal, once the transaction is rolled back and with
+    // the changes still pending: true writes them again (it has mended
+    // them, say a new row's key taken meanwhile by another workstation),
+    // false goes on with the refusal as above.
+    std::function<bool(const db::Error &)> tentaDeNovo;
 };
 
 // Writes the pending changes (inserted, altered and deleted rows) of the

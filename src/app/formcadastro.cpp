@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -319,8 +320,7 @@ void FormCadastro::DeletarClick()
             return;
         }
     }
-    m_tabela->remove();
-    aplica();
+    apagaRegistro();
     botoesMovimento();
 }
 
@@ -338,6 +338,7 @@ void FormCadastro::GravarClick()
     }
     if (!validaGravacao())
         return;
+    const QScopedValueRollback<bool> novo(m_gravandoNovo, m_tabela->state() == db::Dataset::State::Insert);
     m_tabela->post();
     const bool gravou = aplica();
     // On refusal the pending change was withdrawn: the window shows what
@@ -350,7 +351,26 @@ void FormCadastro::GravarClick()
 
 bool FormCadastro::aplica()
 {
-    return AplicaAlteracoes(*m_tabela);
+    OpcoesAplicacao o;
+    int tentativas = 0;
+    if (opcoes.novaChaveSeTomada && m_gravandoNovo && !opcoes.campoChave.isEmpty() && !opcoes.sqlMaximo.isEmpty()) {
+        o.tentaDeNovo = [this, &tentativas](const db::Error &e) {
+            if (!e.isDuplicateKey() || ++tentativas > 10)
+                return false;
+            // the new row, posted, is still the current one
+            m_tabela->edit();
+            m_tabela->setValue(opcoes.campoChave, proximaChave());
+            m_tabela->post();
+            return true;
+        };
+    }
+    return AplicaAlteracoes({m_tabela}, {}, o);
+}
+
+bool FormCadastro::apagaRegistro()
+{
+    m_tabela->remove();
+    return aplica();
 }
 
 void FormCadastro::CancelarClick()

@@ -138,14 +138,20 @@ public:
     QToolButton *botao() const { return m_botao; }
     // Opens the selection dialog; true when a row was chosen.
     bool escolhe();
+    // Opens the selection dialog as soon as the field is entered (Enter,
+    // Tab, a click, the window putting the focus there), not when the focus
+    // only comes back to it from a closed dialog.
+    void setAbreAoEntrar(bool on) { m_abreAoEntrar = on; }
 
 Q_SIGNALS:
     void escolhido();
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    bool m_abreAoEntrar = false;
     QLineEdit *m_editor;
     QToolButton *m_botao;
     QPointer<db::Dataset> m_lista;

@@ -39,6 +39,15 @@ QString textoDaRecusa(const db::Error &erro)
     return textoRelacionamentos();
 }
 
+QString textoLinhasAlteradas(const QStringList &nomes)
+{
+    const QString quais = nomes.isEmpty() ? QStringLiteral("Algumas linhas foram alteradas")
+                                          : QStringLiteral("Os dados de %1 foram alterados").arg(nomes.join(QStringLiteral(", ")));
+    return quais
+           + QStringLiteral(" em outra estação depois de lidos. O que foi digitado nessas linhas foi descartado e elas"
+                            " mostram agora o que está gravado; confira e digite novamente.");
+}
+
 bool AplicaAlteracoes(const QList<db::Dataset *> &datasets, const std::function<void(db::Transaction &)> &tambem,
                       const OpcoesAplicacao &opcoes)
 {
@@ -59,6 +68,22 @@ bool AplicaAlteracoes(const QList<db::Dataset *> &datasets, const std::function<
             if (tambem)
                 tambem(tx);
         });
+    } catch (const db::ChangedElsewhere &e) {
+        // rolled back by now: the refused rows show what is stored, the
+        // rest as asked
+        db::forgetWrites(datasets);
+        QStringList nomes;
+        for (const int r : e.records()) {
+            if (opcoes.nomeDaLinha)
+                nomes << opcoes.nomeDaLinha(db::RowView(*e.dataset(), r));
+        }
+        e.dataset()->reloadRows(e.records());
+        if (!opcoes.manterPendentes) {
+            for (db::Dataset *ds : datasets)
+                ds->cancelUpdates();
+        }
+        msg::aviso(opcoes.textoLinhasAlteradas ? opcoes.textoLinhasAlteradas(nomes) : textoLinhasAlteradas(nomes));
+        return false;
     } catch (const db::Error &e) {
         // rolled back by now: the message waits for nothing
         db::forgetWrites(datasets);

@@ -10,6 +10,7 @@
 
 namespace db {
 class Dataset;
+class RowView;
 class Error;
 class Transaction;
 } // namespace db
@@ -49,7 +50,19 @@ struct OpcoesAplicacao
     // them, say a new row's key taken meanwhile by another workstation),
     // false goes on with the refusal as above.
     std::function<bool(const db::Error &)> tentaDeNovo;
+    // For datasets that check the cells they change (see
+    // db::Dataset::setCheckChangedCells): what names a refused row to the
+    // user (the supplier's name, the product's), and the text built from
+    // those names (textoLinhasAlteradas() when not given). The refused rows
+    // are read again, what was typed in them dropped; the other changes
+    // stay pending or are withdrawn as manterPendentes says.
+    std::function<QString(const db::RowView &)> nomeDaLinha;
+    std::function<QString(const QStringList &nomes)> textoLinhasAlteradas;
 };
+
+// Rows whose cells another workstation changed were not written; they now
+// show what is stored.
+QString textoLinhasAlteradas(const QStringList &nomes);
 
 // Writes the pending changes (inserted, altered and deleted rows) of the
 // datasets, a master before its details, in one transaction and in the

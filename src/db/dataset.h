@@ -28,6 +28,24 @@ struct Abort
 class Dataset;
 class DatasetModel;
 
+// Refused by a dataset that checks the cells it changes
+// (Dataset::setCheckChangedCells): rows whose changed cells another
+// workstation changed since they were read. Every such row of the dataset
+// is listed, not only the first. Thrown inside the action's transaction, it
+// rolls the whole action back.
+class ChangedElsewhere : public Error
+{
+public:
+    ChangedElsewhere(Dataset *dataset, QList<int> records);
+    Dataset *dataset() const { return m_dataset; }
+    // The refused rows, as RowView takes them (see Dataset::reloadRows).
+    const QList<int> &records() const { return m_records; }
+
+private:
+    Dataset *m_dataset;
+    QList<int> m_records;
+};
+
 // Read access to one row of a dataset, for filters and calculated columns.
 class RowView
 {
@@ -67,6 +85,14 @@ public:
     QStringList keyFields() const { return m_keyFields; }
     // Columns read but never written back (joined or computed in SQL).
     void setReadOnlyFields(const QStringList &fields);
+    // An alteration writes only the cells changed in the cache. With this
+    // on, it also requires each of those cells to hold, in the database, the
+    // value read: a cell another workstation changed in the meantime is not
+    // overwritten, while changes to the row's other cells (a sale moving the
+    // stock) do not block. Every refused row is collected and the write ends
+    // with ChangedElsewhere; the caller rolls back and may reloadRows() them.
+    void setCheckChangedCells(bool on) { m_checkChangedCells = on; }
+    bool checksChangedCells() const { return m_checkChangedCells; }
 
     // A column looked up in another dataset: value of lookupResult in the
     // row of `lookup` whose lookupKey equals this row's keyField.
@@ -159,6 +185,10 @@ public:
     void applyUpdates();
     // Withdraws every pending change: the rows are again as last read.
     void cancelUpdates();
+    // Reads these rows (as ChangedElsewhere lists them) again from the
+    // database, dropping what was typed in them; a row no longer there
+    // leaves the cache. The other pending changes stay as they are.
+    void reloadRows(const QList<int> &records);
 
     // The fields of this dataset that hold its master's key, each with the
     // master's field: when both are written together (db::writeChanges),
@@ -271,6 +301,7 @@ private:
     QStringList m_keyFields;
     bool m_updateTableGiven = false;
     QStringList m_readOnly;
+    bool m_checkChangedCells = false;
 
     State m_state = State::Inactive;
     QVector<Field> m_fields;           // fields of the statement

@@ -86,27 +86,94 @@ void Dataset::writeDeletions(Transaction &tx)
 
 void Dataset::writeAlterations(Transaction &tx)
 {
+    QList<int> refused;
     for (size_t i = 0; i < m_records.size(); ++i) {
         const Record &rec = m_records[i];
         if (rec.status != Record::Status::Modified || rec.wasInserted || static_cast<int>(i) == m_editRecord)
             continue;
         QStringList sets;
         Params params;
+        QStringList unchanged;
+        Params readValues;
         for (int f = 0; f < m_dataFieldCount; ++f) {
             if (!writable(f) || sameValue(rec.current[f], rec.original[f]))
                 continue;
             sets << m_fields[f].column + QStringLiteral(" = ?");
             params.push_back({QString(), rec.current[f]});
+            if (m_checkChangedCells) {
+                unchanged << m_fields[f].column + QStringLiteral(" IS NOT DISTINCT FROM ?");
+                readValues.push_back({QString(), rec.original[f]});
+            }
         }
         if (sets.isEmpty())
             continue;
-        const QString where = keyWhere(rec, params);
+        QString where = keyWhere(rec, params);
+        if (!unchanged.isEmpty()) {
+            where += QStringLiteral(" AND ") + unchanged.join(QStringLiteral(" AND "));
+            params.insert(params.end(), readValues.begin(), readValues.end());
+        }
         const Result r = tx.execute(
             QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_updateTable, sets.join(QStringLiteral(", ")), where),
             params);
-        if (r.affectedRows() == 0)
-            throw Error::rowGone(m_updateTable);
+        if (r.affectedRows() == 0) {
+            if (!m_checkChangedCells)
+                throw Error::rowGone(m_updateTable);
+            refused << static_cast<int>(i);
+        }
     }
+    if (!refused.isEmpty())
+        throw ChangedElsewhere(this, refused);
+}
+
+ChangedElsewhere::ChangedElsewhere(Dataset *dataset, QList<int> records)
+    : Error(Error::rowGone(dataset->updateTable())), m_dataset(dataset), m_records(std::move(records))
+{
+}
+
+void Dataset::reloadRows(const QList<int> &records)
+{
+    checkBrowse();
+    QStringList columns;
+    QVector<int> read;
+    for (int f = 0; f < m_dataFieldCount; ++f) {
+        if (m_fields[f].relation == m_updateTable && !m_fields[f].column.isEmpty()) {
+            columns << m_fields[f].column;
+            read << f;
+        }
+    }
+    QList<int> order = records;
+    std::sort(order.begin(), order.end(), std::greater<int>()); // rows leave from the last
+    int keepAfter = currentRecord();
+    for (const int i : std::as_const(order)) {
+        if (i < 0 || i >= static_cast<int>(m_records.size()))
+            continue;
+        Record &rec = m_records[static_cast<size_t>(i)];
+        Params params;
+        const QString where = keyWhere(rec, params);
+        const Result r = m_connection->execute(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), m_updateTable, where),
+            params);
+        if (r.isEmpty()) {
+            m_records.erase(m_records.begin() + i);
+            if (keepAfter == i)
+                keepAfter = -1;
+            else if (keepAfter > i)
+                --keepAfter;
+            continue;
+        }
+        for (int c = 0; c < read.size(); ++c)
+            rec.original[read[c]] = r.row(0)[c];
+        rec.current = rec.original;
+        rec.status = Record::Status::Unchanged;
+        rec.written.reset();
+    }
+    rowsTouched();
+    rebuildVisible(keepAfter);
+    if (m_current < 0 && !m_visible.isEmpty())
+        m_current = 0;
+    m_bof = m_current <= 0;
+    m_eof = m_visible.isEmpty();
+    Q_EMIT scrolled();
 }
 
 std::pair<Dataset *, QList<QPair<QString, QString>>> Dataset::linkFields() const

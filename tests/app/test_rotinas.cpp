@@ -25,6 +25,7 @@ private Q_SLOTS:
     void recusaDizSeuMotivo_data();
     void recusaDizSeuMotivo();
     void recusaMantendoPendentes();
+    void celulasAlteradasEmOutraEstacao();
 };
 
 void TestRotinas::formataNumero_data()
@@ -305,6 +306,41 @@ void TestRotinas::recusaMantendoPendentes()
              4.0);
     // a conflict with another workstation, after its retries, is told as such
     QCOMPARE(app::textoDaRecusa(db::Error("conflito", {335544336})), app::textoAlteradoEmOutraEstacao()); // isc_deadlock
+}
+
+void TestRotinas::celulasAlteradasEmOutraEstacao()
+{
+    const QString path = testsupport::freshDatabasePath();
+    auto c = db::Connection::open(path);
+    c->execute("insert into PRODUTO (CD_PRODUTO, NOME, PRECO_VENDA) values (2, 'QUEIJO', 10)");
+    c->execute("insert into PRODUTO (CD_PRODUTO, NOME, PRECO_VENDA) values (3, 'NATA', 20)");
+    db::Dataset ds(c.get(), "SELECT CD_PRODUTO, NOME, PRECO_VENDA FROM PRODUTO ORDER BY CD_PRODUTO");
+    ds.setCheckChangedCells(true);
+    ds.open();
+    for (const int p : {2, 3}) {
+        QVERIFY(ds.locate("CD_PRODUTO", p));
+        ds.edit();
+        ds.setValue("PRECO_VENDA", 30);
+        ds.post();
+    }
+    db::Connection::open(path)->execute("update PRODUTO set PRECO_VENDA = 15 where CD_PRODUTO = 3");
+    app::OpcoesAplicacao opcoes;
+    opcoes.manterPendentes = true;
+    opcoes.nomeDaLinha = [](const db::RowView &r) { return r.value("NOME").toString(); };
+    {
+        testsupport::Mensagens m;
+        QVERIFY(!app::AplicaAlteracoes({&ds}, {}, opcoes));
+        QCOMPARE(m.textos(), QStringList{app::textoLinhasAlteradas({"NATA"})});
+        QVERIFY(m.ultimo().startsWith("Os dados de NATA foram alterados em outra estação"));
+    }
+    // NATA shows what is stored; QUEIJO's price is still pending and goes in
+    QVERIFY(ds.locate("CD_PRODUTO", 3));
+    QCOMPARE(ds.decimal("PRECO_VENDA").toDouble(), 15.0);
+    QCOMPARE(ds.changeCount(), 1);
+    testsupport::Mensagens m;
+    QVERIFY(app::AplicaAlteracoes({&ds}, {}, opcoes));
+    QCOMPARE(c->execute("select sum(PRECO_VENDA) as S from PRODUTO where CD_PRODUTO in (2, 3)").value("S").toDouble(),
+             45.0);
 }
 
 QTEST_MAIN(TestRotinas)

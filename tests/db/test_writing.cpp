@@ -27,6 +27,7 @@ private Q_SLOTS:
     void conflictRetryTakesTheKeysOfTheAttemptThatCommitted();
     void deletionsRunDetailsFirst();
     void refusalsSayWhatRefused();
+    void changedCellsCheckedAgainstTheDatabase();
 
 private:
     // A note and its items (testsupport::createNoteTables).
@@ -315,6 +316,72 @@ void TestWriting::refusalsSayWhatRefused()
         QVERIFY(e.exceptionText().startsWith("Esta venda já tem recebimento lançado"));
         QVERIFY(!e.isRowGone() && !e.isForeignKey());
     }
+}
+
+void TestWriting::changedCellsCheckedAgainstTheDatabase()
+{
+    // products 2, 3 and 4; another workstation changes 2's stock, 3's price
+    // and 4's stock while this one changes 2's and 3's prices and 4's stock
+    c->execute("insert into PRODUTO (CD_PRODUTO, NOME, PRECO_VENDA, ESTOQUE_ATUAL) values (2, 'QUEIJO', 10, 5)");
+    c->execute("insert into PRODUTO (CD_PRODUTO, NOME, PRECO_VENDA, ESTOQUE_ATUAL) values (3, 'IOGURTE', 20, 5)");
+    c->execute("insert into PRODUTO (CD_PRODUTO, NOME, PRECO_VENDA, ESTOQUE_ATUAL) values (4, 'NATA', 30, 5)");
+    Dataset ds(c.get(), "SELECT CD_PRODUTO, NOME, PRECO_VENDA, ESTOQUE_ATUAL FROM PRODUTO ORDER BY CD_PRODUTO");
+    ds.setCheckChangedCells(true);
+    ds.open();
+    auto alter = [&](int product, const char *field, const char *value) {
+        QVERIFY(ds.locate("CD_PRODUTO", product));
+        ds.edit();
+        ds.setValue(field, QString(value));
+        ds.post();
+    };
+    alter(2, "PRECO_VENDA", "11");
+    alter(3, "PRECO_VENDA", "21");
+    alter(4, "ESTOQUE_ATUAL", "6");
+    {
+        auto other = db::Connection::open(path);
+        other->execute("update PRODUTO set ESTOQUE_ATUAL = ESTOQUE_ATUAL - 1 where CD_PRODUTO = 2");
+        other->execute("update PRODUTO set PRECO_VENDA = 25 where CD_PRODUTO = 3");
+        other->execute("update PRODUTO set ESTOQUE_ATUAL = 9 where CD_PRODUTO = 4");
+    }
+    QList<int> refused;
+    try {
+        c->transaction([&](db::Transaction &tx) { ds.writeChanges(tx); });
+        QFAIL("expected a refusal");
+    } catch (const db::ChangedElsewhere &e) {
+        QCOMPARE(e.dataset(), &ds);
+        refused = e.records();
+    }
+    // both refused rows are named, and nothing of the action was stored
+    QStringList names;
+    for (const int r : refused)
+        names << db::RowView(ds, r).value("NOME").toString();
+    QCOMPARE(names, QStringList({"IOGURTE", "NATA"}));
+    QCOMPARE(count("select PRECO_VENDA as N from PRODUTO where CD_PRODUTO = 2"), 10);
+    ds.forgetWrite();
+    // the refused rows show what is stored; 2's price stays pending and is
+    // written over the other workstation's change of its stock
+    ds.reloadRows(refused);
+    QCOMPARE(ds.changeCount(), 1);
+    QVERIFY(ds.locate("CD_PRODUTO", 3));
+    QCOMPARE(ds.decimal("PRECO_VENDA").toDouble(), 25.0);
+    QVERIFY(ds.locate("CD_PRODUTO", 4));
+    QCOMPARE(ds.decimal("ESTOQUE_ATUAL").toDouble(), 9.0);
+    ds.applyUpdates();
+    QCOMPARE(count("select PRECO_VENDA as N from PRODUTO where CD_PRODUTO = 2"), 11);
+    QCOMPARE(count("select ESTOQUE_ATUAL as N from PRODUTO where CD_PRODUTO = 2"), 4);
+    QCOMPARE(count("select PRECO_VENDA as N from PRODUTO where CD_PRODUTO = 3"), 25);
+    // a row deleted elsewhere leaves the cache when read again
+    alter(3, "PRECO_VENDA", "26");
+    db::Connection::open(path)->execute("delete from PRODUTO where CD_PRODUTO = 3");
+    try {
+        ds.applyUpdates();
+        QFAIL("expected a refusal");
+    } catch (const db::ChangedElsewhere &e) {
+        ds.reloadRows(e.records());
+    }
+    QVERIFY(!ds.locate("CD_PRODUTO", 3));
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(ds.changeCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWriting)

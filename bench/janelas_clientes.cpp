@@ -1,7 +1,8 @@
-// The customer windows over 10,000 customers, each with a special price:
+// The three customer windows over 10,000 customers, each with a special price:
 // opening each window (its rows read, the grid filled, the first row
-// shown), locating by a typed prefix, recording one change, and opening the
-// customers' chooser of the special prices. The floor is the bare SELECT
+// shown), locating by a typed prefix, recording one change (for the
+// balances: one balance typed and written as the window closes), and
+// opening the customers' chooser of the special prices. The floor is the bare SELECT
 // of the same rows through the database layer, timed in the same run.
 //
 //   bench_janelas_clientes [customers]
@@ -12,9 +13,11 @@
 
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
+#include "app/gradelancamento.h"
 #include "db/dataset.h"
 #include "sales/frmcadcliente.h"
 #include "sales/frmcadclientedesconto.h"
+#include "sales/frmconcerta_cliente.h"
 #include "support/gui.h"
 #include "support/medida.h"
 
@@ -86,7 +89,7 @@ int main(int argc, char **argv)
     });
 
     std::vector<double> selCliente, selDescontos, abreCadastro, localiza, gravaCadastro, abreDescontos, gravaDesconto,
-        escolha;
+        escolha, abreSaldos, localizaSaldo, gravaSaldo;
     for (int vez = 0; vez < kRuns; ++vez) {
         selCliente.push_back(milliseconds([&] {
             if (c.execute("select * from CLIENTE ORDER BY NOME").rowCount() != linhas)
@@ -145,10 +148,31 @@ int main(int argc, char **argv)
             d.grade()->model()->index(0, 0).data().toString();
         }));
         fecha(desc);
+
+        // the balances
+        sales::FrmConcerta_Cliente *saldos = nullptr;
+        abreSaldos.push_back(
+            milliseconds([&] { saldos = abre<sales::FrmConcerta_Cliente>(amb, "Manutencao_de_Clientes"); }));
+        if (saldos->Tb_Cliente->recordCount() != linhas)
+            qFatal("the balances did not show their rows");
+        localizaSaldo.push_back(milliseconds([&] { QTest::keyClicks(saldos->Edit_consulta, "CLIENTE 9"); }) / 9.0);
+        // the chooser shown before took the activation away
+        saldos->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(saldos->window()))
+            qFatal("the main window did not become active");
+        saldos->Grid_Clientes->setFocus();
+        saldos->Grid_Clientes->vaiParaColuna("DEBITO");
+        testsupport::digitaNoFoco(QString("%1,25").arg(vez + 10));
+        tecla(saldos, Qt::Key_Return);
+        if (saldos->Tb_Cliente->changeCount() != 1)
+            qFatal("the balance was not typed");
+        gravaSaldo.push_back(milliseconds([&] { fecha(saldos); }));
+        if (app::janela<sales::FrmConcerta_Cliente>())
+            qFatal("the balances were not written");
     }
 
     const Figures floor = figures(selCliente);
-    std::printf("customer windows over %d customers, a special price each (%d runs)\n", linhas, kRuns);
+    std::printf("the customer windows over %d customers, a special price each (%d runs)\n", linhas, kRuns);
     print("floor: select * from CLIENTE ORDER BY NOME", selCliente, floor);
     print("registry: open (read, grid, first row)", abreCadastro, floor);
     print("registry: search, per keystroke", localiza, floor);
@@ -158,6 +182,9 @@ int main(int argc, char **argv)
     std::printf("  %-52s %.2fx its three SELECTs\n", "", figures(abreDescontos).median / figures(selDescontos).median);
     print("special prices: record a change (F5, type, F7)", gravaDesconto, floor);
     print("special prices: the customers' chooser shown", escolha, floor);
+    print("balances: open (read, grid, first row)", abreSaldos, floor);
+    print("balances: search, per keystroke", localizaSaldo, floor);
+    print("balances: a typed balance written on closing", gravaSaldo, floor);
     std::printf("  goals: open <= 2x its SELECTs and < 100 ms; a keystroke and a record < 100 ms\n");
     return 0;
 }

@@ -248,6 +248,14 @@ QString textoDoCampo(const QWidget *campo)
     return {};
 }
 
+void ligaBusca(QLineEdit *busca, db::Dataset *ds, const QString &campo)
+{
+    QObject::connect(busca, &QLineEdit::textChanged, ds, [ds, campo](const QString &t) {
+        if (!t.isEmpty() && ds->isActive())
+            protege([&] { ds->locate(campo, t, true, true); });
+    });
+}
+
 // ---------------------------------------------------------------------------
 
 ComboLookup::ComboLookup(QWidget *pai) : QComboBox(pai)

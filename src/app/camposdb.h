@@ -94,6 +94,11 @@ W *campoLigado(QFormLayout *grupo, db::Dataset *ds, const QString &nome, const Q
 // The text a required-field check reads from any input widget.
 QString textoDoCampo(const QWidget *campo);
 
+// A search box over a list: every change of its text moves the dataset to
+// the first row whose field begins with the text, ignoring case; an empty
+// text, or one that no row begins with, leaves the row where it is.
+void ligaBusca(QLineEdit *busca, db::Dataset *ds, const QString &campo);
+
 // A drop-down list of the rows of another dataset: shows one column, stores
 // the key column.
 class ComboLookup : public QComboBox

@@ -189,10 +189,7 @@ void FormCadastro::inicia(db::Dataset *tabela)
         Label_consulta->setBuddy(Edit_consulta);
         topo->insertWidget(1, Label_consulta);
         topo->insertWidget(2, Edit_consulta);
-        connect(Edit_consulta, &QLineEdit::textChanged, this, [this](const QString &t) {
-            if (!t.isEmpty() && m_tabela->isActive())
-                protege([&] { m_tabela->locate(opcoes.campoBusca, t, true, true); });
-        });
+        ligaBusca(Edit_consulta, m_tabela, opcoes.campoBusca);
     }
     connect(tabela, &db::Dataset::scrolled, this, &FormCadastro::botoesMovimento);
     connect(tabela, &db::Dataset::stateChanged, this, &FormCadastro::botoesMovimento);

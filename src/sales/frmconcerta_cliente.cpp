@@ -83,10 +83,7 @@ FrmConcerta_Cliente::FrmConcerta_Cliente(QWidget *pai) : app::Janela(pai)
     principal->addWidget(Grid_Clientes, 1);
 
     app::conecta(Sair, &QPushButton::clicked, this, [this] { close(); });
-    connect(Edit_consulta, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!t.isEmpty() && Tb_Cliente->isActive())
-            app::protege([&] { Tb_Cliente->locate(u"NOME"_s, t, true, true); });
-    });
+    app::ligaBusca(Edit_consulta, Tb_Cliente, u"NOME"_s);
 
     Tb_Cliente->open();
 }

@@ -1,11 +1,12 @@
-// The three customer windows over 10,000 customers, each with a special price:
-// opening each window (its rows read, the grid filled, the first row
-// shown), locating by a typed prefix, recording one change (for the
-// balances: one balance typed and written as the window closes), and
-// opening the customers' chooser of the special prices. The floor is the bare SELECT
-// of the same rows through the database layer, timed in the same run.
+// The registry windows over 10,000 rows, on the customers' three windows,
+// each customer with a special price: opening each window (its rows read,
+// the grid filled, the first row shown), locating by a typed prefix,
+// recording one change (for the balances: one balance typed and written as
+// the window closes), and opening the customers' chooser of the special
+// prices. The floor is the bare SELECT of the same rows through the
+// database layer, timed in the same run.
 //
-//   bench_janelas_clientes [customers]
+//   bench_janela_cadastro [customers]
 //
 // Each figure: min / median / max of 9 runs, and the median's ratio to the
 // floor's median. Goals: a window opens within 2x its SELECTs and under

@@ -24,6 +24,11 @@ QString FrmConcerta_Cliente::textoDebitoAlterado(const QString &nome)
     return u"O débito de %1 foi alterado em outra estação; confira e digite novamente."_s.arg(nome);
 }
 
+QString FrmConcerta_Cliente::textoDebitoVazio()
+{
+    return u"Digite o débito do cliente (0 quando não deve nada)."_s;
+}
+
 FrmConcerta_Cliente::FrmConcerta_Cliente(QWidget *pai) : app::Janela(pai)
 {
     setObjectName(u"FrmConcerta_Cliente"_s);
@@ -80,6 +85,12 @@ FrmConcerta_Cliente::FrmConcerta_Cliente(QWidget *pai) : app::Janela(pai)
     Grid_Clientes->setColunas({app::GradeLancamento::Coluna::decimal(u"DEBITO"_s)});
     Grid_Clientes->opcoes.acrescenta = false;
     Grid_Clientes->opcoes.perguntaAoSair.clear();
+    // the column is never empty in the database
+    Grid_Clientes->recusaLinha = [](const db::Dataset &linha) -> std::optional<app::Recusa> {
+        if (linha.isNull(u"DEBITO"_s))
+            return app::Recusa(textoDebitoVazio(), u"DEBITO"_s);
+        return std::nullopt;
+    };
     principal->addWidget(Grid_Clientes, 1);
 
     app::conecta(Sair, &QPushButton::clicked, this, [this] { close(); });

@@ -36,6 +36,8 @@ public:
 
     // A balance changed at another workstation since it was read.
     static QString textoDebitoAlterado(const QString &nome);
+    // A balance left empty.
+    static QString textoDebitoVazio();
 
 protected:
     // Writes the balances typed; a refusal keeps the window open.

@@ -84,6 +84,21 @@ void TestConcertaClientes::balancesWrittenOnClose()
 
     digitaDebito(w, 2, "150,75");
     digitaDebito(w, 3, "-10");
+    {
+        // a balance left empty is not taken
+        Mensagens msg;
+        QVERIFY(w->Tb_Cliente->locate("CD_CLIENTE", 1));
+        w->Grid_Clientes->vaiParaColuna("DEBITO");
+        digitaNoFoco("5");
+        tecla(w, Qt::Key_Backspace);
+        tecla(w, Qt::Key_Return);
+        QCOMPARE(msg.textos(), QStringList({FrmConcerta_Cliente::textoDebitoVazio()}));
+        QVERIFY(w->Tb_Cliente->isEditing());
+        QCOMPARE(w->Tb_Cliente->value("CD_CLIENTE").toInt(), 1);
+        digitaNoFoco("0");
+        tecla(w, Qt::Key_Return);
+        QVERIFY(!w->Tb_Cliente->isEditing());
+    }
     // the last row: Enter never adds one
     QCOMPARE(w->Tb_Cliente->recordCount(), 3);
     QCOMPARE(debito(amb, 2), QString("0.00"));

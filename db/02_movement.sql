@@ -189,6 +189,13 @@ CREATE TABLE CAIXA (
     VENDAAPRAZO         NUMERIC(15,2) DEFAULT 0 NOT NULL,
     RECEBIMENTO         NUMERIC(15,2) DEFAULT 0 NOT NULL,
     LANCADO             CHAR(1),
+    /* The cash-book entries (MOVIMENTO) that the day's closing or its last
+       re-post wrote: the cash sales on account 2 and the receipts on
+       account 4. 0 while none is written; NULL for a day posted before
+       these keys were kept, whose entries are then known by account,
+       description and credit. */
+    MOV_VENDAAVISTA     INTEGER,
+    MOV_RECEBIMENTO     INTEGER,
     CONSTRAINT PK_CAIXA PRIMARY KEY (DATA)
 );
 

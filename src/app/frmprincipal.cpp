@@ -50,10 +50,16 @@ void mostraFilha(QWidget *janela, bool maximizada)
     sub->setWindowTitle(janela->windowTitle());
     // a window that closes itself (its "Sair") takes its frame along
     QObject::connect(janela, &QObject::destroyed, sub, [sub] { sub->close(); });
-    if (maximizada)
+    if (maximizada) {
         sub->showMaximized();
-    else
+    } else {
         sub->show();
+        auto *j = qobject_cast<Janela *>(janela);
+        if (j && j->centrada()) {
+            const QRect area = p->areaJanelas()->viewport()->rect();
+            sub->move(area.center() - QPoint(sub->width() / 2, sub->height() / 2));
+        }
+    }
     janela->setFocus();
 }
 

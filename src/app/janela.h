@@ -66,17 +66,22 @@ public:
     bool FormKeyDown(QKeyEvent *evento) override;
     // Whether the window opens maximised in the main window.
     bool maximizada() const { return m_maximizada; }
+    // Whether a window that is not maximised opens in the middle of the
+    // main window's area (the small tool windows).
+    bool centrada() const { return m_centrada; }
     // Closed and about to be freed: for the menu it no longer exists.
     bool fechada() const { return m_fechada; }
 
 protected:
     void setMaximizada(bool m) { m_maximizada = m; }
+    void setCentrada(bool c) { m_centrada = c; }
     // Asked before closing; false keeps the window open.
     virtual bool FormClose() { return true; }
     void closeEvent(QCloseEvent *evento) override;
 
 private:
     bool m_maximizada = true;
+    bool m_centrada = false;
     bool m_fechada = false;
 };
 

@@ -13,9 +13,4 @@ namespace app::pendente {
 // one, "Não Existe Caixa Aberto" and nothing opens.
 bool exigeCaixaAberto(bool aberta);
 
-// "Lançar Cheque": a window opened from the menu is a free entry, not tied
-// to a payment, so the values handed to it start afresh; an open window
-// keeps what a sale or a receipt handed it.
-bool chequeAvulso(bool aberta);
-
 } // namespace app::pendente

@@ -11,8 +11,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +27,7 @@ FrmChamacaixaGeral::FrmChamacaixaGeral(QWidget *pai) : app::Janela(pai)
     setObjectName(u"FrmChamacaixaGeral"_s);
     setWindowTitle(u"Caixa Geral"_s);
     setMaximizada(false);
+    setCentrada(true);
     resize(560, 440);
 
     Tb_saldocaixa = new db::Dataset(
@@ -88,20 +87,6 @@ FrmChamacaixaGeral::FrmChamacaixaGeral(QWidget *pai) : app::Janela(pai)
     Tb_saldocaixa->open();
     Tb_saldocaixa->first();
     segueLista();
-}
-
-void FrmChamacaixaGeral::showEvent(QShowEvent *evento)
-{
-    app::Janela::showEvent(evento);
-    if (m_centrada)
-        return;
-    m_centrada = true;
-    // a small tool window in the middle of the main window's area
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (sub && sub->mdiArea()) {
-        const QRect area = sub->mdiArea()->viewport()->rect();
-        sub->move(area.center() - QPoint(sub->width() / 2, sub->height() / 2));
-    }
 }
 
 void FrmChamacaixaGeral::abreCaixa(const QDate &dia)

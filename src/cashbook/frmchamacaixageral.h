@@ -37,13 +37,9 @@ public:
     void bt_criarClick();
     void Alterar_Este_CaixaClick();
 
-protected:
-    void showEvent(QShowEvent *evento) override;
-
 private:
     // Hands the day to the cash book (created on first use) and closes.
     void abreCaixa(const QDate &dia);
-    bool m_centrada = false;
 };
 
 } // namespace cashbook

@@ -32,6 +32,19 @@ void recusaSeInvalido(const Lancamento &l)
         throw *r;
 }
 
+// Stores the entry as it stands.
+int grava(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento)
+{
+    if (!dia.isValid())
+        throw app::Recusa(u"Entre com a Data do Caixa! "_s);
+    const db::Result r = tx.execute(kGrava, {{u"PCDCONTA"_s, contaOuNula(lancamento.conta)},
+                                             {u"PDATA"_s, dia},
+                                             {u"PDESCRICAO"_s, textoOuNulo(lancamento.descricao)},
+                                             {u"PVALOR"_s, lancamento.valor.rescaled(2).toVariant()},
+                                             {u"PDEBITOCREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s}});
+    return r.value(u"CD_MOVIMENTO"_s).toInt();
+}
+
 } // namespace
 
 QString textoValorPositivo()
@@ -48,15 +61,15 @@ std::optional<app::Recusa> recusaLancamento(const Lancamento &lancamento)
 
 int gravaLancamento(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento)
 {
-    if (!dia.isValid())
-        throw app::Recusa(u"Entre com a Data do Caixa! "_s);
-    recusaSeInvalido(lancamento);
-    const db::Result r = tx.execute(kGrava, {{u"PCDCONTA"_s, contaOuNula(lancamento.conta)},
-                                             {u"PDATA"_s, dia},
-                                             {u"PDESCRICAO"_s, textoOuNulo(lancamento.descricao)},
-                                             {u"PVALOR"_s, lancamento.valor.rescaled(2).toVariant()},
-                                             {u"PDEBITOCREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s}});
-    return r.value(u"CD_MOVIMENTO"_s).toInt();
+    if (dia.isValid())
+        recusaSeInvalido(lancamento);
+    return grava(tx, dia, natureza, lancamento);
+}
+
+int gravaLancamentoAutomatico(db::Transaction &tx, const QDate &dia, Natureza natureza, int conta,
+                              const QString &descricao, const db::Decimal &valor)
+{
+    return grava(tx, dia, natureza, {conta, descricao, valor});
 }
 
 void alteraLancamento(db::Transaction &tx, int chave, const Lancamento &lancamento)

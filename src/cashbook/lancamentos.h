@@ -38,6 +38,11 @@ std::optional<app::Recusa> recusaLancamento(const Lancamento &lancamento);
 // Stores a new entry on the day; returns the key the database gave it.
 // Refused for a value not above zero or without a day.
 int gravaLancamento(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento);
+// An entry another part of the dairy posts by itself (the closing of a
+// sales cash day): stored as given, a value of zero included; returns the
+// key the database gave it. Refused only without a day.
+int gravaLancamentoAutomatico(db::Transaction &tx, const QDate &dia, Natureza natureza, int conta,
+                              const QString &descricao, const db::Decimal &valor);
 // Gives the stored entry the account, description and value typed; its day
 // and its list stay. Refused, with the relationship text, when the entry is
 // no longer in the database.

@@ -34,12 +34,10 @@ const QStringList aConstruir = {
     "Alteracao_de_estoque",
     "Entrada_de_Creme",
     "Embalamento_de_Manteiga",
-    "Abrir_Encerrar_Caixa",
     "Vendas_",
     "Manutencao_de_Vendas",
     "Devolucao",
     "Recebimentos",
-    "Lancar_Cheque",
     "Alteracao_e_baixa_de_cheques",
     "Cadastro_Tipo_Baixa_Cheque",
     "Relatorio_Despesas",
@@ -249,12 +247,18 @@ void TestMenu::chequeValuesStartAfreshOnlyForANewWindow()
     QCOMPARE(app::ChequeCliente, 0);
     QCOMPARE(app::ChequeValor, db::Decimal(0, 2));
     QCOMPARE(app::ChequeData, QDate::currentDate());
-    // clicked while it is open: what a sale handed it stays
+    QWidget *janela = filha(amb.principal(), "FrmCadCheque");
+    QVERIFY(janela);
+    // clicked while it is open: what a sale handed it stays, and the window
+    // is only brought to the front
     app::ChequePagamento = 9;
     app::ChequeValor = db::Decimal(250, 2);
-    QVERIFY(app::pendente::chequeAvulso(true));
+    amb.menu("Lancar_Cheque");
     QCOMPARE(app::ChequePagamento, 9);
     QCOMPARE(app::ChequeValor, db::Decimal(250, 2));
+    QCOMPARE(filha(amb.principal(), "FrmCadCheque"), janela);
+    QCOMPARE(amb.principal().areaJanelas()->subWindowList().size(), 1);
+    janela->close();
 }
 
 QTEST_MAIN(TestMenu)

@@ -1,9 +1,9 @@
 #include "sales/frmcadcliente.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
-#include "app/rotinas.h"
 #include "db/dataset.h"
 #include "sales/clientes.h"
 
@@ -125,15 +125,9 @@ bool FrmCadCliente::verificaExclusao()
 bool FrmCadCliente::apagaRegistro()
 {
     const int cd = Tb_Cliente->value(u"CD_CLIENTE"_s).toInt();
-    try {
-        Tb_Cliente->connection()->transaction([cd](db::Transaction &tx) { apagaCliente(tx, cd); });
-    } catch (const app::Recusa &r) {
-        app::msg::erro(r.texto());
+    if (!app::executaAcao(*Tb_Cliente->connection(), [cd](db::Transaction &tx) { apagaCliente(tx, cd); },
+                          QMessageBox::Critical))
         return false;
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-        return false;
-    }
     // stored: the list follows without reading every customer again
     Tb_Cliente->remove();
     Tb_Cliente->mergeChangeLog();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -247,6 +248,14 @@ QString textoDoCampo(const QWidget *campo)
     return {};
 }
 
+void ligaBusca(QLineEdit *busca, db::Dataset *ds, const QString &campo)
+{
+    QObject::connect(busca, &QLineEdit::textChanged, ds, [ds, campo](const QString &t) {
+        if (!t.isEmpty() && ds->isActive())
+            protege([&] { ds->locate(campo, t, true, true); });
+    });
+}
+
 // ---------------------------------------------------------------------------
 
 ComboLookup::ComboLookup(QWidget *pai) : QComboBox(pai)
@@ -326,7 +335,24 @@ CampoEscolha::CampoEscolha(QWidget *pai) : QWidget(pai)
     h->addWidget(m_botao);
     setFocusProxy(m_editor);
     setFocusPolicy(Qt::StrongFocus);
+    m_editor->installEventFilter(this);
     connect(m_botao, &QToolButton::clicked, this, [this] { protege([this] { escolhe(); }); });
+}
+
+bool CampoEscolha::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (m_abreAoEntrar && objeto == m_editor && evento->type() == QEvent::FocusIn) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+            && motivo != Qt::MenuBarFocusReason) {
+            // once the action that moved the focus here has ended
+            QTimer::singleShot(0, this, [this] {
+                if (m_editor->hasFocus())
+                    protege([this] { escolhe(); });
+            });
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void CampoEscolha::setLista(db::Dataset *lista, const QString &campoChave, const QString &titulo,

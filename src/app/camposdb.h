@@ -94,6 +94,11 @@ W *campoLigado(QFormLayout *grupo, db::Dataset *ds, const QString &nome, const Q
 // The text a required-field check reads from any input widget.
 QString textoDoCampo(const QWidget *campo);
 
+// A search box over a list: every change of its text moves the dataset to
+// the first row whose field begins with the text, ignoring case; an empty
+// text, or one that no row begins with, leaves the row where it is.
+void ligaBusca(QLineEdit *busca, db::Dataset *ds, const QString &campo);
+
 // A drop-down list of the rows of another dataset: shows one column, stores
 // the key column.
 class ComboLookup : public QComboBox
@@ -141,6 +146,10 @@ public:
     // A choice that may be taken back (a filter: all when empty): Delete or
     // Backspace empties the field, and escolhido() tells it.
     void setLimpavel(bool on);
+    // Opens the selection dialog as soon as the field is entered (Enter,
+    // Tab, a click, the window putting the focus there), not when the focus
+    // only comes back to it from a closed dialog.
+    void setAbreAoEntrar(bool on) { m_abreAoEntrar = on; }
 
 Q_SIGNALS:
     void escolhido();
@@ -150,6 +159,7 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    bool m_abreAoEntrar = false;
     QLineEdit *m_editor;
     QToolButton *m_botao;
     QPointer<db::Dataset> m_lista;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -188,10 +189,7 @@ void FormCadastro::inicia(db::Dataset *tabela)
         Label_consulta->setBuddy(Edit_consulta);
         topo->insertWidget(1, Label_consulta);
         topo->insertWidget(2, Edit_consulta);
-        connect(Edit_consulta, &QLineEdit::textChanged, this, [this](const QString &t) {
-            if (!t.isEmpty() && m_tabela->isActive())
-                protege([&] { m_tabela->locate(opcoes.campoBusca, t, true, true); });
-        });
+        ligaBusca(Edit_consulta, m_tabela, opcoes.campoBusca);
     }
     connect(tabela, &db::Dataset::scrolled, this, &FormCadastro::botoesMovimento);
     connect(tabela, &db::Dataset::stateChanged, this, &FormCadastro::botoesMovimento);
@@ -319,8 +317,7 @@ void FormCadastro::DeletarClick()
             return;
         }
     }
-    m_tabela->remove();
-    aplica();
+    apagaRegistro();
     botoesMovimento();
 }
 
@@ -338,6 +335,7 @@ void FormCadastro::GravarClick()
     }
     if (!validaGravacao())
         return;
+    const QScopedValueRollback<bool> novo(m_gravandoNovo, m_tabela->state() == db::Dataset::State::Insert);
     m_tabela->post();
     const bool gravou = aplica();
     // On refusal the pending change was withdrawn: the window shows what
@@ -350,7 +348,26 @@ void FormCadastro::GravarClick()
 
 bool FormCadastro::aplica()
 {
-    return AplicaAlteracoes(*m_tabela);
+    OpcoesAplicacao o;
+    int tentativas = 0;
+    if (opcoes.novaChaveSeTomada && m_gravandoNovo && !opcoes.campoChave.isEmpty() && !opcoes.sqlMaximo.isEmpty()) {
+        o.tentaDeNovo = [this, &tentativas](const db::Error &e) {
+            if (!e.isDuplicateKey() || ++tentativas > 10)
+                return false;
+            // the new row, posted, is still the current one
+            m_tabela->edit();
+            m_tabela->setValue(opcoes.campoChave, proximaChave());
+            m_tabela->post();
+            return true;
+        };
+    }
+    return AplicaAlteracoes({m_tabela}, {}, o);
+}
+
+bool FormCadastro::apagaRegistro()
+{
+    m_tabela->remove();
+    return aplica();
 }
 
 void FormCadastro::CancelarClick()

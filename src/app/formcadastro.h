@@ -99,6 +99,9 @@ protected:
         // The main dataset belongs to another window (the main window's
         // company): opened only if closed, left open when this one closes.
         bool tabelaEmprestada = false;
+        // A new row whose key (the maximum + 1) another workstation took
+        // meanwhile takes the next key and is written again, as typed.
+        bool novaChaveSeTomada = false;
     } opcoes;
 
     // Called at the end of the window's constructor: builds what the options
@@ -141,6 +144,10 @@ protected:
     // Writes the pending changes (the shared apply routine); false when the
     // database refused.
     virtual bool aplica();
+    // Deletes the current row once the checks and the question have
+    // passed; false when refused. By default the row goes from the list and
+    // the shared apply routine writes the deletion.
+    virtual bool apagaRegistro();
     virtual void depoisDeGravar() {}
     bool FormClose() override;
 
@@ -160,6 +167,7 @@ private:
     int m_linhaDados = 0;
     int m_abaAtual = 0;
     bool m_trocandoAba = false;
+    bool m_gravandoNovo = false; // a new row is being written
 };
 
 } // namespace app

@@ -87,6 +87,8 @@ bool AplicaAlteracoes(const QList<db::Dataset *> &datasets, const std::function<
     } catch (const db::Error &e) {
         // rolled back by now: the message waits for nothing
         db::forgetWrites(datasets);
+        if (opcoes.tentaDeNovo && opcoes.tentaDeNovo(e))
+            return AplicaAlteracoes(datasets, tambem, opcoes);
         if (!opcoes.manterPendentes) {
             for (db::Dataset *ds : datasets)
                 ds->cancelUpdates();

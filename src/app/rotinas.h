@@ -45,6 +45,11 @@ struct OpcoesAplicacao
     // The window's own text for a refusal, when it has one for it; an empty
     // text leaves the choice to textoDaRecusa().
     std::function<QString(const db::Error &)> textoRecusa;
+    // Asked after a refusal, once the transaction is rolled back and with
+    // the changes still pending: true writes them again (it has mended
+    // them, say a new row's key taken meanwhile by another workstation),
+    // false goes on with the refusal as above.
+    std::function<bool(const db::Error &)> tentaDeNovo;
     // For datasets that check the cells they change (see
     // db::Dataset::setCheckChangedCells): what names a refused row to the
     // user (the supplier's name, the product's), and the text built from

@@ -16,8 +16,9 @@ const QString kMontaIndividual = u"EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDOR :P
 const QString kLancaFolha = u"EXECUTE PROCEDURE LANCAFOLHA :PDTPAGAMENTO"_s;
 const QString kLancaProdutos = u"EXECUTE PROCEDURE LANCAFOLHAPRODUTOS :PDTPAGAMENTO"_s;
 const QString kApagaFolha = u"DELETE FROM FOLHAPGTO WHERE DATA = :PDATA"_s;
-// The sheet's row, held until the action ends.
-const QString kTravaFolha = u"SELECT FOLHALANCADA, PRODUTOSPAGOS, LANCAR FROM FOLHAPGTO WHERE DATA = :PDATA WITH LOCK"_s;
+// The sheet's row, as it is or held until the action ends.
+const QString kLeFolha = u"SELECT FOLHALANCADA, PRODUTOSPAGOS, LANCAR FROM FOLHAPGTO WHERE DATA = :PDATA"_s;
+const QString kTravaFolha = kLeFolha + u" WITH LOCK"_s;
 
 const QString kLinha = u"SELECT CD_FORNECEDOR, QUANTLTBOM, QUANTLTACIDO, PRECOLTBOM, PRECOLTACIDO, TOTALCREDITO, "
                        "TOTALHAVER, TOTALOUTROS FROM PAGAMENTO_FORNECEDOR "
@@ -81,10 +82,10 @@ bool marcadoS(const QVariant &v)
     return v.toString().trimmed() == u"S"_s;
 }
 
-// The sheet's row, locked; refused when it is gone.
-std::optional<EstadoFolha> leFolhaTravada(db::Transaction &tx, const QDate &data)
+// The sheet's row, locked unless only read; nothing when it is gone.
+std::optional<EstadoFolha> leFolha(db::Transaction &tx, const QDate &data, bool travada = true)
 {
-    const db::Result r = tx.execute(kTravaFolha, {{u"PDATA"_s, data}});
+    const db::Result r = tx.execute(travada ? kTravaFolha : kLeFolha, {{u"PDATA"_s, data}});
     if (r.isEmpty())
         return std::nullopt;
     return EstadoFolha{marcadoS(r.value(u"FOLHALANCADA"_s)), marcadoS(r.value(u"PRODUTOSPAGOS"_s)),
@@ -94,7 +95,7 @@ std::optional<EstadoFolha> leFolhaTravada(db::Transaction &tx, const QDate &data
 // The sheet, locked, with the side still open.
 EstadoFolha travaLado(db::Transaction &tx, LadoFolha lado, const QDate &data)
 {
-    const std::optional<EstadoFolha> f = leFolhaTravada(tx, data);
+    const std::optional<EstadoFolha> f = leFolha(tx, data);
     if (!f || (lado == LadoFolha::Leite ? f->leiteLancado : f->produtosPagos))
         throw FolhaFechada();
     return *f;
@@ -323,10 +324,12 @@ void removeDoPagamento(db::Transaction &tx, const QDate &folha, int linha)
 // ---------------------------------------------------------------------------
 // posting
 
-void confereLancamento(db::Transaction &tx, LadoFolha lado, const QDate &folha)
+namespace {
+
+void confere(db::Transaction &tx, LadoFolha lado, const QDate &folha, bool travada)
 {
     const bool leite = lado == LadoFolha::Leite;
-    const std::optional<EstadoFolha> f = leFolhaTravada(tx, folha);
+    const std::optional<EstadoFolha> f = leFolha(tx, folha, travada);
     if (!f)
         throw FolhaFechada();
     if (tx.execute(leite ? kContaLinhas : kContaLinhasProdutos, {{u"PDATA"_s, folha}}).value(u"N"_s).toInt() == 0)
@@ -337,9 +340,16 @@ void confereLancamento(db::Transaction &tx, LadoFolha lado, const QDate &folha)
         throw app::Recusa(textoJaLancada());
 }
 
+} // namespace
+
+void confereLancamento(db::Transaction &tx, LadoFolha lado, const QDate &folha)
+{
+    confere(tx, lado, folha, false);
+}
+
 void lancaLeite(db::Transaction &tx, const QDate &folha, const QDate &hoje)
 {
-    confereLancamento(tx, LadoFolha::Leite, folha);
+    confere(tx, LadoFolha::Leite, folha, true);
     // the lines as they are now, the sheet being locked
     const db::Result s = tx.execute(kSomaLeite, {{u"PDATA"_s, folha}});
     tx.execute(kCaixa.arg(u"C"_s), {{u"PDESCRICAO"_s, u"RECEBIMENTO DE VALES "_s},
@@ -353,7 +363,7 @@ void lancaLeite(db::Transaction &tx, const QDate &folha, const QDate &hoje)
 
 void lancaProdutos(db::Transaction &tx, const QDate &folha)
 {
-    confereLancamento(tx, LadoFolha::Produtos, folha);
+    confere(tx, LadoFolha::Produtos, folha, true);
     tx.execute(kLancaProdutos, {{u"PDTPAGAMENTO"_s, folha}});
 }
 

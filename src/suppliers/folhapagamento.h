@@ -83,7 +83,8 @@ void removeDoPagamento(db::Transaction &tx, const QDate &folha, int linha);
 // Whether the side may be posted, as the user is told before the
 // question: refused for a sheet without lines (textoSemDados), on the milk
 // side for a sheet built with the general prices (textoSoPrecoIndividual),
-// and for a side posted already (textoJaLancada).
+// and for a side posted already (textoJaLancada). Only reads: it may run
+// in a read-only snapshot.
 void confereLancamento(db::Transaction &tx, LadoFolha lado, const QDate &folha);
 // Posts the milk: the cash book gets, in account 1 on the day `hoje`, the
 // vouchers back as a credit ("RECEBIMENTO DE VALES ", the sum of the lines'

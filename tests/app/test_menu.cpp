@@ -29,7 +29,6 @@ const QStringList aConstruir = {
     "Cadastro_Descontos_Clientes",
     "Manutencao_de_Clientes",
     "Lancar_Haver_Fornecedores",
-    "Pagar_Fornecedores",
     "Alteracao_preco_Leite_e_Debito",
     "Alteracao_preco_fornecedor",
     "Compra_de_Produtos",

@@ -85,19 +85,23 @@ BEGIN
 END^
 
 /* The milk a sheet pays: deliveries of milk (product 1) not yet paid.
-   Settling rows by a posting (PAGO 'N' to 'S' with the line's key and
-   nothing else changed) is no change of what a sheet pays. */
+   A row settled by a posting (PAGO 'N' to 'S' with a line's key) leaves
+   every sheet still to be built: that is no change to log, and it is
+   tested first, since a posting settles every row of its sheet. */
 CREATE TRIGGER ENTRADA_PRODUTO_FOLHA FOR ENTRADA_PRODUTO ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
     IF (UPDATING) THEN
-        IF ((NEW.PAGO IS NOT DISTINCT FROM OLD.PAGO
-             OR (OLD.PAGO = 'N' AND NEW.PAGO = 'S' AND NEW.CD_PAG_FORNECEDOR IS NOT NULL))
+    BEGIN
+        IF (OLD.PAGO = 'N' AND NEW.PAGO = 'S' AND NEW.CD_PAG_FORNECEDOR IS NOT NULL) THEN
+            EXIT;
+        IF (NEW.PAGO IS NOT DISTINCT FROM OLD.PAGO
             AND NEW.QUANTLTBOM IS NOT DISTINCT FROM OLD.QUANTLTBOM
             AND NEW.QUANTLTACIDO IS NOT DISTINCT FROM OLD.QUANTLTACIDO
             AND NEW.CD_FORNECEDOR IS NOT DISTINCT FROM OLD.CD_FORNECEDOR
             AND NEW.DTENTRADA IS NOT DISTINCT FROM OLD.DTENTRADA
             AND NEW.CD_PRODUTO IS NOT DISTINCT FROM OLD.CD_PRODUTO) THEN
             EXIT;
+    END
     IF (NOT INSERTING AND OLD.CD_PRODUTO = 1 AND OLD.PAGO = 'N') THEN
         INSERT INTO FOLHA_MUDANCA (TRANSACAO, CD_FORNECEDOR, DATA)
         VALUES (CURRENT_TRANSACTION, OLD.CD_FORNECEDOR, OLD.DTENTRADA);
@@ -109,17 +113,21 @@ BEGIN
         VALUES (CURRENT_TRANSACTION, NEW.CD_FORNECEDOR, NEW.DTENTRADA);
 END^
 
-/* The vouchers a sheet deducts: open vouchers (their ticks and values). */
+/* The vouchers a sheet deducts: open vouchers (their ticks and values),
+   settled by a posting as deliveries are. */
 CREATE TRIGGER ADIANTAMENTO_FOLHA FOR ADIANTAMENTO ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
     IF (UPDATING) THEN
-        IF ((NEW.PAGO IS NOT DISTINCT FROM OLD.PAGO
-             OR (OLD.PAGO = 'N' AND NEW.PAGO = 'S' AND NEW.CD_PAG_FORNECEDOR IS NOT NULL))
+    BEGIN
+        IF (OLD.PAGO = 'N' AND NEW.PAGO = 'S' AND NEW.CD_PAG_FORNECEDOR IS NOT NULL) THEN
+            EXIT;
+        IF (NEW.PAGO IS NOT DISTINCT FROM OLD.PAGO
             AND NEW.ACAO IS NOT DISTINCT FROM OLD.ACAO
             AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR
             AND NEW.CD_FORNECEDOR IS NOT DISTINCT FROM OLD.CD_FORNECEDOR
             AND NEW.DTVALE IS NOT DISTINCT FROM OLD.DTVALE) THEN
             EXIT;
+    END
     IF (NOT INSERTING AND OLD.PAGO = 'N') THEN
         INSERT INTO FOLHA_MUDANCA (TRANSACAO, CD_FORNECEDOR, DATA)
         VALUES (CURRENT_TRANSACTION, OLD.CD_FORNECEDOR, OLD.DTVALE);
@@ -324,12 +332,16 @@ BEGIN
         /* a supplier without a line has nothing settled by this sheet */
         IF (ROW_COUNT > 0) THEN
         BEGIN
+            /* the supplier's index, not the date's (which would read
+               every row up to the date) */
             SELECT :BOM - COALESCE(SUM(QUANTLTBOM), 0), :ACIDO - COALESCE(SUM(QUANTLTACIDO), 0)
             FROM ENTRADA_PRODUTO
             WHERE CD_FORNECEDOR = :FORNECEDOR AND DTENTRADA <= :PDTPAGAMENTO AND CD_PRODUTO = 1 AND PAGO = 'N'
+            PLAN (ENTRADA_PRODUTO INDEX (IX_ENTRADA_PRODUTO_FORN))
             INTO :BOM, :ACIDO;
             SELECT :HAVER - COALESCE(SUM(VALOR), 0) FROM ADIANTAMENTO
             WHERE CD_FORNECEDOR = :FORNECEDOR AND DTVALE <= :PDTPAGAMENTO AND ACAO = 'S' AND PAGO = 'N'
+            PLAN (ADIANTAMENTO INDEX (IX_ADIANTAMENTO_FORN))
             INTO :HAVER;
             IF (BOM <> 0 OR ACIDO <> 0 OR HAVER <> 0) THEN
                 EXCEPTION E_FOLHA_DESATUALIZADA;
@@ -346,24 +358,24 @@ BEGIN
     ON F.CD_FORNECEDOR = S.CD_FORNECEDOR
     WHEN MATCHED THEN UPDATE SET TOTAL_DEBITO = TOTAL_DEBITO - COALESCE(S.VALOR, 0);
 
-    /* Settling, line by line: a merge that may insert reads its source
-       first, so the clause that never inserts makes the lines drive, each
-       supplier's rows reached through its index. */
+    /* Settling in one pass over the period's rows, in the order they lie
+       (by date), each taking its line's key from a hash of the sheet's
+       lines: "+ 0" keeps the indexes out of the join, which would
+       otherwise reach each supplier's rows through its index, jumping
+       from page to page (about a third dearer). */
     MERGE INTO ADIANTAMENTO V
-    USING (SELECT CD_FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
+    USING (SELECT CD_FORNECEDOR + 0 AS FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
            WHERE DATAFOLHA = :PDTPAGAMENTO) L
-    ON V.CD_FORNECEDOR = L.CD_FORNECEDOR AND V.ACAO = 'S' AND V.PAGO = 'N'
+    ON V.CD_FORNECEDOR + 0 = L.FORNECEDOR AND V.ACAO = 'S' AND V.PAGO = 'N'
        AND V.DTVALE <= :PDTPAGAMENTO
-    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR
-    WHEN NOT MATCHED AND 1 = 0 THEN INSERT (CD_ADIANTAMENTO) VALUES (0);
+    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR;
 
     MERGE INTO ENTRADA_PRODUTO E
-    USING (SELECT CD_FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
+    USING (SELECT CD_FORNECEDOR + 0 AS FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
            WHERE DATAFOLHA = :PDTPAGAMENTO) L
-    ON E.CD_FORNECEDOR = L.CD_FORNECEDOR AND E.CD_PRODUTO = 1 AND E.PAGO = 'N'
+    ON E.CD_FORNECEDOR + 0 = L.FORNECEDOR AND E.CD_PRODUTO = 1 AND E.PAGO = 'N'
        AND E.DTENTRADA <= :PDTPAGAMENTO
-    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR
-    WHEN NOT MATCHED AND 1 = 0 THEN INSERT (CD_ENTRADA) VALUES (0);
+    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR;
 
     UPDATE FOLHAPGTO SET FOLHALANCADA = 'S' WHERE DATA = :PDTPAGAMENTO;
     DELETE FROM FOLHA_MONTAGEM WHERE DATA = :PDTPAGAMENTO;

@@ -36,12 +36,13 @@ const QString kRemoveProdutos = u"UPDATE PAGAMENTO_FORNECEDOR SET TOTALOUTROS = 
 // The line's open vouchers of the period: one of them, all of them, their
 // ticked sum.
 const QString kVale = u"SELECT ACAO FROM ADIANTAMENTO WHERE CD_ADIANTAMENTO = :PVALE AND CD_FORNECEDOR = :PCDFORNECEDOR "
-                      "AND PAGO = 'N' AND DTVALE <= :PDATA WITH LOCK"_s;
+                      "AND PAGO = 'N' AND DTVALE <= :PDATA PLAN (ADIANTAMENTO INDEX (PK_ADIANTAMENTO)) WITH LOCK"_s;
 const QString kMarcaVale = u"UPDATE ADIANTAMENTO SET ACAO = :PACAO WHERE CD_ADIANTAMENTO = :PVALE"_s;
 const QString kMarcaVales = u"UPDATE ADIANTAMENTO SET ACAO = :PACAO WHERE CD_FORNECEDOR = :PCDFORNECEDOR "
-                            "AND PAGO = 'N' AND DTVALE <= :PDATA AND ACAO IS DISTINCT FROM :PACAO"_s;
+                            "AND PAGO = 'N' AND DTVALE <= :PDATA AND ACAO IS DISTINCT FROM :PACAO "
+                            "PLAN (ADIANTAMENTO INDEX (IX_ADIANTAMENTO_FORN))"_s;
 const QString kHaver = u"SELECT SUM(VALOR) AS HAVER FROM ADIANTAMENTO WHERE CD_FORNECEDOR = :PCDFORNECEDOR "
-                       "AND PAGO = 'N' AND DTVALE <= :PDATA AND ACAO = 'S'"_s;
+                       "AND PAGO = 'N' AND DTVALE <= :PDATA AND ACAO = 'S' PLAN (ADIANTAMENTO INDEX (IX_ADIANTAMENTO_FORN))"_s;
 
 const QString kSomaLeite =
     u"SELECT SUM(CAST(TOTALCREDITO AS NUMERIC(15,2))) AS CREDITO, SUM(CAST(TOTALHAVER AS NUMERIC(15,2))) AS HAVER, "
@@ -370,31 +371,39 @@ void lancaProdutos(db::Transaction &tx, const QDate &folha)
 // ---------------------------------------------------------------------------
 // what a line shows
 
+// A line's rows are read through the supplier's index, in its order (the
+// supplier's rows by date), named in the plan: left to itself, the
+// optimizer may take the date index and read every row up to the date.
 QString sqlEntregasDaLinha(bool lancada)
 {
-    // the supplier's index and a filter: no index on the columns a posting sets
     return lancada ? u" SELECT * FROM ENTRADA_PRODUTO WHERE CD_FORNECEDOR = :PCDFORNECEDOR AND DTENTRADA <= :PDATA "
-                     "AND CD_PAG_FORNECEDOR = :PCDPAGFORNECEDOR  AND CD_PRODUTO = 1 ORDER BY DTENTRADA"_s
+                     "AND CD_PAG_FORNECEDOR = :PCDPAGFORNECEDOR  AND CD_PRODUTO = 1 "
+                     "PLAN (ENTRADA_PRODUTO ORDER IX_ENTRADA_PRODUTO_FORN) ORDER BY CD_FORNECEDOR, DTENTRADA"_s
                    : u" SELECT * FROM ENTRADA_PRODUTO WHERE CD_FORNECEDOR = :PCDFORNECEDOR AND PAGO ='N' "
-                     "AND DTENTRADA <= :PDATA  AND CD_PRODUTO = 1  ORDER BY DTENTRADA"_s;
+                     "AND DTENTRADA <= :PDATA  AND CD_PRODUTO = 1 "
+                     "PLAN (ENTRADA_PRODUTO ORDER IX_ENTRADA_PRODUTO_FORN) ORDER BY CD_FORNECEDOR, DTENTRADA"_s;
 }
 
 QString sqlComprasDaLinha(bool lancada)
 {
-    return lancada ? u"SELECT E.*, P.NOME FROM ENTRADA_PRODUTO E JOIN PRODUTO P ON P.CD_PRODUTO = E.CD_PRODUTO "
-                     "WHERE E.CD_FORNECEDOR = :PCDFORNECEDOR AND E.DTENTRADA <= :PDATA "
-                     "AND E.CD_PAG_FORNECEDOR = :PCDPAGFORNECEDOR AND E.CD_PRODUTO <> 1 ORDER BY E.DTENTRADA"_s
-                   : u"SELECT E.*, P.NOME FROM ENTRADA_PRODUTO E JOIN PRODUTO P ON P.CD_PRODUTO = E.CD_PRODUTO "
-                     "WHERE E.CD_FORNECEDOR = :PCDFORNECEDOR AND E.PAGO = 'N' AND E.DTENTRADA <= :PDATA "
-                     "AND E.CD_PRODUTO <> 1 ORDER BY E.DTENTRADA"_s;
+    const QString plano = u" PLAN JOIN (E ORDER IX_ENTRADA_PRODUTO_FORN, P INDEX (PK_PRODUTO)) "
+                          "ORDER BY E.CD_FORNECEDOR, E.DTENTRADA"_s;
+    return (lancada ? u"SELECT E.*, P.NOME FROM ENTRADA_PRODUTO E JOIN PRODUTO P ON P.CD_PRODUTO = E.CD_PRODUTO "
+                      "WHERE E.CD_FORNECEDOR = :PCDFORNECEDOR AND E.DTENTRADA <= :PDATA "
+                      "AND E.CD_PAG_FORNECEDOR = :PCDPAGFORNECEDOR AND E.CD_PRODUTO <> 1"_s
+                    : u"SELECT E.*, P.NOME FROM ENTRADA_PRODUTO E JOIN PRODUTO P ON P.CD_PRODUTO = E.CD_PRODUTO "
+                      "WHERE E.CD_FORNECEDOR = :PCDFORNECEDOR AND E.PAGO = 'N' AND E.DTENTRADA <= :PDATA "
+                      "AND E.CD_PRODUTO <> 1"_s)
+           + plano;
 }
 
 QString sqlValesDaLinha(bool lancada)
 {
     return lancada ? u" SELECT * FROM ADIANTAMENTO WHERE CD_FORNECEDOR = :PCDFORNECEDOR AND DTVALE <= :PDATA "
-                     "AND CD_PAG_FORNECEDOR = :PCDPAGFORNECEDOR ORDER BY DTVALE"_s
+                     "AND CD_PAG_FORNECEDOR = :PCDPAGFORNECEDOR "
+                     "PLAN (ADIANTAMENTO ORDER IX_ADIANTAMENTO_FORN) ORDER BY CD_FORNECEDOR, DTVALE"_s
                    : u" SELECT * FROM ADIANTAMENTO WHERE CD_FORNECEDOR = :PCDFORNECEDOR AND PAGO ='N' "
-                     "AND DTVALE <= :PDATA order by DTVALE"_s;
+                     "AND DTVALE <= :PDATA PLAN (ADIANTAMENTO ORDER IX_ADIANTAMENTO_FORN) order by CD_FORNECEDOR, DTVALE"_s;
 }
 
 db::Params parametrosDaLinha(bool lancada, const QDate &folha, const QVariant &fornecedor, const QVariant &linha)

@@ -80,17 +80,17 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     principal->setContentsMargins(4, 4, 4, 4);
 
     // the top band
-    m_banda = new QHBoxLayout;
+    auto *banda = new QHBoxLayout;
     Label_Titulo = new QLabel(opcoes.titulo, this);
     Label_Titulo->setObjectName(u"Label_Titulo"_s);
     QFont negrito = Label_Titulo->font();
     negrito.setBold(true);
     negrito.setPointSize(negrito.pointSize() + 4);
     Label_Titulo->setFont(negrito);
-    m_banda->addWidget(Label_Titulo);
-    m_banda->addSpacing(30);
+    banda->addWidget(Label_Titulo);
+    banda->addSpacing(30);
     auto *rotuloData = new QLabel(u"DATA FOLHA"_s, this);
-    m_banda->addWidget(rotuloData);
+    banda->addWidget(rotuloData);
     Edit_DataFolha = new app::EditData(this);
     Edit_DataFolha->setObjectName(u"Edit_DataFolha"_s);
     Edit_DataFolha->setReadOnly(true);
@@ -98,10 +98,14 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     Edit_DataFolha->setFocusPolicy(Qt::NoFocus);
     Edit_DataFolha->editor()->setFocusPolicy(Qt::NoFocus);
     rotuloData->setBuddy(Edit_DataFolha);
-    m_banda->addWidget(Edit_DataFolha);
-    m_banda->addSpacing(30);
-    principal->addLayout(m_banda);
+    banda->addWidget(Edit_DataFolha);
+    banda->addSpacing(30);
+    m_botoes = new QHBoxLayout;
+    banda->addLayout(m_botoes);
+    banda->addStretch(1);
     Bt_Sair = botao(this, u"Bt_Sair"_s, u"&Sair"_s);
+    banda->addWidget(Bt_Sair);
+    principal->addLayout(banda);
 
     // the lines, and beside them the current line
     auto *meio = new QHBoxLayout;
@@ -115,18 +119,18 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     colunaGrade->addLayout(m_sobGrade);
     meio->addLayout(colunaGrade, 1);
     m_ladoGrade = new QVBoxLayout;
-    m_grupoLinha = new QGroupBox(opcoes.tituloLinha, this);
-    m_grupoLinha->setObjectName(u"GB_Linha"_s);
-    auto *linha = new QFormLayout(m_grupoLinha);
-    lb_Credito = valor(m_grupoLinha, u"lb_Credito"_s);
-    lb_Haver = valor(m_grupoLinha, u"lb_Haver"_s);
-    lb_Liquido = valor(m_grupoLinha, u"lb_Liquido"_s);
+    auto *grupoLinha = new QGroupBox(opcoes.tituloLinha, this);
+    grupoLinha->setObjectName(u"GB_Linha"_s);
+    auto *linha = new QFormLayout(grupoLinha);
+    lb_Credito = valor(grupoLinha, u"lb_Credito"_s);
+    lb_Haver = valor(grupoLinha, u"lb_Haver"_s);
+    lb_Liquido = valor(grupoLinha, u"lb_Liquido"_s);
     linha->addRow(u"CREDITO"_s, lb_Credito);
     linha->addRow(u"HAVER"_s, lb_Haver);
     linha->addRow(u"LIQUIDO"_s, lb_Liquido);
     auto *lado = new QVBoxLayout;
     lado->addLayout(m_ladoGrade);
-    lado->addWidget(m_grupoLinha);
+    lado->addWidget(grupoLinha);
     lado->addStretch(1);
     meio->addLayout(lado);
     principal->addLayout(meio, 3);
@@ -225,10 +229,6 @@ void JanelaFolha::abaDetalhe(const QString &titulo, const QString &objeto, QWidg
 
 void JanelaFolha::abreFolha()
 {
-    // Bt_Sair last in the band, after what the window put there
-    m_banda->addStretch(1);
-    m_banda->addWidget(Bt_Sair);
-
     m_data = app::DataFolhaAtual;
     Edit_DataFolha->setData(m_data);
     Tb_Folha->setParam(u"PDATA"_s, m_data);
@@ -361,22 +361,23 @@ bool JanelaFolha::executa(const std::function<void(db::Transaction &)> &acao)
     return recusa.isEmpty();
 }
 
-void JanelaFolha::Marcar_EsteClick()
+void JanelaFolha::marcaValeAtual(bool marcado)
 {
     if (m_lancada || Q_Vales->isEmpty())
         return;
     const int linha = Q_Linhas->value(u"CD_PAG_FORNECEDOR"_s).toInt();
     const int vale = Q_Vales->value(u"CD_ADIANTAMENTO"_s).toInt();
-    executa([&](db::Transaction &tx) { marcaVale(tx, m_opcoes.lado, m_data, linha, vale, true); });
+    executa([&](db::Transaction &tx) { marcaVale(tx, m_opcoes.lado, m_data, linha, vale, marcado); });
+}
+
+void JanelaFolha::Marcar_EsteClick()
+{
+    marcaValeAtual(true);
 }
 
 void JanelaFolha::Desmarcar_EsteClick()
 {
-    if (m_lancada || Q_Vales->isEmpty())
-        return;
-    const int linha = Q_Linhas->value(u"CD_PAG_FORNECEDOR"_s).toInt();
-    const int vale = Q_Vales->value(u"CD_ADIANTAMENTO"_s).toInt();
-    executa([&](db::Transaction &tx) { marcaVale(tx, m_opcoes.lado, m_data, linha, vale, false); });
+    marcaValeAtual(false);
 }
 
 void JanelaFolha::CK_MarcarTodosClick()

@@ -104,10 +104,9 @@ protected:
     JanelaFolha(const Opcoes &opcoes, QWidget *pai);
 
     // Where a window puts what is its own.
-    QHBoxLayout *bandaTopo() const { return m_banda; }    // before "&Sair"
+    QHBoxLayout *bandaTopo() const { return m_botoes; }   // after the date
     QVBoxLayout *ladoGrade() const { return m_ladoGrade; } // beside the grid, above the line's amounts
     QVBoxLayout *sobGrade() const { return m_sobGrade; }
-    QGroupBox *grupoLinha() const { return m_grupoLinha; }
     // The first tab: the line's deliveries or purchases, read with the
     // statement of the side posted or not.
     void abaDetalhe(const QString &titulo, const QString &objeto, QWidget *conteudo, db::Dataset *detalhe,
@@ -134,21 +133,20 @@ protected:
 
     bool FormClose() override;
 
-    Opcoes m_opcoes;
-
 private:
     void ligaDetalhes();
+    void marcaValeAtual(bool marcado);
     void ajustaEstado();
     void ajustaVales();
     void marcaTodosNaCaixa();
     void ficaSomenteLeitura();
 
+    Opcoes m_opcoes;
     QDate m_data;
     bool m_lancada = false;
-    QHBoxLayout *m_banda = nullptr;
+    QHBoxLayout *m_botoes = nullptr;
     QVBoxLayout *m_ladoGrade = nullptr;
     QVBoxLayout *m_sobGrade = nullptr;
-    QGroupBox *m_grupoLinha = nullptr;
     db::Dataset *m_detalhe = nullptr;
     std::function<QString(bool)> m_sqlDetalhe;
 };

@@ -42,8 +42,8 @@ CREATE TABLE FOLHA_MUDANCA (
 );
 CREATE INDEX IX_FOLHA_MUDANCA_TRANSACAO ON FOLHA_MUDANCA (TRANSACAO);
 
-/* The build of each sheet being built: changes made by this transaction
-   or a later one may not be in its lines. It is the oldest read-write
+/* The last build of each sheet: changes made by this transaction or a
+   later one may not be in its lines. It is the oldest read-write
    transaction open when the build began, so that a change committed
    during the build, unseen by it, still counts as later. */
 CREATE TABLE FOLHA_MONTAGEM (
@@ -378,7 +378,6 @@ BEGIN
     WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR;
 
     UPDATE FOLHAPGTO SET FOLHALANCADA = 'S' WHERE DATA = :PDTPAGAMENTO;
-    DELETE FROM FOLHA_MONTAGEM WHERE DATA = :PDTPAGAMENTO;
 
     /* The vouchers are settled now: products still to be paid deduct none. */
     IF (PRODUTOS_PAGOS IS DISTINCT FROM 'S'

@@ -14,6 +14,7 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "folha_dados.h"
 #include "support/medida.h"
 
 #include <QCoreApplication>
@@ -26,36 +27,6 @@
 
 namespace {
 
-void fill(db::Connection &c, int suppliers, int days, const QDate &first)
-{
-    c.transaction([&](db::Transaction &tx) {
-        tx.execute("UPDATE CONFIGURACAO SET PRECO_LEITE = 2.35, PRECOLEITEACIDO = 1.10");
-        for (int s = 1; s <= suppliers; ++s)
-            tx.execute("INSERT INTO FORNECEDOR (CD_FORNECEDOR, NOME, PRECO, TOTAL_DEBITO, ATIVO) "
-                       "VALUES (:C, :N, :P, 0, 'S')",
-                       {{"C", s},
-                        {"N", QStringLiteral("PRODUTOR %1").arg(s, 4, 10, QLatin1Char('0'))},
-                        {"P", db::Decimal(230 + s % 20, 2).toVariant()}});
-    });
-    for (int d = 0; d < days; ++d) {
-        const db::Params p = {{"J", d}, {"DIA", first.addDays(d)}};
-        c.transaction([&](db::Transaction &tx) {
-            tx.execute("INSERT INTO ENTRADA_PRODUTO (CD_ENTRADA, CD_FORNECEDOR, CD_PRODUTO, QUANTLTBOM, QUANTLTACIDO, "
-                       "DTENTRADA, PAGO) "
-                       "SELECT 1, F.CD_FORNECEDOR, 1, 40 + MOD(F.CD_FORNECEDOR * 7 + CAST(:J AS INTEGER) * 13, 160) + 0.25, "
-                       "IIF(MOD(F.CD_FORNECEDOR + CAST(:J AS INTEGER), 9) = 0, 12.5, 0), CAST(:DIA AS DATE), 'N' FROM FORNECEDOR F",
-                       p);
-            tx.execute("INSERT INTO ADIANTAMENTO (CD_ADIANTAMENTO, CD_FORNECEDOR, VALOR, DTVALE, DESCRICAO, ACAO, "
-                       "LANCADO, IMPRESSO, PAGO) "
-                       "SELECT 1, F.CD_FORNECEDOR, 50, CAST(:DIA AS DATE), 'VALE', 'S', 'S', 'N', 'N' FROM FORNECEDOR F "
-                       "WHERE MOD(F.CD_FORNECEDOR + CAST(:J AS INTEGER), 10) = 0",
-                       p);
-        });
-    }
-    c.execute("UPDATE FORNECEDOR F SET TOTAL_DEBITO = (SELECT COALESCE(SUM(V.VALOR), 0) FROM ADIANTAMENTO V "
-              "WHERE V.CD_FORNECEDOR = F.CD_FORNECEDOR)");
-}
-
 void run(int suppliers, int days, bool forcedWrites)
 {
     QTextStream out(stdout);
@@ -64,7 +35,7 @@ void run(int suppliers, int days, bool forcedWrites)
     auto c = db::schema::createDatabase(path, false, forcedWrites);
     const QDate first(2026, 1, 1);
     const QDate sheet = first.addDays(days - 2);
-    fill(*c, suppliers, days, first);
+    bench::preencheLaticinio(*c, suppliers, days, first);
     const db::Params date = {{"PDTPAGAMENTO", sheet}};
 
     const auto count = c->execute("SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO");
@@ -77,9 +48,7 @@ void run(int suppliers, int days, bool forcedWrites)
                .arg(forcedWrites ? QStringLiteral("forced writes") : QStringLiteral("sem forced writes"));
 
     // the floor: what any build must read at least
-    const QString floorSql = "SELECT CD_FORNECEDOR, SUM(QUANTLTBOM) AS BOM, SUM(QUANTLTACIDO) AS ACIDO "
-                             "FROM ENTRADA_PRODUTO WHERE CD_PRODUTO = 1 AND PAGO = 'N' AND DTENTRADA <= :PDTPAGAMENTO "
-                             "GROUP BY CD_FORNECEDOR";
+    const QString floorSql = QString::fromLatin1(bench::kPisoLeitura);
     int groups = 0;
     std::vector<double> floors;
     for (int i = 0; i < 7; ++i)
@@ -100,10 +69,7 @@ void run(int suppliers, int days, bool forcedWrites)
     };
     std::vector<double> firstBuilds, builds;
     for (int i = 0; i < 5; ++i) {
-        c->transaction([&](db::Transaction &tx) {
-            tx.execute("DELETE FROM FOLHAPGTO WHERE DATA = :PDTPAGAMENTO", date);
-            tx.execute("DELETE FROM PAGAMENTO_FORNECEDOR WHERE DATAFOLHA = :PDTPAGAMENTO", date);
-        });
+        c->execute("DELETE FROM FOLHAPGTO WHERE DATA = :PDTPAGAMENTO", date); // with its lines
         sweep();
         firstBuilds.push_back(testsupport::milliseconds([&] {
             c->transaction([&](db::Transaction &tx) {
@@ -115,11 +81,7 @@ void run(int suppliers, int days, bool forcedWrites)
         }));
         sweep();
         builds.push_back(testsupport::milliseconds([&] {
-            c->transaction([&](db::Transaction &tx) {
-                tx.execute("DELETE FROM FOLHAPGTO WHERE DATA = :PDTPAGAMENTO", date);
-                tx.execute("INSERT INTO FOLHAPGTO (DATA, FOLHALANCADA, LANCAR) VALUES (:PDTPAGAMENTO, 'N', 'S')", date);
-                tx.execute("EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDOR :PDTPAGAMENTO", date);
-            });
+            c->execute("EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDOR :PDTPAGAMENTO", date);
         }));
     }
     sweep();

@@ -26,22 +26,39 @@ CREATE EXCEPTION E_FOLHA_LANCADA_APAGAR 'Esta folha já foi lançada e não pode
    (FOLHALANCADA = 'N') has a key in this index. */
 CREATE UNIQUE INDEX UX_FOLHAPGTO_ABERTA ON FOLHAPGTO COMPUTED BY (CASE WHEN FOLHALANCADA = 'N' THEN 0 END);
 
+/* What changed, since a sheet was built, in what its milk side pays.
+   Posting must settle exactly what the lines were built from: a delivery
+   or voucher stored, altered or deleted afterwards would otherwise be
+   settled without being paid (or paid without existing). Every change of
+   an unpaid milk delivery or an open voucher adds one row here, naming
+   the supplier and the date of the row changed, and the transaction that
+   changed it; rows are only ever inserted, so workstations storing milk
+   never wait on each other. A sheet's posting looks only at the suppliers
+   named since its build, whatever the size of the sheet. */
+CREATE TABLE FOLHA_MUDANCA (
+    TRANSACAO           BIGINT NOT NULL,
+    CD_FORNECEDOR       INTEGER,
+    DATA                DATE
+);
+CREATE INDEX IX_FOLHA_MUDANCA_TRANSACAO ON FOLHA_MUDANCA (TRANSACAO);
+
+/* The last build of each sheet: changes made by this transaction or a
+   later one may not be in its lines. It is the oldest read-write
+   transaction open when the build began, so that a change committed
+   during the build, unseen by it, still counts as later. */
+CREATE TABLE FOLHA_MONTAGEM (
+    DATA                DATE NOT NULL,
+    TRANSACAO           BIGINT NOT NULL,
+    CONSTRAINT PK_FOLHA_MONTAGEM PRIMARY KEY (DATA)
+);
+
 SET TERM ^ ;
 
-/* A new sheet is unposted on both sides. The sheet window switches price
-   modes by deleting the sheet's row and inserting it again without
-   PRODUTOSPAGOS; a sheet whose products were already paid keeps that
-   state. */
+/* A new sheet is unposted on both sides. */
 CREATE TRIGGER FOLHAPGTO_INCLUI FOR FOLHAPGTO ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN
     NEW.FOLHALANCADA = COALESCE(NEW.FOLHALANCADA, 'N');
-    IF (EXISTS (SELECT 1 FROM PAGAMENTO_FORNECEDOR L
-                WHERE L.DATAFOLHA = NEW.DATA AND L.TOTALOUTROS > 0
-                  AND EXISTS (SELECT 1 FROM ENTRADA_PRODUTO E
-                              WHERE E.CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR AND E.CD_PRODUTO <> 1))) THEN
-        NEW.PRODUTOSPAGOS = 'S';
-    ELSE
-        NEW.PRODUTOSPAGOS = COALESCE(NEW.PRODUTOSPAGOS, 'N');
+    NEW.PRODUTOSPAGOS = COALESCE(NEW.PRODUTOSPAGOS, 'N');
 END^
 
 /* Posted is final: a window writing back an older copy of the row does
@@ -54,14 +71,72 @@ BEGIN
         NEW.PRODUTOSPAGOS = 'S';
 END^
 
-/* A posted milk sheet is the record of a payment (its deliveries and
-   vouchers point at its lines, the cash book holds its money): it cannot
-   be deleted. An unposted sheet can; its lines stay and are taken up
-   again if a sheet of the same date is created. */
+/* A sheet with either side posted is the record of a payment (its
+   deliveries, purchases and vouchers point at its lines, the cash book
+   holds its money): it cannot be deleted. A sheet being built goes with
+   its lines and its build, so that a sheet created again for the date is
+   built afresh (its first build ticks the open vouchers). */
 CREATE TRIGGER FOLHAPGTO_APAGA FOR FOLHAPGTO ACTIVE BEFORE DELETE POSITION 0 AS
 BEGIN
-    IF (OLD.FOLHALANCADA = 'S') THEN
+    IF (OLD.FOLHALANCADA = 'S' OR OLD.PRODUTOSPAGOS = 'S') THEN
         EXCEPTION E_FOLHA_LANCADA_APAGAR;
+    DELETE FROM PAGAMENTO_FORNECEDOR WHERE DATAFOLHA = OLD.DATA;
+    DELETE FROM FOLHA_MONTAGEM WHERE DATA = OLD.DATA;
+END^
+
+/* The milk a sheet pays: deliveries of milk (product 1) not yet paid.
+   A row settled by a posting (PAGO 'N' to 'S' with a line's key) leaves
+   every sheet still to be built: that is no change to log, and it is
+   tested first, since a posting settles every row of its sheet. */
+CREATE TRIGGER ENTRADA_PRODUTO_FOLHA FOR ENTRADA_PRODUTO ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
+BEGIN
+    IF (UPDATING) THEN
+    BEGIN
+        IF (OLD.PAGO = 'N' AND NEW.PAGO = 'S' AND NEW.CD_PAG_FORNECEDOR IS NOT NULL) THEN
+            EXIT;
+        IF (NEW.PAGO IS NOT DISTINCT FROM OLD.PAGO
+            AND NEW.QUANTLTBOM IS NOT DISTINCT FROM OLD.QUANTLTBOM
+            AND NEW.QUANTLTACIDO IS NOT DISTINCT FROM OLD.QUANTLTACIDO
+            AND NEW.CD_FORNECEDOR IS NOT DISTINCT FROM OLD.CD_FORNECEDOR
+            AND NEW.DTENTRADA IS NOT DISTINCT FROM OLD.DTENTRADA
+            AND NEW.CD_PRODUTO IS NOT DISTINCT FROM OLD.CD_PRODUTO) THEN
+            EXIT;
+    END
+    IF (NOT INSERTING AND OLD.CD_PRODUTO = 1 AND OLD.PAGO = 'N') THEN
+        INSERT INTO FOLHA_MUDANCA (TRANSACAO, CD_FORNECEDOR, DATA)
+        VALUES (CURRENT_TRANSACTION, OLD.CD_FORNECEDOR, OLD.DTENTRADA);
+    IF (NOT DELETING AND NEW.CD_PRODUTO = 1 AND NEW.PAGO = 'N'
+        AND (INSERTING OR NOT (OLD.CD_PRODUTO = 1 AND OLD.PAGO = 'N')
+             OR NEW.CD_FORNECEDOR IS DISTINCT FROM OLD.CD_FORNECEDOR
+             OR NEW.DTENTRADA IS DISTINCT FROM OLD.DTENTRADA)) THEN
+        INSERT INTO FOLHA_MUDANCA (TRANSACAO, CD_FORNECEDOR, DATA)
+        VALUES (CURRENT_TRANSACTION, NEW.CD_FORNECEDOR, NEW.DTENTRADA);
+END^
+
+/* The vouchers a sheet deducts: open vouchers (their ticks and values),
+   settled by a posting as deliveries are. */
+CREATE TRIGGER ADIANTAMENTO_FOLHA FOR ADIANTAMENTO ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
+BEGIN
+    IF (UPDATING) THEN
+    BEGIN
+        IF (OLD.PAGO = 'N' AND NEW.PAGO = 'S' AND NEW.CD_PAG_FORNECEDOR IS NOT NULL) THEN
+            EXIT;
+        IF (NEW.PAGO IS NOT DISTINCT FROM OLD.PAGO
+            AND NEW.ACAO IS NOT DISTINCT FROM OLD.ACAO
+            AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR
+            AND NEW.CD_FORNECEDOR IS NOT DISTINCT FROM OLD.CD_FORNECEDOR
+            AND NEW.DTVALE IS NOT DISTINCT FROM OLD.DTVALE) THEN
+            EXIT;
+    END
+    IF (NOT INSERTING AND OLD.PAGO = 'N') THEN
+        INSERT INTO FOLHA_MUDANCA (TRANSACAO, CD_FORNECEDOR, DATA)
+        VALUES (CURRENT_TRANSACTION, OLD.CD_FORNECEDOR, OLD.DTVALE);
+    IF (NOT DELETING AND NEW.PAGO = 'N'
+        AND (INSERTING OR OLD.PAGO IS DISTINCT FROM 'N'
+             OR NEW.CD_FORNECEDOR IS DISTINCT FROM OLD.CD_FORNECEDOR
+             OR NEW.DTVALE IS DISTINCT FROM OLD.DTVALE)) THEN
+        INSERT INTO FOLHA_MUDANCA (TRANSACAO, CD_FORNECEDOR, DATA)
+        VALUES (CURRENT_TRANSACTION, NEW.CD_FORNECEDOR, NEW.DTVALE);
 END^
 
 /* Builds (or rebuilds) the lines of the sheet of PDTPAGAMENTO: one line
@@ -75,8 +150,10 @@ END^
    lines of suppliers with nothing left to pay, and leaves the products
    columns alone once the products of the sheet are paid. Amounts are
    rounded to cents; ADESCONTAR is the part of the haver the milk does
-   not cover. The sheet's totals are refreshed from its lines. */
+   not cover. The sheet's totals are refreshed from its lines, and its
+   build recorded for the posting (FOLHA_MUDANCA). */
 CREATE PROCEDURE MONTAFOLHA (PDTPAGAMENTO DATE, PPRECOINDIVIDUAL CHAR(1)) AS
+DECLARE DESDE BIGINT;
 DECLARE LANCADA CHAR(1);
 DECLARE PRODUTOS_PAGOS CHAR(1);
 DECLARE PRECO_BOM NUMERIC(15,2);
@@ -96,6 +173,12 @@ BEGIN
     IF (LANCADA = 'S') THEN
         EXCEPTION E_FOLHA_LANCADA;
     PRODUTOS_PAGOS = COALESCE(PRODUTOS_PAGOS, 'N');
+
+    /* Before anything is read: a change by a transaction open now may be
+       committed too late for this build to see it. Read-only transactions
+       change nothing. */
+    SELECT MIN(MON$TRANSACTION_ID) FROM MON$TRANSACTIONS WHERE MON$READ_ONLY = 0 INTO :DESDE;
+    DESDE = MINVALUE(COALESCE(DESDE, CURRENT_TRANSACTION), CURRENT_TRANSACTION);
 
     PRECO_BOM = 0;
     PRECO_ACIDO = 0;
@@ -189,6 +272,10 @@ BEGIN
         LIQUIDOPRODUTOS = COALESCE(:LIQUIDO_PRODUTOS, 0),
         LANCAR = :PPRECOINDIVIDUAL
     WHERE DATA = :PDTPAGAMENTO;
+
+    UPDATE OR INSERT INTO FOLHA_MONTAGEM (DATA, TRANSACAO) VALUES (:PDTPAGAMENTO, :DESDE) MATCHING (DATA);
+    /* Only one sheet is being built: older changes concern no sheet. */
+    DELETE FROM FOLHA_MUDANCA WHERE TRANSACAO < :DESDE;
 END^
 
 CREATE PROCEDURE MONTAPAGAMENTOFORNECEDORGERAL (PDTPAGAMENTO DATE) AS
@@ -206,13 +293,19 @@ END^
    key), the vouchers leave their supplier's TOTAL_DEBITO, and the sheet
    becomes posted. Only a sheet built with the individual prices is
    posted, and only while its lines still match the deliveries and ticked
-   vouchers: a delivery or voucher stored, altered or deleted after the
-   build would otherwise be settled without being paid (or paid without
-   existing). */
+   vouchers: the suppliers named in FOLHA_MUDANCA since the build are
+   compared with their lines (a delivery or voucher stored, altered or
+   deleted after the build would otherwise be settled without being paid,
+   or paid without existing). */
 CREATE PROCEDURE LANCAFOLHA (PDTPAGAMENTO DATE) AS
 DECLARE LANCADA CHAR(1);
 DECLARE LANCAR CHAR(1);
 DECLARE PRODUTOS_PAGOS CHAR(1);
+DECLARE DESDE BIGINT;
+DECLARE FORNECEDOR INTEGER;
+DECLARE BOM NUMERIC(18,2);
+DECLARE ACIDO NUMERIC(18,2);
+DECLARE HAVER NUMERIC(18,2);
 DECLARE HAVER_PRODUTOS NUMERIC(18,2);
 DECLARE LIQUIDO_PRODUTOS NUMERIC(18,2);
 BEGIN
@@ -225,27 +318,35 @@ BEGIN
     IF (LANCAR IS DISTINCT FROM 'S') THEN
         EXCEPTION E_FOLHA_PRECO_GERAL;
 
-    IF (EXISTS (
-        SELECT X.CD_FORNECEDOR
-        FROM (SELECT L.CD_FORNECEDOR, 1 AS LINHA,
-                     CAST(L.QUANTLTBOM AS NUMERIC(18,2)) AS BOM,
-                     CAST(L.QUANTLTACIDO AS NUMERIC(18,2)) AS ACIDO,
-                     CAST(L.TOTALHAVER AS NUMERIC(18,2)) AS HAVER
-              FROM PAGAMENTO_FORNECEDOR L WHERE L.DATAFOLHA = :PDTPAGAMENTO
-              UNION ALL
-              SELECT E.CD_FORNECEDOR, 0, -SUM(COALESCE(E.QUANTLTBOM, 0)), -SUM(COALESCE(E.QUANTLTACIDO, 0)), 0
-              FROM ENTRADA_PRODUTO E
-              WHERE E.CD_PRODUTO = 1 AND E.PAGO = 'N' AND E.DTENTRADA <= :PDTPAGAMENTO
-              GROUP BY E.CD_FORNECEDOR
-              UNION ALL
-              SELECT V.CD_FORNECEDOR, 0, 0, 0, -SUM(COALESCE(V.VALOR, 0))
-              FROM ADIANTAMENTO V
-              WHERE V.ACAO = 'S' AND V.PAGO = 'N' AND V.DTVALE <= :PDTPAGAMENTO
-              GROUP BY V.CD_FORNECEDOR) X
-        GROUP BY X.CD_FORNECEDOR
-        HAVING MAX(X.LINHA) = 1
-           AND (SUM(X.BOM) <> 0 OR SUM(X.ACIDO) <> 0 OR SUM(X.HAVER) <> 0))) THEN
+    SELECT TRANSACAO FROM FOLHA_MONTAGEM WHERE DATA = :PDTPAGAMENTO INTO :DESDE;
+    IF (DESDE IS NULL) THEN
         EXCEPTION E_FOLHA_DESATUALIZADA;
+    FOR SELECT DISTINCT CD_FORNECEDOR FROM FOLHA_MUDANCA
+        WHERE TRANSACAO >= :DESDE AND DATA <= :PDTPAGAMENTO
+        INTO :FORNECEDOR DO
+    BEGIN
+        SELECT COALESCE(CAST(QUANTLTBOM AS NUMERIC(18,2)), 0), COALESCE(CAST(QUANTLTACIDO AS NUMERIC(18,2)), 0),
+               COALESCE(CAST(TOTALHAVER AS NUMERIC(18,2)), 0)
+        FROM PAGAMENTO_FORNECEDOR WHERE DATAFOLHA = :PDTPAGAMENTO AND CD_FORNECEDOR = :FORNECEDOR
+        INTO :BOM, :ACIDO, :HAVER;
+        /* a supplier without a line has nothing settled by this sheet */
+        IF (ROW_COUNT > 0) THEN
+        BEGIN
+            /* the supplier's index, not the date's (which would read
+               every row up to the date) */
+            SELECT :BOM - COALESCE(SUM(QUANTLTBOM), 0), :ACIDO - COALESCE(SUM(QUANTLTACIDO), 0)
+            FROM ENTRADA_PRODUTO
+            WHERE CD_FORNECEDOR = :FORNECEDOR AND DTENTRADA <= :PDTPAGAMENTO AND CD_PRODUTO = 1 AND PAGO = 'N'
+            PLAN (ENTRADA_PRODUTO INDEX (IX_ENTRADA_PRODUTO_FORN))
+            INTO :BOM, :ACIDO;
+            SELECT :HAVER - COALESCE(SUM(VALOR), 0) FROM ADIANTAMENTO
+            WHERE CD_FORNECEDOR = :FORNECEDOR AND DTVALE <= :PDTPAGAMENTO AND ACAO = 'S' AND PAGO = 'N'
+            PLAN (ADIANTAMENTO INDEX (IX_ADIANTAMENTO_FORN))
+            INTO :HAVER;
+            IF (BOM <> 0 OR ACIDO <> 0 OR HAVER <> 0) THEN
+                EXCEPTION E_FOLHA_DESATUALIZADA;
+        END
+    END
 
     MERGE INTO FORNECEDOR F
     USING (SELECT V.CD_FORNECEDOR, SUM(V.VALOR) AS VALOR
@@ -257,26 +358,24 @@ BEGIN
     ON F.CD_FORNECEDOR = S.CD_FORNECEDOR
     WHEN MATCHED THEN UPDATE SET TOTAL_DEBITO = TOTAL_DEBITO - COALESCE(S.VALOR, 0);
 
-    /* Settling, line by line. A merge that may insert reads its source
-       first, so the clause that never inserts makes the lines drive: each
-       supplier's rows are reached through its index and settled together,
-       which keeps the index on CD_PAG_FORNECEDOR growing in order (about
-       a third faster than settling the rows in date order). */
+    /* Settling in one pass over the period's rows, in the order they lie
+       (by date), each taking its line's key from a hash of the sheet's
+       lines: "+ 0" keeps the indexes out of the join, which would
+       otherwise reach each supplier's rows through its index, jumping
+       from page to page (about a third dearer). */
     MERGE INTO ADIANTAMENTO V
-    USING (SELECT CD_FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
+    USING (SELECT CD_FORNECEDOR + 0 AS FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
            WHERE DATAFOLHA = :PDTPAGAMENTO) L
-    ON V.CD_FORNECEDOR = L.CD_FORNECEDOR AND V.ACAO = 'S' AND V.PAGO = 'N'
+    ON V.CD_FORNECEDOR + 0 = L.FORNECEDOR AND V.ACAO = 'S' AND V.PAGO = 'N'
        AND V.DTVALE <= :PDTPAGAMENTO
-    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR
-    WHEN NOT MATCHED AND 1 = 0 THEN INSERT (CD_ADIANTAMENTO) VALUES (0);
+    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR;
 
     MERGE INTO ENTRADA_PRODUTO E
-    USING (SELECT CD_FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
+    USING (SELECT CD_FORNECEDOR + 0 AS FORNECEDOR, CD_PAG_FORNECEDOR FROM PAGAMENTO_FORNECEDOR
            WHERE DATAFOLHA = :PDTPAGAMENTO) L
-    ON E.CD_FORNECEDOR = L.CD_FORNECEDOR AND E.CD_PRODUTO = 1 AND E.PAGO = 'N'
+    ON E.CD_FORNECEDOR + 0 = L.FORNECEDOR AND E.CD_PRODUTO = 1 AND E.PAGO = 'N'
        AND E.DTENTRADA <= :PDTPAGAMENTO
-    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR
-    WHEN NOT MATCHED AND 1 = 0 THEN INSERT (CD_ENTRADA) VALUES (0);
+    WHEN MATCHED THEN UPDATE SET PAGO = 'S', CD_PAG_FORNECEDOR = L.CD_PAG_FORNECEDOR;
 
     UPDATE FOLHAPGTO SET FOLHALANCADA = 'S' WHERE DATA = :PDTPAGAMENTO;
 

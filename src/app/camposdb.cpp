@@ -207,6 +207,8 @@ LigacaoCampo *liga(QLabel *rotulo, db::Dataset *ds, const QString &campo, const 
         [rotulo, formato](const QVariant &v) {
             if (v.metaType() == QMetaType::fromType<db::Decimal>())
                 rotulo->setText(db::formatNumber(v.value<db::Decimal>(), formato));
+            else if (v.metaType().id() == QMetaType::Double && !formato.isEmpty())
+                rotulo->setText(db::formatNumber(v.toDouble(), formato));
             else if (v.metaType().id() == QMetaType::QDate)
                 rotulo->setText(v.toDate().toString(QStringLiteral("dd/MM/yyyy")));
             else

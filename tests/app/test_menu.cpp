@@ -25,7 +25,6 @@ namespace {
 // the windows land: whoever registers one of these windows takes its item
 // off the list (the walk fails while a registered item is still on it).
 const QStringList aConstruir = {
-    "Pagar_Fornecedores",
     "Vendas_",
     "Manutencao_de_Vendas",
     "Devolucao",

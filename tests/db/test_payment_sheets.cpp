@@ -104,17 +104,13 @@ public:
         c->execute("EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDORGERAL :PDTPAGAMENTO", {{"PDTPAGAMENTO", date}});
     }
 
-    // What "Preço Individual" / "Preço Geral" do.
+    // What "Preço Individual" / "Preço Geral" do: the build alone, the
+    // sheet's row updated in place.
     void switchPrices(bool individual, const QDate &date = kSheet)
     {
-        c->transaction([&](db::Transaction &tx) {
-            tx.execute("DELETE FROM FOLHAPGTO WHERE DATA = :D", {{"D", date}});
-            tx.execute("INSERT INTO FOLHAPGTO (DATA, FOLHALANCADA, LANCAR) VALUES (:D, 'N', :L)",
-                       {{"D", date}, {"L", individual ? "S" : "N"}});
-            tx.execute(individual ? "EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDOR :PDTPAGAMENTO"
-                                  : "EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDORGERAL :PDTPAGAMENTO",
-                       {{"PDTPAGAMENTO", date}});
-        });
+        c->execute(individual ? "EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDOR :PDTPAGAMENTO"
+                              : "EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDORGERAL :PDTPAGAMENTO",
+                   {{"PDTPAGAMENTO", date}});
     }
 
     // What "PAGAR" of the milk sheet does: the two cash rows and the posting.
@@ -229,6 +225,7 @@ private Q_SLOTS:
     void postProducts();
     void vouchersAreDeductedOnce_data();
     void vouchersAreDeductedOnce();
+    void changeCommittedDuringTheBuild();
 };
 
 void TestPaymentSheets::buildAtGeneralPrices()
@@ -337,7 +334,10 @@ void TestPaymentSheets::postedSheetIsFinal()
                  d.c->execute("EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDOR :PDTPAGAMENTO", {{"PDTPAGAMENTO", kSheet}});
              }),
              QStringLiteral("Esta Folha Já Foi Lançada, não pode ser mais modificada!!"));
-    QCOMPARE(refusal([&] { d.switchPrices(false); }), QStringLiteral("Esta folha já foi lançada e não pode ser apagada."));
+    QCOMPARE(refusal([&] { d.switchPrices(false); }),
+             QStringLiteral("Esta Folha Já Foi Lançada, não pode ser mais modificada!!"));
+    QCOMPARE(refusal([&] { d.c->execute("DELETE FROM FOLHAPGTO WHERE DATA = :D", {{"D", kSheet}}); }),
+             QStringLiteral("Esta folha já foi lançada e não pode ser apagada."));
     // a window writing back an old copy of the row does not unpost it
     d.c->execute("UPDATE FOLHAPGTO SET FOLHALANCADA = 'N', TOTALPAGO = 1 WHERE DATA = :D", {{"D", kSheet}});
     QCOMPARE(d.c->execute("SELECT FOLHALANCADA FROM FOLHAPGTO").value("FOLHALANCADA").toString(), QStringLiteral("S"));
@@ -369,16 +369,21 @@ void TestPaymentSheets::oneSheetBeingBuilt()
     d.switchPrices(true);
     d.post();
     d.c->execute(insert, {{"D", QDate(2026, 3, 31)}});
-    // a sheet being built may be deleted; its lines are taken up again by a
-    // sheet of the same date
+    // a sheet being built may be deleted, and its lines go with it: a sheet
+    // created again for the date is built afresh, its first build ticking
+    // the open vouchers again
     QCOMPARE(d.lineKey(1, QDate(2026, 3, 31)), 0);
     d.c->execute("EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDORGERAL :PDTPAGAMENTO", {{"PDTPAGAMENTO", QDate(2026, 3, 31)}});
     const int key = d.lineKey(1, QDate(2026, 3, 31));
     QVERIFY(key > 0);
+    d.c->execute("UPDATE ADIANTAMENTO SET ACAO = 'N' WHERE CD_FORNECEDOR = 1 AND PAGO = 'N'");
     d.c->execute("DELETE FROM FOLHAPGTO WHERE DATA = '2026-03-31'");
+    QCOMPARE(d.lines(QDate(2026, 3, 31)), QStringList());
     d.createSheet(QDate(2026, 3, 31));
-    QCOMPARE(d.lineKey(1, QDate(2026, 3, 31)), key);
+    QVERIFY(d.lineKey(1, QDate(2026, 3, 31)) > key);
     QCOMPARE(d.lines(QDate(2026, 3, 31)).size(), 3); // ANA, DIAS, EMBALAG
+    QCOMPARE(d.lines(QDate(2026, 3, 31)).first(),
+             QStringLiteral("ANA 70.00+0.00 @2.35/1.10 C164.50 H20.00 L144.50 A0.00 | P0.00 H0.00 L0.00"));
 }
 
 void TestPaymentSheets::postingRefusals_data()
@@ -450,11 +455,14 @@ void TestPaymentSheets::postProducts()
     QVERIFY(d.intakes().contains("1 01/03 N")); // the milk side stays open
     QCOMPARE(d.sheet(), QStringLiteral("464.76 45.00 419.76 40.00 0.00 40.00 N S N"));
     QCOMPARE(refusal([&] { d.postProducts(); }), QStringLiteral("Esta folha Já Foi Lançada"));
+    // paid products are a payment's record too: the sheet stays
+    QCOMPARE(refusal([&] { d.c->execute("DELETE FROM FOLHAPGTO WHERE DATA = :D", {{"D", kSheet}}); }),
+             QStringLiteral("Esta folha já foi lançada e não pode ser apagada."));
     // a purchase dated in the period but stored after the posting is left
     // for the next sheet
     d.purchase(5, "2026-03-14", 7);
-    // switching the price mode re-creates the row without PRODUTOSPAGOS:
-    // the products stay paid, the rebuild touches only the milk columns
+    // switching the price mode rebuilds in place: the products stay paid,
+    // the rebuild touches only the milk columns
     d.switchPrices(true);
     QCOMPARE(d.sheet(), QStringLiteral("472.30 45.00 427.30 40.00 0.00 40.00 N S S"));
     QCOMPARE(d.lines().last(), QStringLiteral("EMBALAG 0.00+0.00 @2.35/1.10 C0.00 H0.00 L0.00 A0.00 | P40.00 H0.00 L40.00"));
@@ -505,6 +513,34 @@ void TestPaymentSheets::vouchersAreDeductedOnce()
     // in total the supplier had the voucher deducted once
     const auto line = d.c->execute("SELECT LIQUIDO, LIQUIDOPRODUTOS FROM PAGAMENTO_FORNECEDOR WHERE CD_FORNECEDOR = 5");
     QCOMPARE(dec(line.value("LIQUIDO")) + dec(line.value("LIQUIDOPRODUTOS")), Decimal(1500, 2));
+}
+
+void TestPaymentSheets::changeCommittedDuringTheBuild()
+{
+    Dairy d;
+    d.c->execute("INSERT INTO FOLHAPGTO (DATA, FOLHALANCADA, LANCAR, PRODUTOSPAGOS) VALUES (:D, 'N', 'S', 'N')",
+                 {{"D", kSheet}});
+    // another workstation stores a delivery of BETO while the sheet is being
+    // built and commits it only afterwards: the build cannot see it
+    auto other = db::Connection::open(d.c->databaseName());
+    {
+        db::Transaction late(*other);
+        late.execute("INSERT INTO ENTRADA_PRODUTO (CD_ENTRADA, CD_FORNECEDOR, CD_PRODUTO, QUANTLTBOM, QUANTLTACIDO, "
+                     "DTENTRADA, PAGO) VALUES (1, 2, 1, 9, 0, '2026-03-14', 'N')");
+        d.c->execute("EXECUTE PROCEDURE MONTAPAGAMENTOFORNECEDOR :PDTPAGAMENTO", {{"PDTPAGAMENTO", kSheet}});
+        late.commit();
+    }
+    QVERIFY(d.lines()[1].startsWith("BETO 40.00+5.00 "));
+    const QStringList intakes = d.intakes();
+    const QString stale = "Entradas de leite ou vales desta folha mudaram depois que ela foi montada. Monte a folha de "
+                          "novo (Preço Individual) antes de lançar.";
+    QCOMPARE(refusal([&] { d.post(); }), stale);
+    QCOMPARE(d.intakes(), intakes);
+    // built again, the sheet pays it
+    d.switchPrices(true);
+    QVERIFY(d.lines()[1].startsWith("BETO 49.00+5.00 "));
+    d.post();
+    QVERIFY(d.intakes().contains("2 14/03 S=" + QString::number(d.lineKey(2))));
 }
 
 QTEST_GUILESS_MAIN(TestPaymentSheets)

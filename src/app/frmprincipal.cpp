@@ -80,15 +80,6 @@ void trazParaFrente(QWidget *janela)
     janela->activateWindow();
 }
 
-void centraFilha(QWidget *janela)
-{
-    auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
-    if (sub && sub->mdiArea()) {
-        const QRect area = sub->mdiArea()->viewport()->rect();
-        sub->move(area.center() - QPoint(sub->width() / 2, sub->height() / 2));
-    }
-}
-
 QString FrmPrincipal::DB_CorvenaBeforeConnect()
 {
     return lerServidor();

@@ -131,9 +131,6 @@ W *janela()
 // Puts a new child window in the main window's area (defined with it).
 void mostraFilha(QWidget *janela, bool maximizada);
 void trazParaFrente(QWidget *janela);
-// Puts a child window that is not maximised (a small tool window) in the
-// middle of the main window's area.
-void centraFilha(QWidget *janela);
 
 // Creates the window on first use (a window that sets its Tag above 0 while
 // being created is closed at once and nullptr returned), otherwise brings

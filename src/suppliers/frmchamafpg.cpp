@@ -41,6 +41,7 @@ FrmChamaFPG::FrmChamaFPG(QWidget *pai) : app::Janela(pai)
     setObjectName(u"FrmChamaFPG"_s);
     setWindowTitle(u"Pagamento Fornecedores"_s);
     setMaximizada(false);
+    setCentrada(true);
     resize(820, 420);
 
     Tb_Folhas = new db::Dataset(app::principal()->DB_Corvena, u"select * from FOLHAPGTO order by  DATA"_s, this);
@@ -104,15 +105,6 @@ FrmChamaFPG::FrmChamaFPG(QWidget *pai) : app::Janela(pai)
     Tb_Folhas->open();
     Tb_Folhas->last();
     segueLista();
-}
-
-void FrmChamaFPG::showEvent(QShowEvent *evento)
-{
-    app::Janela::showEvent(evento);
-    if (!m_centrada) {
-        m_centrada = true;
-        app::centraFilha(this);
-    }
 }
 
 void FrmChamaFPG::segueLista()

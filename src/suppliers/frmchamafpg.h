@@ -41,9 +41,6 @@ public:
     void Visualizar_Folha_ProdutosClick();
     void Apagar_FolhaClick();
 
-protected:
-    void showEvent(QShowEvent *evento) override;
-
 private:
     // Hands the sheet to the window W (a sheet window of another sheet is
     // closed first) and closes; false when that window stays open.
@@ -52,7 +49,6 @@ private:
     template <class W>
     bool liberaJanela();
     void segueLista();
-    bool m_centrada = false;
 };
 
 } // namespace suppliers

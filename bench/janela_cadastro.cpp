@@ -161,8 +161,8 @@ int main(int argc, char **argv)
         saldos->window()->activateWindow();
         if (!QTest::qWaitForWindowActive(saldos->window()))
             qFatal("the main window did not become active");
-        saldos->Grid_Clientes->setFocus();
-        saldos->Grid_Clientes->vaiParaColuna("DEBITO");
+        saldos->Grid_Correcao->setFocus();
+        saldos->Grid_Correcao->vaiParaColuna("DEBITO");
         testsupport::digitaNoFoco(QString("%1,25").arg(vez + 10));
         tecla(saldos, Qt::Key_Return);
         if (saldos->Tb_Cliente->changeCount() != 1)

@@ -1,6 +1,7 @@
 #include "app/formcorrecao.h"
 
 #include "app/campos.h"
+#include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
@@ -46,15 +47,15 @@ void FormCorrecao::inicia(db::Dataset *tabela, const QVector<GradeLancamento::Co
     m_tabela = tabela;
     lb_Titulo->setText(opcoes.titulo);
     if (!opcoes.campoBusca.isEmpty()) {
-        auto *rotulo = new QLabel(opcoes.rotuloBusca, Painel_Titulo);
+        Label_consulta = new QLabel(opcoes.rotuloBusca, Painel_Titulo);
+        Label_consulta->setObjectName(u"Label_consulta"_s);
         Edit_consulta = new EditTexto(Painel_Titulo);
         Edit_consulta->setObjectName(u"Edit_consulta"_s);
         Edit_consulta->setMaximumWidth(300);
-        rotulo->setBuddy(Edit_consulta);
-        m_banda->addWidget(rotulo);
+        Label_consulta->setBuddy(Edit_consulta);
+        m_banda->addWidget(Label_consulta);
         m_banda->addWidget(Edit_consulta);
-        conecta(Edit_consulta, &QLineEdit::textChanged, this,
-                [this] { m_tabela->locate(opcoes.campoBusca, Edit_consulta->text(), true, true); });
+        ligaBusca(Edit_consulta, tabela, opcoes.campoBusca);
     }
     m_banda->addStretch(1);
     Sair = new QPushButton(u"&Sair"_s, Painel_Titulo);
@@ -102,6 +103,7 @@ bool FormCorrecao::gravaAlteracoes()
     aplicacao.nomeDaLinha = [campo = opcoes.campoNome](const db::RowView &linha) {
         return linha.value(campo).toString().trimmed();
     };
+    aplicacao.textoLinhasAlteradas = opcoes.textoLinhasAlteradas;
     m_recusada = !AplicaAlteracoes({m_tabela}, {}, aplicacao);
     return !m_recusada;
 }

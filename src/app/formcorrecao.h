@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -44,7 +46,8 @@ public:
     // --- components ---------------------------------------------------------
     QWidget *Painel_Titulo = nullptr;
     QLabel *lb_Titulo = nullptr;
-    EditTexto *Edit_consulta = nullptr; // only when the window searches
+    QLabel *Label_consulta = nullptr;   // only when the window searches
+    EditTexto *Edit_consulta = nullptr;
     QPushButton *Sair = nullptr;
     GradeLancamento *Grid_Correcao = nullptr;
 
@@ -54,6 +57,9 @@ public:
         QString campoBusca;   // the search box locates on this column
         QString rotuloBusca = QStringLiteral("CONSULTA POR FORNECEDOR");
         QString campoNome = QStringLiteral("NOME"); // names a refused row
+        // The text that tells the rows changed elsewhere by their names
+        // (app::textoLinhasAlteradas when not given).
+        std::function<QString(const QStringList &nomes)> textoLinhasAlteradas;
     } opcoes;
 
     // Builds what the options ask for and opens the dataset; the typed

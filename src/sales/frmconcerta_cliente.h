@@ -1,14 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
-
-class QLabel;
-class QPushButton;
-
-namespace app {
-class EditTexto;
-class GradeLancamento;
-} // namespace app
+#include "app/formcorrecao.h"
 
 namespace db {
 class Dataset;
@@ -17,8 +9,9 @@ class Dataset;
 namespace sales {
 
 // The customers' balances corrected by hand: the balance typed over in a
-// grid, every change written when the window closes.
-class FrmConcerta_Cliente : public app::Janela
+// grid, every change written when the window closes; a balance a sale or a
+// receipt moved at another workstation meanwhile is never overwritten.
+class FrmConcerta_Cliente : public app::FormCorrecao
 {
     Q_OBJECT
 
@@ -27,21 +20,8 @@ public:
 
     db::Dataset *Tb_Cliente = nullptr;
 
-    QLabel *Painel_Titulo = nullptr;
-    QLabel *Label_consulta = nullptr;
-    app::EditTexto *Edit_consulta = nullptr;
-    QWidget *DBNavigator1 = nullptr;
-    QPushButton *Sair = nullptr;
-    app::GradeLancamento *Grid_Clientes = nullptr;
-
     // A balance changed at another workstation since it was read.
     static QString textoDebitoAlterado(const QString &nome);
-    // A balance left empty.
-    static QString textoDebitoVazio();
-
-protected:
-    // Writes the balances typed; a refusal keeps the window open.
-    bool FormClose() override;
 };
 
 } // namespace sales

@@ -5,6 +5,7 @@
 // shows what the database holds now.
 
 #include "app/camposdb.h"
+#include "app/formcadastro.h"
 #include "app/frmprincipal.h"
 #include "app/gradelancamento.h"
 #include "db/dataset.h"
@@ -35,8 +36,8 @@ QString debito(Ambiente &amb, int cd)
 void digitaDebito(FrmConcerta_Cliente *w, int cliente, const QString &valor)
 {
     QVERIFY(w->Tb_Cliente->locate("CD_CLIENTE", cliente));
-    w->Grid_Clientes->setFocus();
-    w->Grid_Clientes->vaiParaColuna("DEBITO");
+    w->Grid_Correcao->setFocus();
+    w->Grid_Correcao->vaiParaColuna("DEBITO");
     digitaNoFoco(valor);
     tecla(w, Qt::Key_Return);
 }
@@ -45,7 +46,7 @@ QString celula(FrmConcerta_Cliente *w, int cliente)
 {
     for (int r = 0; r < w->Tb_Cliente->recordCount(); ++r) {
         if (w->Tb_Cliente->value(r, "CD_CLIENTE").toInt() == cliente)
-            return w->Grid_Clientes->model()->index(r, 3).data().toString();
+            return w->Grid_Correcao->model()->index(r, 3).data().toString();
     }
     return {};
 }
@@ -68,10 +69,10 @@ void TestConcertaClientes::balancesWrittenOnClose()
     auto *w = app::janela<FrmConcerta_Cliente>();
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("Manutenção de Clientes"));
-    QCOMPARE(w->Painel_Titulo->text(), QString("Manutenção de Clientes"));
+    QCOMPARE(w->lb_Titulo->text(), QString("Manutenção de Clientes"));
     QCOMPARE(w->Label_consulta->text(), QString("CONSULTA POR NOME"));
     QCOMPARE(w->Sair->text(), QString("&Sair"));
-    QAbstractItemModel *m = w->Grid_Clientes->model();
+    QAbstractItemModel *m = w->Grid_Correcao->model();
     QStringList titulos;
     for (int c = 0; c < m->columnCount(); ++c) {
         titulos << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -88,11 +89,11 @@ void TestConcertaClientes::balancesWrittenOnClose()
         // a balance left empty is not taken
         Mensagens msg;
         QVERIFY(w->Tb_Cliente->locate("CD_CLIENTE", 1));
-        w->Grid_Clientes->vaiParaColuna("DEBITO");
+        w->Grid_Correcao->vaiParaColuna("DEBITO");
         digitaNoFoco("5");
         tecla(w, Qt::Key_Backspace);
         tecla(w, Qt::Key_Return);
-        QCOMPARE(msg.textos(), QStringList({FrmConcerta_Cliente::textoDebitoVazio()}));
+        QCOMPARE(msg.textos(), QStringList({w->textoNumeroVazio("DEBITO")}));
         QVERIFY(w->Tb_Cliente->isEditing());
         QCOMPARE(w->Tb_Cliente->value("CD_CLIENTE").toInt(), 1);
         digitaNoFoco("0");
@@ -144,10 +145,12 @@ void TestConcertaClientes::aBalanceChangedElsewhereIsRefusedByName()
     QCOMPARE(celula(w, 1), QString("80,00"));
     QCOMPARE(celula(w, 2), QString("40,00"));
     QCOMPARE(celula(w, 3), QString("-5,00"));
+    // closing again asks whether to drop what is still typed; No writes it
     Mensagens msg;
+    msg.responde(QMessageBox::No);
     w->close();
     QTRY_VERIFY(!app::janela<FrmConcerta_Cliente>());
-    QCOMPARE(msg.textos(), QStringList());
+    QCOMPARE(msg.textos(), QStringList({app::FormCadastro::perguntaCancelamento()}));
     QCOMPARE(debito(amb, 1), QString("80.00"));
     QCOMPARE(debito(amb, 2), QString("40.00"));
     QCOMPARE(debito(amb, 3), QString("-5.00"));

@@ -1,6 +1,7 @@
 #include "app/camposdb.h"
 
 #include "app/janela.h"
+#include "app/mensagens.h"
 #include "app/planilha.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
@@ -9,8 +10,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,11 +132,23 @@ LigacaoCampo *liga(EditDecimal *edit, db::Dataset *ds, const QString &campo)
             return v ? v->toVariant() : QVariant();
         });
     l->aoAbrir = [edit, ds, campo] {
-        if (ds->hasField(campo) && ds->field(campo).kind == db::Field::Kind::Decimal)
-            edit->setDecimais(ds->field(campo).scale);
+        if (ds->hasField(campo))
+            ajustaAoCampo(edit, ds->field(campo));
     };
     QObject::connect(edit, &QLineEdit::textEdited, l, [l] { protege([l] { l->editado(); }); });
     return l;
+}
+
+void ajustaAoCampo(EditDecimal *edit, const db::Field &campo, bool decimaisDoCampo)
+{
+    if (campo.kind == db::Field::Kind::Decimal) {
+        if (decimaisDoCampo)
+            edit->setDecimais(campo.scale);
+        // a NUMERIC is kept in a 16-, 32- or 64-bit integer
+        edit->setDigitos(campo.length <= 2 ? 4 : campo.length <= 4 ? 9 : 18);
+    } else if (campo.kind == db::Field::Kind::Double) {
+        edit->setDigitos(15);
+    }
 }
 
 LigacaoCampo *liga(EditData *edit, db::Dataset *ds, const QString &campo)
@@ -318,30 +334,56 @@ CampoEscolha::CampoEscolha(QWidget *pai) : QWidget(pai)
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(1);
     m_editor = new QLineEdit(this);
-    m_editor->setReadOnly(true);
+    m_editor->setObjectName(QStringLiteral("editor"));
+    m_editor->setPlaceholderText(QStringLiteral("F2: lista"));
+    m_editor->setToolTip(QStringLiteral("Digite o código ou tecle F2 para escolher na lista"));
+    m_editor->installEventFilter(this);
     m_botao = new QToolButton(this);
+    m_botao->setObjectName(QStringLiteral("botao"));
     m_botao->setText(QStringLiteral("..."));
+    m_botao->setToolTip(QStringLiteral("Escolher na lista (F2)"));
     m_botao->setFocusPolicy(Qt::NoFocus);
+    m_nome = new QLabel(this);
+    m_nome->setObjectName(QStringLiteral("nome"));
+    m_nome->setVisible(false);
     h->addWidget(m_editor, 1);
     h->addWidget(m_botao);
+    h->addSpacing(6);
+    h->addWidget(m_nome, 3);
     setFocusProxy(m_editor);
     setFocusPolicy(Qt::StrongFocus);
     connect(m_botao, &QToolButton::clicked, this, [this] { protege([this] { escolhe(); }); });
+    connect(m_editor, &QLineEdit::textEdited, this, [this] { protege([this] { codigoDigitado(); }); });
+    connect(m_editor, &QLineEdit::editingFinished, this, [this] { protege([this] { codigoConfirmado(); }); });
 }
 
 void CampoEscolha::setLista(db::Dataset *lista, const QString &campoChave, const QString &titulo,
                             const QVector<Coluna> &colunas)
 {
+    if (m_lista)
+        disconnect(m_lista, nullptr, this, nullptr);
     m_lista = lista;
     m_campoChave = campoChave;
     m_titulo = titulo;
     m_colunas = colunas;
+    // the name follows the list when it is read (again)
+    connect(lista, &db::Dataset::opened, this, &CampoEscolha::mostraNome);
+    mostraNome();
+}
+
+void CampoEscolha::setCampoNome(const QString &campo)
+{
+    m_campoNome = campo;
+    m_nome->setVisible(!campo.isEmpty());
+    mostraNome();
 }
 
 void CampoEscolha::setChave(const QVariant &chave)
 {
     m_valor = chave;
+    m_anunciado = chave;
     m_editor->setText(chave.isValid() && !chave.isNull() ? chave.toString() : QString());
+    mostraNome();
 }
 
 QString CampoEscolha::texto() const
@@ -349,10 +391,56 @@ QString CampoEscolha::texto() const
     return m_editor->text();
 }
 
+void CampoEscolha::mostraNome()
+{
+    if (m_campoNome.isEmpty())
+        return;
+    QString nome;
+    if (m_lista && m_lista->isActive() && m_valor.isValid() && !m_valor.isNull())
+        nome = m_lista->lookup(m_campoChave, m_valor, m_campoNome).toString().trimmed();
+    m_nome->setText(nome);
+}
+
+void CampoEscolha::codigoDigitado()
+{
+    // the key follows the text as it is typed; the window hears of it when
+    // the field is left
+    const QString codigo = m_editor->text().trimmed();
+    m_valor = QVariant();
+    if (!codigo.isEmpty() && m_lista) {
+        if (!m_lista->isActive())
+            m_lista->open();
+        m_valor = m_lista->lookup(m_campoChave, codigo, m_campoChave);
+    }
+    mostraNome();
+}
+
+void CampoEscolha::codigoConfirmado()
+{
+    const bool igual = m_valor.isValid() == m_anunciado.isValid() && m_valor.toString() == m_anunciado.toString();
+    const QString codigo = m_editor->text().trimmed();
+    if (!codigo.isEmpty() && (!m_valor.isValid() || m_valor.isNull())) {
+        // not while the list is open, nor when another window took the focus
+        if (!m_lista || !isEnabled() || m_escolhendo || m_saidaParaOutraJanela)
+            return;
+        // the field keeps the code so that it can be mended
+        msg::informacao(QStringLiteral("Código não cadastrado: %1\nTecle F2 para escolher na lista.").arg(codigo));
+        m_editor->setFocus();
+        m_editor->selectAll();
+        return;
+    }
+    if (igual)
+        return;
+    m_anunciado = m_valor;
+    Q_EMIT escolhido();
+}
+
 bool CampoEscolha::escolhe()
 {
     if (!m_lista || !isEnabled())
         return false;
+    m_escolhendo = true;
+    const auto fim = qScopeGuard([this] { m_escolhendo = false; });
     const std::optional<QVariant> chave = escolheNaLista(m_lista, m_campoChave, m_valor, m_titulo, m_colunas, this);
     if (!chave)
         return false;
@@ -361,13 +449,20 @@ bool CampoEscolha::escolhe()
     return true;
 }
 
-void CampoEscolha::keyPressEvent(QKeyEvent *evento)
+bool CampoEscolha::eventFilter(QObject *alvo, QEvent *evento)
 {
-    if (evento->key() == Qt::Key_F2 || evento->key() == Qt::Key_Space) {
-        protege([this] { escolhe(); });
-        return;
+    if (alvo == m_editor && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        m_saidaParaOutraJanela = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
     }
-    QWidget::keyPressEvent(evento);
+    if (alvo == m_editor && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_F2 || tecla == Qt::Key_Space) {
+            protege([this] { escolhe(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(alvo, evento);
 }
 
 LigacaoCampo *liga(CampoEscolha *escolha, db::Dataset *ds, const QString &campo)
@@ -385,18 +480,18 @@ QWidget *DelegadoDados::createEditor(QWidget *pai, const QStyleOptionViewItem &,
 {
     const QVariant v = indice.data(Qt::EditRole);
     auto *modelo = qobject_cast<const db::DatasetModel *>(indice.model());
-    db::Field::Kind kind = db::Field::Kind::Text;
-    int largura = 0;
+    db::Field campo;
     if (modelo) {
-        const QString campo = modelo->columns()[indice.column()].field;
-        if (modelo->dataset()->hasField(campo)) {
-            kind = modelo->dataset()->field(campo).kind;
-            largura = modelo->dataset()->field(campo).length;
-        }
+        const QString nome = modelo->columns()[indice.column()].field;
+        if (modelo->dataset()->hasField(nome))
+            campo = modelo->dataset()->field(nome);
     }
+    const db::Field::Kind kind = campo.kind;
+    const int largura = campo.length;
     if (kind == db::Field::Kind::Decimal || kind == db::Field::Kind::Double) {
         auto *e = new EditDecimal(pai);
         e->setFrame(false);
+        ajustaAoCampo(e, campo);
         return e;
     }
     if (kind == db::Field::Kind::Date) {
@@ -546,14 +641,63 @@ void GradeDados::ajustaColunas()
     bool editavel = false;
     for (int i = 0; i < m->columns().size(); ++i) {
         const auto &c = m->columns()[i];
-        if (c.width > 0)
-            setColumnWidth(i, c.width * ch + 12);
+        setColumnWidth(i, larguraDaColuna(i) * ch + 12);
         if (!c.readOnly)
             editavel = true;
     }
     setEditTriggers(editavel ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::AnyKeyPressed)
                              : QAbstractItemView::NoEditTriggers);
+}
+
+int GradeDados::larguraDaColuna(int coluna) const
+{
+    const db::DatasetModel::Column &c = modelo()->columns()[coluna];
+    if (c.width > 0)
+        return c.width;
+    // what its values take: a date, an amount with its points, a code, a
+    // text up to a sensible width; never less than its title
+    int largura = 10;
+    const db::Dataset *ds = m_dataset;
+    if (ds && ds->hasField(c.field)) {
+        const db::Field &f = ds->field(c.field);
+        switch (f.kind) {
+        case db::Field::Kind::Date:
+            largura = 10;
+            break;
+        case db::Field::Kind::Decimal:
+        case db::Field::Kind::Double:
+            largura = 12;
+            break;
+        case db::Field::Kind::Integer:
+            largura = 6;
+            break;
+        case db::Field::Kind::Text:
+        case db::Field::Kind::Char:
+            largura = std::clamp(f.length, 2, 30);
+            break;
+        default:
+            break;
+        }
+        if (c.checkBox)
+            largura = 3;
+    }
+    return std::max(largura, static_cast<int>(c.title.size()) + 2);
+}
+
+QSize GradeDados::sizeHint() const
+{
+    // wide enough for every column
+    QSize s = QTableView::sizeHint();
+    int largura = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (verticalHeader()->isVisible())
+        largura += verticalHeader()->sizeHint().width();
+    for (int i = 0; model() && i < model()->columnCount(); ++i) {
+        if (!isColumnHidden(i))
+            largura += columnWidth(i);
+    }
+    s.setWidth(std::max(s.width(), largura));
+    return s;
 }
 
 QString GradeDados::campoAtual() const
@@ -614,7 +758,7 @@ DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const 
 {
     setObjectName(QStringLiteral("DialogoEscolha"));
     setWindowTitle(titulo);
-    resize(520, 420);
+    resize(640, 440);
     auto *v = new QVBoxLayout(this);
     m_busca = new EditTexto(this);
     m_busca->setObjectName(QStringLiteral("Busca"));
@@ -655,6 +799,18 @@ DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const 
         if (!t.isEmpty() && !campoBusca.isEmpty())
             protege([&] { lista->locate(campoBusca, t, true, true); });
     });
+    // the name (the column searched) takes the width the others leave
+    QHeaderView *titulos = m_grade->horizontalHeader();
+    titulos->setStretchLastSection(false);
+    const int nome = lista->model()->columnOf(campoBusca);
+    for (int i = 0; i < lista->model()->columnCount(); ++i) {
+        if (i == nome)
+            titulos->setSectionResizeMode(i, QHeaderView::Stretch);
+        else
+            m_grade->resizeColumnToContents(i);
+    }
+    if (nome < 0)
+        titulos->setStretchLastSection(true);
     m_grade->setFocus();
 }
 

@@ -251,7 +251,9 @@ void TestEntradaLeite::notANumberIsReported()
     tecla(w, Qt::Key_F4);
     escolhe(w, 3);
     tecla(w, Qt::Key_Return);
-    digita(w->Edit_Quantidade, "1,2-3");
+    // the box takes no such text from the keys any more ("1,23"); one put
+    // in by other means is still reported
+    w->Edit_Quantidade->setText("1,2-3");
     {
         Mensagens m;
         tecla(w, Qt::Key_Return); // leaving the field converts it

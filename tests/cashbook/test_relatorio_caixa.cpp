@@ -132,7 +132,7 @@ void TestRelatorioCaixa::dayWithoutPredecessor()
     auto *w = abreDia(amb, diasAtras(2));
     const QStringList linhas = imprime(w).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(linhas.mid(linhas.size() - 4),
-             QStringList({"resumo: SALDO ANTERIOR | R$ ", "resumo: TOTAL RECEBIMENTOS | R$ 0,00",
+             QStringList({"resumo: SALDO ANTERIOR | R$ 0,00", "resumo: TOTAL RECEBIMENTOS | R$ 0,00",
                           "resumo: TOTAL PAGAMENTOS | R$ 12,30", "resumo: SALDO ATUAL | R$ -12,30"}));
     QCOMPARE(cashbook::emReais(QVariant()), QString("R$ "));
 }

@@ -206,6 +206,7 @@ void TestLogin::unlimitedTriesAndEnterMovesOn()
 void TestLogin::closingWithoutAdmission()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     // a refused try, then the close box: nobody is admitted, the menu stays whole
     amb.conexao().execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'N')");
     Frm_Login login(amb.principal());
@@ -317,6 +318,7 @@ void TestLogin::gating()
     QFETCH(QStringList, escondidos);
     QFETCH(QStringList, inalcancaveis);
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     auto &c = amb.conexao();
     auto grava = [&](int grupo, const QString &menu, const QString &visivel) {
         c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (:G, :M, :V)",

@@ -77,8 +77,9 @@ FalhaAbertura explicaFalhaAbertura(const db::Error &erro, const QString &banco)
         // server's words when it is on the server
         const QFileInfo info(onde.arquivo);
         const bool local = onde.servidor.isEmpty();
-        const bool falta = local ? !info.exists() : mensagem.contains(QStringLiteral("No such file"));
-        const bool semPermissao = erro.hasCode(kSemPrivilegio) || erro.hasCode(kPastaDeTravas)
+        const bool recusado = erro.hasCode(kSemPrivilegio) || erro.hasCode(kPastaDeTravas);
+        const bool falta = !recusado && (local ? !info.exists() : mensagem.contains(QStringLiteral("No such file")));
+        const bool semPermissao = recusado
                                   || (local ? !info.isReadable() || !info.isWritable()
                                             : mensagem.contains(QStringLiteral("Permission denied")));
         const QString noServidor =

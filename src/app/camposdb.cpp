@@ -638,9 +638,12 @@ void GradeDados::ajustaColunas()
     if (!m)
         return;
     const int ch = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int elastica = m_elastica.isEmpty() ? -1 : m->columnOf(m_elastica);
+    horizontalHeader()->setStretchLastSection(elastica < 0);
     bool editavel = false;
     for (int i = 0; i < m->columns().size(); ++i) {
         const auto &c = m->columns()[i];
+        horizontalHeader()->setSectionResizeMode(i, i == elastica ? QHeaderView::Stretch : QHeaderView::Interactive);
         setColumnWidth(i, larguraDaColuna(i) * ch + 12);
         if (!c.readOnly)
             editavel = true;
@@ -698,6 +701,12 @@ QSize GradeDados::sizeHint() const
     }
     s.setWidth(std::max(s.width(), largura));
     return s;
+}
+
+void GradeDados::setColunaElastica(const QString &campo)
+{
+    m_elastica = campo;
+    ajustaColunas();
 }
 
 QString GradeDados::campoAtual() const
@@ -800,17 +809,7 @@ DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const 
             protege([&] { lista->locate(campoBusca, t, true, true); });
     });
     // the name (the column searched) takes the width the others leave
-    QHeaderView *titulos = m_grade->horizontalHeader();
-    titulos->setStretchLastSection(false);
-    const int nome = lista->model()->columnOf(campoBusca);
-    for (int i = 0; i < lista->model()->columnCount(); ++i) {
-        if (i == nome)
-            titulos->setSectionResizeMode(i, QHeaderView::Stretch);
-        else
-            m_grade->resizeColumnToContents(i);
-    }
-    if (nome < 0)
-        titulos->setStretchLastSection(true);
+    m_grade->setColunaElastica(campoBusca);
     m_grade->setFocus();
 }
 

@@ -211,6 +211,9 @@ public:
     void ajustaColunas();
     // Wide enough to show every column.
     QSize sizeHint() const override;
+    // The column that takes the width the others leave (a chooser's name);
+    // the last one does when none is given.
+    void setColunaElastica(const QString &campo);
 
     // The cursor and the cell being typed (rows typed into a grid: see
     // GradeLancamento).
@@ -240,6 +243,7 @@ private:
     QAction *m_exportar;
 
     QPointer<db::Dataset> m_dataset;
+    QString m_elastica;
     bool m_sincronizando = false;
     int m_mudando = 0;
 };

@@ -90,7 +90,10 @@ public:
             }
             return Acceptable;
         case EditDecimal::Exame::ForaDoLimite:
-            m_edit->avisaForaDoLimite();
+            // said when the user brings it, not when the box checks what
+            // it holds
+            if (texto != m_edit->m_textoMostrado)
+                m_edit->avisaForaDoLimite();
             return Invalid;
         case EditDecimal::Exame::Recusado:
             break;
@@ -107,6 +110,7 @@ EditDecimal::EditDecimal(QWidget *pai, int decimais) : QLineEdit(pai), m_decimai
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new ValidadorDecimal(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_textoMostrado = t;
         if (!t.contains(u','))
             m_virgulaDoPonto = false;
     });
@@ -312,7 +316,8 @@ std::optional<db::Decimal> EditDecimal::valor() const
         if (l->inteiros.isEmpty() && l->fracao.isEmpty())
             return std::nullopt; // only a sign
         const QString numero = (l->negativo ? QStringLiteral("-") : QString())
-                               + (l->inteiros.isEmpty() ? QStringLiteral("0") : l->inteiros) + u'.' + l->fracao;
+                               + (l->inteiros.isEmpty() ? QStringLiteral("0") : l->inteiros)
+                               + (l->fracao.isEmpty() ? QString() : u'.' + l->fracao);
         if (const auto d = db::Decimal::parse(numero))
             return d->rescaled(m_decimais);
     }
@@ -471,23 +476,25 @@ EditMascara::EditMascara(const QString &mascara, QWidget *pai) : QLineEdit(pai)
 {
     const db::Document tipo = db::documentOfMask(mascara);
     if (tipo != db::Document::None) {
-        m_padroes = db::documentPatterns(tipo);
+        usaPadroes(db::documentPatterns(tipo));
     } else {
         QString p = mascara.section(u';', 0, 0);
         p.replace(u'0', u'9');
-        m_padroes = {p};
+        usaPadroes({p});
     }
-    for (const QString &p : std::as_const(m_padroes))
-        m_maximo = std::max(m_maximo, static_cast<int>(p.count(u'9')));
-    connect(this, &QLineEdit::textEdited, this, &EditMascara::reformata);
 }
 
-EditMascara::EditMascara(db::Document tipo, QWidget *pai)
-    : EditMascara(db::documentPatterns(tipo).value(0), pai)
+EditMascara::EditMascara(db::Document tipo, QWidget *pai) : QLineEdit(pai)
 {
-    m_padroes = db::documentPatterns(tipo);
-    for (const QString &p : std::as_const(m_padroes))
+    usaPadroes(db::documentPatterns(tipo));
+}
+
+void EditMascara::usaPadroes(const QStringList &padroes)
+{
+    m_padroes = padroes;
+    for (const QString &p : padroes)
         m_maximo = std::max(m_maximo, static_cast<int>(p.count(u'9')));
+    connect(this, &QLineEdit::textEdited, this, &EditMascara::reformata);
 }
 
 QString EditMascara::digitos() const

@@ -104,6 +104,7 @@ private:
     // thousands point
     bool m_virgulaDoPonto = false;
     bool m_avisoPendente = false;
+    QString m_textoMostrado; // the last text the box took
 };
 
 // A date that may be empty; two-digit years are read as 1950–2049.
@@ -159,6 +160,7 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
+    void usaPadroes(const QStringList &padroes);
     void reformata();
 
     QStringList m_padroes;

@@ -339,9 +339,9 @@ CampoEscolha::CampoEscolha(QWidget *pai) : QWidget(pai)
     m_nome = new QLabel(this);
     m_nome->setObjectName(QStringLiteral("nome"));
     m_nome->setVisible(false);
+    m_nome->setContentsMargins(6, 0, 0, 0);
     h->addWidget(m_editor, 1);
     h->addWidget(m_botao);
-    h->addSpacing(6);
     h->addWidget(m_nome, 3);
     setFocusProxy(m_editor);
     setFocusPolicy(Qt::StrongFocus);

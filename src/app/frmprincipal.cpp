@@ -52,7 +52,7 @@ void mostraFilha(QWidget *janela, bool maximizada)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(janela->windowTitle());
     sub->setWindowIcon(iconePrograma());
-    if (!maximizada) {
+    if (!maximizada && janela->sizeHint().isValid()) {
         // the size the window asked for, but never less than its contents
         // take (a grid shows all its columns), within the main window
         const QSize moldura = sub->sizeHint() - janela->sizeHint();

@@ -279,6 +279,7 @@ void TestCampos::decimalEditShowsWhatItStores_data()
     QTest::newRow("12,345 on three decimals") << p << "12,345" << "" << "12,345" << "12.345" << 0;
     QTest::newRow("a point is the keypad's comma") << f << "1234.5" << "" << "1234,5" << "1234.50" << 0;
     QTest::newRow("no second separator") << f << "12.5.3" << "" << "12,53" << "12.53" << 0;
+    QTest::newRow("a comma with no decimals yet") << f << "12," << "" << "12," << "12.00" << 0;
     QTest::newRow("millions") << f << "1.234.567,89" << "" << "1.234.567,89" << "1234567.89" << 0;
     QTest::newRow("1e20 typed: letters never enter") << f << "1e20" << "" << "120" << "120.00" << 0;
     QTest::newRow("1e20 pasted: no number") << f << "" << "1e20" << "" << "" << 0;

@@ -60,7 +60,7 @@ CREATE TABLE FORNECEDOR (
     ENDERECO            VARCHAR(60),
     CIDADE              VARCHAR(40),
     CONTATO             VARCHAR(40),
-    TELEFONE            VARCHAR(10),
+    TELEFONE            VARCHAR(11),    /* digits only: 10, or 11 for a mobile */
     CPF                 VARCHAR(11),
     RG                  VARCHAR(11),
     AG                  VARCHAR(8),
@@ -87,7 +87,7 @@ CREATE TABLE CLIENTE (
     CEP                 VARCHAR(8),
     CPF_CGC             VARCHAR(14),
     RG                  VARCHAR(10),
-    TELEFONE            VARCHAR(10),
+    TELEFONE            VARCHAR(11),    /* digits only: 10, or 11 for a mobile */
     AUTORIZACAO         VARCHAR(60),
     PRAZO               INTEGER,
     DEBITO              NUMERIC(15,2) DEFAULT 0 NOT NULL,

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-translations-l10n     # Qt's own dialogs and tool tips in Portuguese
     firebird-dev libfbclient2
     firebird3.0-server-core   # the embedded engine (libEngine12)
     firebird3.0-server        # the server binary for several workstations and its tests

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 
@@ -78,6 +80,15 @@ Frm_Login::Frm_Login(app::FrmPrincipal &principal) : app::Dialogo(&principal), m
     Image3->setFocusPolicy(Qt::NoFocus);
     g->addWidget(Image3, 1, 3, 2, 1);
     app::conecta(Image3, &QToolButton::clicked, this, [this] { Image3Click(); });
+    // leaving without logging in, as the close box does
+    Bt_Cancelar = new QPushButton(u"Cancelar"_s, this);
+    Bt_Cancelar->setObjectName(u"Bt_Cancelar"_s);
+    Bt_Cancelar->setFocusPolicy(Qt::NoFocus);
+    Bt_Cancelar->setAutoDefault(false);
+    g->addWidget(Bt_Cancelar, 3, 2, 1, 2, Qt::AlignRight);
+    connect(Bt_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // wide enough for the whole title in the frame (its buttons beside it)
+    setMinimumWidth(std::max(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 160));
 
     T_Usuario = new db::Dataset(principal.DB_Corvena, u"SELECT * FROM USUARIO"_s, this);
     T_Usuario->setObjectName(u"T_Usuario"_s);
@@ -89,6 +100,14 @@ Frm_Login::Frm_Login(app::FrmPrincipal &principal) : app::Dialogo(&principal), m
 }
 
 Frm_Login::~Frm_Login() = default;
+
+void Frm_Login::showEvent(QShowEvent *evento)
+{
+    app::Dialogo::showEvent(evento);
+    // in the middle of the screen: the main window is not shown yet
+    if (const QScreen *tela = screen())
+        move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
 
 void Frm_Login::FormCreate()
 {

@@ -4,6 +4,7 @@
 
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 namespace db {
@@ -30,6 +31,7 @@ public:
     app::EditTexto *E_Usuario = nullptr;
     app::EditTexto *E_Senha = nullptr;
     QToolButton *Image3 = nullptr;
+    QPushButton *Bt_Cancelar = nullptr;
     db::Dataset *T_Usuario = nullptr;
     db::Dataset *T_Acesso = nullptr;
 
@@ -43,6 +45,7 @@ public Q_SLOTS:
 
 protected:
     bool FormClose() override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     void FormCreate();

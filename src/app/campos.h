@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/decimal.h"
+#include "db/documentformat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,8 +37,14 @@ private:
     bool m_maiusculas = true;
 };
 
-// A decimal amount with the Brazilian comma: "." typed becomes ",";
-// thousands points are accepted when the text is read.
+// A decimal amount with the Brazilian comma. The box never holds a text
+// that is no number of its column: a typed "." is the decimal comma (the
+// numeric keypad's key), and becomes a thousands point when what follows
+// shows it was one ("1.234,5"); a second separator, a decimal beyond the
+// column's, a letter or a minus sign past the start are refused. A typed
+// or pasted value beyond the column's range is refused with a message. What
+// the box shows always reads as the value it stores (on leaving it, a lone
+// sign goes and a decimal point left as "." becomes the comma).
 class EditDecimal : public QLineEdit
 {
     Q_OBJECT
@@ -46,8 +53,12 @@ public:
     explicit EditDecimal(QWidget *pai = nullptr, int decimais = 2);
     int decimais() const { return m_decimais; }
     void setDecimais(int d) { m_decimais = d; }
-    // Empty when the box is blank; the number otherwise (what cannot be
-    // read is 0, as ValorDoTexto reads it).
+    // Digits the column holds in all, decimals included (18 by default: a
+    // 64-bit column); the integer part takes the rest.
+    int digitos() const { return m_digitos; }
+    void setDigitos(int n) { m_digitos = n; }
+    // Empty when the box is blank (or holds only a sign); the number
+    // otherwise (what cannot be read is 0, as ValorDoTexto reads it).
     std::optional<db::Decimal> valor() const;
     db::Decimal valorOuZero() const;
     // The number typed, read strictly: empty when the box is blank; a text
@@ -58,12 +69,42 @@ public:
     // Shows thousands points and fixed decimals when not editing.
     void setFormatoExibicao(const QString &formato) { m_formato = formato; }
 
+    // How a text in the box reads: the number's digits, or nothing when the
+    // text is no number written the Brazilian way (a second separator,
+    // misplaced thousands points, a letter). A point alone is the decimal
+    // point unless one to three digits come before it and exactly three
+    // after it ("1.234" is a thousand and more, "1.23" a little more than
+    // one).
+    struct Leitura
+    {
+        bool negativo = false;
+        QString inteiros; // without thousands points
+        QString fracao;
+    };
+    static std::optional<Leitura> le(const QString &texto);
+    // The message that refuses a value beyond the range.
+    QString textoForaDoLimite() const;
+
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
+    enum class Exame { Aceito, Recusado, ForaDoLimite };
+    Exame examina(const QString &texto) const;
+    // Replaces the whole text as an edit of the user (undo, textEdited).
+    void trocaTexto(const QString &texto, int cursor);
+    void avisaForaDoLimite();
+    void reescreve();
+
+    friend class ValidadorDecimal;
     int m_decimais;
+    int m_digitos = 18;
     QString m_formato;
+    // the comma in the box was typed as "."; it may yet turn out to be a
+    // thousands point
+    bool m_virgulaDoPonto = false;
+    bool m_avisoPendente = false;
+    QString m_textoMostrado; // the last text the box took
 };
 
 // A date that may be empty; two-digit years are read as 1950–2049.
@@ -96,15 +137,35 @@ private:
     QToolButton *m_botao;
 };
 
-// A masked text (CPF, telephone) whose value is only its digits.
+// A tax number, postal code or telephone: digits typed or pasted, with or
+// without their punctuation, shown punctuated as they are typed; its value
+// is only its digits, as they are stored. A telephone takes 10 or 11 digits
+// ("(35)3421-1000", "(35)99123-4567").
 class EditMascara : public QLineEdit
 {
     Q_OBJECT
 
 public:
+    // An edit mask as the registries give it ("999.999.999-99;0;_",
+    // "(99)9999-9999;0;_", "99999-999;0;_"); a telephone mask takes mobile
+    // numbers too.
     EditMascara(const QString &mascara, QWidget *pai = nullptr);
+    EditMascara(db::Document tipo, QWidget *pai = nullptr);
     QString digitos() const;
     void setDigitos(const QString &digitos);
+    // The most digits it takes.
+    int maximoDigitos() const { return m_maximo; }
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void usaPadroes(const QStringList &padroes);
+    void reformata();
+
+    QStringList m_padroes;
+    int m_maximo = 0;
+    bool m_formatando = false;
 };
 
 // "S" when ticked, "N" otherwise.

@@ -1,20 +1,17 @@
 #include "app/camposdb.h"
 
 #include "app/janela.h"
-#include "app/planilha.h"
+#include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
 
-#include <QActionEvent>
-#include <QApplication>
 #include <QBuffer>
-#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QHeaderView>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
@@ -129,11 +126,23 @@ LigacaoCampo *liga(EditDecimal *edit, db::Dataset *ds, const QString &campo)
             return v ? v->toVariant() : QVariant();
         });
     l->aoAbrir = [edit, ds, campo] {
-        if (ds->hasField(campo) && ds->field(campo).kind == db::Field::Kind::Decimal)
-            edit->setDecimais(ds->field(campo).scale);
+        if (ds->hasField(campo))
+            ajustaAoCampo(edit, ds->field(campo));
     };
     QObject::connect(edit, &QLineEdit::textEdited, l, [l] { protege([l] { l->editado(); }); });
     return l;
+}
+
+void ajustaAoCampo(EditDecimal *edit, const db::Field &campo, bool decimaisDoCampo)
+{
+    if (campo.kind == db::Field::Kind::Decimal) {
+        if (decimaisDoCampo)
+            edit->setDecimais(campo.scale);
+        // a NUMERIC is kept in a 16-, 32- or 64-bit integer
+        edit->setDigitos(campo.length <= 2 ? 4 : campo.length <= 4 ? 9 : 18);
+    } else if (campo.kind == db::Field::Kind::Double) {
+        edit->setDigitos(15);
+    }
 }
 
 LigacaoCampo *liga(EditData *edit, db::Dataset *ds, const QString &campo)
@@ -329,22 +338,125 @@ CampoEscolha::CampoEscolha(QWidget *pai) : QWidget(pai)
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(1);
     m_editor = new QLineEdit(this);
-    m_editor->setReadOnly(true);
+    m_editor->setObjectName(QStringLiteral("editor"));
+    m_editor->setPlaceholderText(QStringLiteral("F2: lista"));
+    m_editor->setToolTip(QStringLiteral("Digite o código ou tecle F2 para escolher na lista"));
+    m_editor->installEventFilter(this);
     m_botao = new QToolButton(this);
+    m_botao->setObjectName(QStringLiteral("botao"));
     m_botao->setText(QStringLiteral("..."));
+    m_botao->setToolTip(QStringLiteral("Escolher na lista (F2)"));
     m_botao->setFocusPolicy(Qt::NoFocus);
+    m_nome = new QLabel(this);
+    m_nome->setObjectName(QStringLiteral("nome"));
+    m_nome->setVisible(false);
+    m_nome->setContentsMargins(6, 0, 0, 0);
     h->addWidget(m_editor, 1);
     h->addWidget(m_botao);
+    h->addWidget(m_nome, 3);
     setFocusProxy(m_editor);
     setFocusPolicy(Qt::StrongFocus);
-    m_editor->installEventFilter(this);
     connect(m_botao, &QToolButton::clicked, this, [this] { protege([this] { escolhe(); }); });
+    connect(m_editor, &QLineEdit::textEdited, this, [this] { protege([this] { codigoDigitado(); }); });
+    connect(m_editor, &QLineEdit::editingFinished, this, [this] { protege([this] { codigoConfirmado(); }); });
 }
 
-bool CampoEscolha::eventFilter(QObject *objeto, QEvent *evento)
+void CampoEscolha::setLista(db::Dataset *lista, const QString &campoChave, const QString &titulo,
+                            const QVector<Coluna> &colunas)
+{
+    if (m_lista)
+        disconnect(m_lista, nullptr, this, nullptr);
+    m_lista = lista;
+    m_campoChave = campoChave;
+    m_titulo = titulo;
+    m_colunas = colunas;
+    // the name follows the list when it is read (again)
+    connect(lista, &db::Dataset::opened, this, &CampoEscolha::mostraNome);
+    mostraNome();
+}
+
+void CampoEscolha::setCampoNome(const QString &campo)
+{
+    m_campoNome = campo;
+    m_nome->setVisible(!campo.isEmpty());
+    mostraNome();
+}
+
+void CampoEscolha::setChave(const QVariant &chave)
+{
+    m_valor = chave;
+    m_anunciado = chave;
+    m_editor->setText(chave.isValid() && !chave.isNull() ? chave.toString() : QString());
+    mostraNome();
+}
+
+QString CampoEscolha::texto() const
+{
+    return m_editor->text();
+}
+
+void CampoEscolha::mostraNome()
+{
+    if (m_campoNome.isEmpty())
+        return;
+    QString nome;
+    if (m_lista && m_lista->isActive() && m_valor.isValid() && !m_valor.isNull())
+        nome = m_lista->lookup(m_campoChave, m_valor, m_campoNome).toString().trimmed();
+    m_nome->setText(nome);
+}
+
+void CampoEscolha::codigoDigitado()
+{
+    // the key follows the text as it is typed; the window hears of it when
+    // the field is left
+    const QString codigo = m_editor->text().trimmed();
+    m_valor = QVariant();
+    if (!codigo.isEmpty() && m_lista) {
+        if (!m_lista->isActive())
+            m_lista->open();
+        m_valor = m_lista->lookup(m_campoChave, codigo, m_campoChave);
+    }
+    mostraNome();
+}
+
+void CampoEscolha::codigoConfirmado()
+{
+    const bool igual = m_valor.isValid() == m_anunciado.isValid() && m_valor.toString() == m_anunciado.toString();
+    const QString codigo = m_editor->text().trimmed();
+    if (!codigo.isEmpty() && (!m_valor.isValid() || m_valor.isNull())) {
+        // not while the list is open, nor when another window took the focus
+        if (!m_lista || !isEnabled() || m_escolhendo || m_saidaParaOutraJanela)
+            return;
+        // the field keeps the code so that it can be mended
+        msg::informacao(QStringLiteral("Código não cadastrado: %1\nTecle F2 para escolher na lista.").arg(codigo));
+        m_editor->setFocus();
+        m_editor->selectAll();
+        return;
+    }
+    if (igual)
+        return;
+    m_anunciado = m_valor;
+    Q_EMIT escolhido();
+}
+
+bool CampoEscolha::escolhe()
+{
+    if (!m_lista || !isEnabled())
+        return false;
+    m_escolhendo = true;
+    const auto fim = qScopeGuard([this] { m_escolhendo = false; });
+    const std::optional<QVariant> chave = escolheNaLista(m_lista, m_campoChave, m_valor, m_titulo, m_colunas, this);
+    if (!chave)
+        return false;
+    setChave(*chave);
+    Q_EMIT escolhido();
+    return true;
+}
+
+bool CampoEscolha::eventFilter(QObject *alvo, QEvent *evento)
 {
     // Delete and Backspace take a choice back, before the text box takes them
-    if (objeto == m_editor && m_limpavel && evento->type() == QEvent::KeyPress && isEnabled()) {
+    if (alvo == m_editor && m_limpavel && evento->type() == QEvent::KeyPress && isEnabled()) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
             setChave(QVariant());
@@ -352,7 +464,7 @@ bool CampoEscolha::eventFilter(QObject *objeto, QEvent *evento)
             return true;
         }
     }
-    if (m_abreAoEntrar && objeto == m_editor && evento->type() == QEvent::FocusIn) {
+    if (m_abreAoEntrar && alvo == m_editor && evento->type() == QEvent::FocusIn) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
             && motivo != Qt::MenuBarFocusReason) {
@@ -363,48 +475,18 @@ bool CampoEscolha::eventFilter(QObject *objeto, QEvent *evento)
             });
         }
     }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-void CampoEscolha::setLista(db::Dataset *lista, const QString &campoChave, const QString &titulo,
-                            const QVector<Coluna> &colunas)
-{
-    m_lista = lista;
-    m_campoChave = campoChave;
-    m_titulo = titulo;
-    m_colunas = colunas;
-}
-
-void CampoEscolha::setChave(const QVariant &chave)
-{
-    m_valor = chave;
-    m_editor->setText(chave.isValid() && !chave.isNull() ? chave.toString() : QString());
-}
-
-QString CampoEscolha::texto() const
-{
-    return m_editor->text();
-}
-
-bool CampoEscolha::escolhe()
-{
-    if (!m_lista || !isEnabled())
-        return false;
-    const std::optional<QVariant> chave = escolheNaLista(m_lista, m_campoChave, m_valor, m_titulo, m_colunas, this);
-    if (!chave)
-        return false;
-    setChave(*chave);
-    Q_EMIT escolhido();
-    return true;
-}
-
-void CampoEscolha::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_F2 || evento->key() == Qt::Key_Space) {
-        protege([this] { escolhe(); });
-        return;
+    if (alvo == m_editor && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        m_saidaParaOutraJanela = motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
     }
-    QWidget::keyPressEvent(evento);
+    if (alvo == m_editor && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_F2 || tecla == Qt::Key_Space) {
+            protege([this] { escolhe(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(alvo, evento);
 }
 
 void CampoEscolha::setLimpavel(bool on)
@@ -423,240 +505,13 @@ LigacaoCampo *liga(CampoEscolha *escolha, db::Dataset *ds, const QString &campo)
 
 // ---------------------------------------------------------------------------
 
-QWidget *DelegadoDados::createEditor(QWidget *pai, const QStyleOptionViewItem &, const QModelIndex &indice) const
-{
-    const QVariant v = indice.data(Qt::EditRole);
-    auto *modelo = qobject_cast<const db::DatasetModel *>(indice.model());
-    db::Field::Kind kind = db::Field::Kind::Text;
-    int largura = 0;
-    if (modelo) {
-        const QString campo = modelo->columns()[indice.column()].field;
-        if (modelo->dataset()->hasField(campo)) {
-            kind = modelo->dataset()->field(campo).kind;
-            largura = modelo->dataset()->field(campo).length;
-        }
-    }
-    if (kind == db::Field::Kind::Decimal || kind == db::Field::Kind::Double) {
-        auto *e = new EditDecimal(pai);
-        e->setFrame(false);
-        return e;
-    }
-    if (kind == db::Field::Kind::Date) {
-        auto *e = new EditData(pai);
-        return e;
-    }
-    auto *e = new EditTexto(pai);
-    e->setFrame(false);
-    if (kind == db::Field::Kind::Integer)
-        e->setValidator(nullptr);
-    if ((kind == db::Field::Kind::Text || kind == db::Field::Kind::Char) && largura > 0)
-        e->setMaxLength(largura);
-    return e;
-}
-
-void DelegadoDados::setEditorData(QWidget *editor, const QModelIndex &indice) const
-{
-    const QVariant v = indice.data(Qt::EditRole);
-    if (auto *d = qobject_cast<EditDecimal *>(editor)) {
-        d->setValor(v.isValid() && !v.isNull() ? std::optional(db::Decimal::fromVariant(v, d->decimais()))
-                                               : std::nullopt);
-    } else if (auto *dt = qobject_cast<EditData *>(editor)) {
-        dt->setData(v.toDate());
-    } else if (auto *t = qobject_cast<QLineEdit *>(editor)) {
-        t->setText(v.toString().trimmed());
-    }
-}
-
-void DelegadoDados::setModelData(QWidget *editor, QAbstractItemModel *modelo, const QModelIndex &indice) const
-{
-    protege([&] {
-        if (auto *d = qobject_cast<EditDecimal *>(editor)) {
-            const auto v = d->valor();
-            modelo->setData(indice, v ? v->toVariant() : QVariant(), Qt::EditRole);
-        } else if (auto *dt = qobject_cast<EditData *>(editor)) {
-            modelo->setData(indice, dt->data().isValid() ? QVariant(dt->data()) : QVariant(), Qt::EditRole);
-        } else if (auto *t = qobject_cast<QLineEdit *>(editor)) {
-            modelo->setData(indice, t->text().isEmpty() ? QVariant() : QVariant(t->text()), Qt::EditRole);
-        }
-    });
-}
-
-// ---------------------------------------------------------------------------
-
-GradeDados::GradeDados(QWidget *pai) : QTableView(pai)
-{
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAlternatingRowColors(true);
-    // rows of one fixed height: a list of thousands of rows lays out at once
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setVisible(false);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setHighlightSections(false);
-    setItemDelegate(new DelegadoDados(this));
-    setTabKeyNavigation(false);
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (i.isValid())
-            Q_EMIT duploClique();
-    });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) {
-        if (auto *m = modelo(); m && s < m->columns().size())
-            Q_EMIT tituloClicado(m->columns()[s].field);
-    });
-    m_separador = new QAction(this);
-    m_separador->setSeparator(true);
-    m_exportar = new QAction(QStringLiteral("Exportar para planilha (CSV)…"), this);
-    m_exportar->setObjectName(QStringLiteral("Exportar_Planilha"));
-    connect(m_exportar, &QAction::triggered, this, [this] { protege([this] { exportaParaPlanilha(this); }); });
-    addAction(m_separador);
-    addAction(m_exportar);
-}
-
-void GradeDados::contextMenuEvent(QContextMenuEvent *evento)
-{
-    // the window's actions, if any, then the export (a leading separator
-    // is not drawn)
-    QMenu::exec(actions(), evento->globalPos(), nullptr, this);
-}
-
-void GradeDados::actionEvent(QActionEvent *evento)
-{
-    QTableView::actionEvent(evento);
-    // the window's own actions come first, the export last
-    if (evento->type() == QEvent::ActionAdded && evento->action() != m_separador && evento->action() != m_exportar
-        && actions().constLast() != m_exportar) {
-        removeAction(m_separador);
-        removeAction(m_exportar);
-        addAction(m_separador);
-        addAction(m_exportar);
-    }
-}
-
-db::DatasetModel *GradeDados::modelo() const
-{
-    return m_dataset ? m_dataset->model() : nullptr;
-}
-
-void GradeDados::setDataset(db::Dataset *ds)
-{
-    m_dataset = ds;
-    setModel(ds->model());
-    // While the rows change, the view moves its current row by itself; that
-    // must not move the dataset (it would post the row being edited).
-    auto *m = ds->model();
-    auto inicio = [this] { ++m_mudando; };
-    auto fim = [this] {
-        if (m_mudando > 0)
-            --m_mudando;
-        segueDataset();
-    };
-    connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, inicio);
-    connect(m, &QAbstractItemModel::rowsInserted, this, fim);
-    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, inicio);
-    connect(m, &QAbstractItemModel::rowsRemoved, this, fim);
-    connect(m, &QAbstractItemModel::layoutAboutToBeChanged, this, inicio);
-    connect(m, &QAbstractItemModel::layoutChanged, this, fim);
-    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, inicio);
-    connect(m, &QAbstractItemModel::modelReset, this, fim);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                if (m_sincronizando || m_mudando > 0 || !m_dataset || !atual.isValid())
-                    return;
-                if (atual.row() != m_dataset->recNo())
-                    protege([&] { m_dataset->setRecNo(atual.row()); });
-                segueDataset();
-            });
-    connect(ds, &db::Dataset::scrolled, this, &GradeDados::segueDataset);
-    connect(ds, &db::Dataset::rowsChanged, this, &GradeDados::segueDataset);
-    connect(ds, &db::Dataset::opened, this, [this] {
-        ajustaColunas();
-        segueDataset();
-    });
-    connect(ds->model(), &QAbstractItemModel::modelReset, this, &GradeDados::ajustaColunas);
-    ajustaColunas();
-    segueDataset();
-}
-
-void GradeDados::ajustaColunas()
-{
-    auto *m = modelo();
-    if (!m)
-        return;
-    const int ch = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    bool editavel = false;
-    for (int i = 0; i < m->columns().size(); ++i) {
-        const auto &c = m->columns()[i];
-        if (c.width > 0)
-            setColumnWidth(i, c.width * ch + 12);
-        if (!c.readOnly)
-            editavel = true;
-    }
-    setEditTriggers(editavel ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed)
-                             : QAbstractItemView::NoEditTriggers);
-}
-
-QString GradeDados::campoAtual() const
-{
-    auto *m = modelo();
-    const QModelIndex i = currentIndex();
-    if (!m || !i.isValid() || i.column() >= m->columns().size())
-        return {};
-    return m->columns()[i.column()].field;
-}
-
-void GradeDados::confirmaEdicao()
-{
-    QWidget *editor = indexWidget(currentIndex());
-    if (!editor)
-        return;
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
-void GradeDados::vaiParaColuna(const QString &campo)
-{
-    auto *m = modelo();
-    if (!m)
-        return;
-    const int coluna = m->columnOf(campo);
-    const int linha = currentIndex().isValid() ? currentIndex().row() : (m_dataset ? m_dataset->recNo() : -1);
-    if (coluna < 0 || linha < 0 || linha >= m->rowCount())
-        return;
-    setCurrentIndex(m->index(linha, coluna));
-}
-
-bool GradeDados::temFoco() const
-{
-    QWidget *foco = QApplication::focusWidget();
-    return foco && (foco == this || isAncestorOf(foco));
-}
-
-void GradeDados::segueDataset()
-{
-    if (!m_dataset || !selectionModel() || m_mudando > 0)
-        return;
-    const int linha = m_dataset->recNo();
-    const QModelIndex atual = currentIndex();
-    if (linha < 0 || (atual.isValid() && atual.row() == linha))
-        return;
-    m_sincronizando = true;
-    const int coluna = atual.isValid() ? atual.column() : 0;
-    setCurrentIndex(model()->index(linha, coluna));
-    m_sincronizando = false;
-}
-
-// ---------------------------------------------------------------------------
-
 DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const QVector<CampoEscolha::Coluna> &colunas,
                                QWidget *pai)
     : QDialog(pai)
 {
     setObjectName(QStringLiteral("DialogoEscolha"));
     setWindowTitle(titulo);
-    resize(520, 420);
+    resize(640, 440);
     auto *v = new QVBoxLayout(this);
     m_busca = new EditTexto(this);
     m_busca->setObjectName(QStringLiteral("Busca"));
@@ -697,6 +552,8 @@ DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const 
         if (!t.isEmpty() && !campoBusca.isEmpty())
             protege([&] { lista->locate(campoBusca, t, true, true); });
     });
+    // the name (the column searched) takes the width the others leave
+    m_grade->setColunaElastica(campoBusca);
     m_grade->setFocus();
 }
 

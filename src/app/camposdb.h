@@ -16,6 +16,7 @@
 namespace db {
 class Dataset;
 class DatasetModel;
+struct Field;
 } // namespace db
 
 class QLabel;
@@ -63,6 +64,10 @@ LigacaoCampo *ligacaoDe(QWidget *widget);
 // their limit.
 LigacaoCampo *liga(EditTexto *edit, db::Dataset *ds, const QString &campo);
 LigacaoCampo *liga(EditDecimal *edit, db::Dataset *ds, const QString &campo);
+// The decimals and the range of a decimal edit from its column: a NUMERIC's
+// decimals, and the digits its storage holds (4, 9 or 18); a DOUBLE
+// PRECISION keeps the edit's decimals and takes 15 digits.
+void ajustaAoCampo(EditDecimal *edit, const db::Field &campo, bool decimaisDoCampo = true);
 LigacaoCampo *liga(EditData *edit, db::Dataset *ds, const QString &campo);
 // Stores only the digits.
 LigacaoCampo *liga(EditMascara *edit, db::Dataset *ds, const QString &campo);
@@ -123,8 +128,12 @@ private:
 };
 LigacaoCampo *liga(ComboLookup *lookup, db::Dataset *ds, const QString &campo);
 
-// A key chosen in a selection dialog: shows the key (or a description) and
-// opens the dialog with its button or F2/space.
+// A key chosen in a selection dialog, or typed: the code typed is looked
+// up in the list as it is typed (chave() follows it) and taken when the
+// field is left (escolhido), a code the list does not hold is refused with
+// a message; F2, the blank or the button opens the dialog. The field says
+// so when empty. It may show a column of the chosen row (its name) beside
+// the code.
 class CampoEscolha : public QWidget
 {
     Q_OBJECT
@@ -137,10 +146,15 @@ public:
     };
     explicit CampoEscolha(QWidget *pai = nullptr);
     void setLista(db::Dataset *lista, const QString &campoChave, const QString &titulo, const QVector<Coluna> &colunas);
+    // The column of the list shown beside the code ("NOME").
+    void setCampoNome(const QString &campo);
     QVariant chave() const { return m_valor; }
     void setChave(const QVariant &chave);
     QString texto() const;
+    QLineEdit *editor() const { return m_editor; }
     QToolButton *botao() const { return m_botao; }
+    // The name shown beside the code (a label, empty without setCampoNome).
+    QLabel *nome() const { return m_nome; }
     // Opens the selection dialog; true when a row was chosen.
     bool escolhe();
     // A choice that may be taken back (a filter: all when empty): Delete or
@@ -155,18 +169,27 @@ Q_SIGNALS:
     void escolhido();
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
+    void codigoDigitado();
+    void codigoConfirmado();
+    void mostraNome();
+
     bool m_abreAoEntrar = false;
+    bool m_limpavel = false;
     QLineEdit *m_editor;
     QToolButton *m_botao;
+    QLabel *m_nome;
     QPointer<db::Dataset> m_lista;
-    QString m_campoChave, m_titulo;
+    QString m_campoChave, m_titulo, m_campoNome;
     QVector<Coluna> m_colunas;
     QVariant m_valor;
-    bool m_limpavel = false;
+    // what escolhido last told (or the row showed): a typed code is told
+    // when it differs
+    QVariant m_anunciado;
+    bool m_escolhendo = false;
+    bool m_saidaParaOutraJanela = false;
 };
 LigacaoCampo *liga(CampoEscolha *escolha, db::Dataset *ds, const QString &campo);
 
@@ -197,8 +220,14 @@ public:
     virtual void setDataset(db::Dataset *ds);
     db::Dataset *dataset() const { return m_dataset; }
     db::DatasetModel *modelo() const;
-    // Widths of the columns in characters, from the model's columns.
+    // Widths of the columns in characters, from the model's columns; a
+    // column without one gets what its values take.
     void ajustaColunas();
+    // Wide enough to show every column.
+    QSize sizeHint() const override;
+    // The column that takes the width the others leave (a chooser's name);
+    // the last one does when none is given.
+    void setColunaElastica(const QString &campo);
 
     // The cursor and the cell being typed (rows typed into a grid: see
     // GradeLancamento).
@@ -222,11 +251,13 @@ protected:
 
 private:
     void segueDataset();
+    int larguraDaColuna(int coluna) const;
 
     QAction *m_separador;
     QAction *m_exportar;
 
     QPointer<db::Dataset> m_dataset;
+    QString m_elastica;
     bool m_sincronizando = false;
     int m_mudando = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/rotinas.h"
 #include "db/dataset.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,6 +38,12 @@ QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const 
 QString FormCadastro::perguntaCancelamento()
 {
     return u"Os dados estão sendo alterados no momento !\nDeseja realmente cancelar as alterações feitas ?"_s;
+}
+
+bool FormCadastro::confirmaCancelamento()
+{
+    // Yes throws away what was typed: a stray Enter keeps it
+    return msg::perguntaDestrutiva(perguntaCancelamento(), QMessageBox::Information);
 }
 
 FormCadastro::FormCadastro(QWidget *pai) : Janela(pai)
@@ -319,6 +326,7 @@ void FormCadastro::DeletarClick()
     }
     apagaRegistro();
     botoesMovimento();
+    focaNavegacao();
 }
 
 void FormCadastro::GravarClick()
@@ -342,6 +350,7 @@ void FormCadastro::GravarClick()
     // the database holds and is browsing again.
     Painel_Dados->setEnabled(false);
     botoesEdicao(false);
+    focaNavegacao();
     if (gravou)
         depoisDeGravar();
 }
@@ -377,6 +386,18 @@ void FormCadastro::CancelarClick()
     m_tabela->cancel();
     Painel_Dados->setEnabled(false);
     botoesEdicao(false);
+    focaNavegacao();
+}
+
+void FormCadastro::focaNavegacao()
+{
+    // The fields are disabled now: the focus goes where the next key works
+    // (the list on "Consulta", the tabs on "Cadastro"), so that F4, F5 and
+    // F6 reach the window at once.
+    if (Grid_Consulta && PageControl->currentWidget() == TabSheet_Consulta && Grid_Consulta->isEnabled())
+        Grid_Consulta->setFocus(Qt::OtherFocusReason);
+    else
+        PageControl->setFocus(Qt::OtherFocusReason);
 }
 
 void FormCadastro::SairClick()
@@ -388,7 +409,7 @@ bool FormCadastro::PageControlChanging(int deAba, int)
 {
     if (!opcoes.guardaAbas || PageControl->widget(deAba) != TabSheet_Manutencao || !editando())
         return true;
-    if (!msg::pergunta(perguntaCancelamento(), QMessageBox::Information))
+    if (!confirmaCancelamento())
         return false;
     CancelarClick();
     return true;
@@ -397,7 +418,7 @@ bool FormCadastro::PageControlChanging(int deAba, int)
 bool FormCadastro::FormClose()
 {
     if (editando()) {
-        if (!msg::pergunta(perguntaCancelamento(), QMessageBox::Information))
+        if (!confirmaCancelamento())
             return false;
         CancelarClick();
     }
@@ -409,6 +430,19 @@ bool FormCadastro::FormClose()
 }
 
 bool FormCadastro::FormKeyDown(QKeyEvent *evento)
+{
+    const bool tratada = teclaDeAcao(evento);
+    if (tratada && evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter && !fechada()) {
+        // whatever the action did (and the windows' own steps do), the next
+        // key must reach the window
+        QWidget *foco = QApplication::focusWidget();
+        if (!foco || !isAncestorOf(foco) || !foco->isEnabled())
+            focaNavegacao();
+    }
+    return tratada;
+}
+
+bool FormCadastro::teclaDeAcao(QKeyEvent *evento)
 {
     const bool ed = editando();
     switch (evento->key()) {

@@ -75,6 +75,8 @@ public:
 
     // The fixed texts of the form.
     static QString perguntaCancelamento();
+    // Asks it (Yes discards the changes; Enter answers No); true on Yes.
+    static bool confirmaCancelamento();
 
 protected:
     struct Opcoes
@@ -153,6 +155,9 @@ protected:
 
     // Buttons as while editing or while browsing.
     void botoesEdicao(bool editando);
+    // After recording, cancelling or deleting: the focus where the next key
+    // works.
+    void focaNavegacao();
     // The movement buttons after the current row.
     void botoesMovimento();
     void mostraAba(QWidget *aba);
@@ -160,6 +165,8 @@ protected:
     virtual int proximaChave();
 
 private:
+    bool teclaDeAcao(QKeyEvent *evento);
+
     db::Dataset *m_tabela = nullptr;
     QList<db::Dataset *> m_outros;
     QList<QWidget *> m_obrigatorios;

@@ -55,7 +55,8 @@ FrmCadconfiguracao::FrmCadconfiguracao(QWidget *pai) : Janela(pai)
     auto escolha = [this, codigos](const QString &nome, const QString &rotulo) {
         auto *c = new CampoEscolha(this);
         c->setObjectName(nome);
-        c->setFixedWidth(110);
+        c->editor()->setFixedWidth(80);
+        c->setMinimumWidth(320);
         codigos->addRow(rotulo, c);
         return c;
     };
@@ -70,6 +71,9 @@ FrmCadconfiguracao::FrmCadconfiguracao(QWidget *pai) : Janela(pai)
     LKP_CDCREME->setLista(TB_PRODUTO, u"CD_PRODUTO"_s, u"Escolha o produto referente ao creme"_s, produtos);
     LKP_CDTIPOMANT->setLista(TB_TIPO, u"CD_TIPO_FABRICADOS"_s, u"Escolha o tipo referente ao tipo manteiga"_s,
                              {{u"CD_TIPO_FABRICADOS"_s, u"CODIGO"_s}, {u"NOME"_s, u"NOME"_s}});
+    // the codes with the names they stand for
+    for (CampoEscolha *c : {LKP_CDMANTEIGAGR, LKP_CDCREME, LKP_CDTIPOMANT})
+        c->setCampoNome(u"NOME"_s);
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);

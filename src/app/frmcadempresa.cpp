@@ -89,7 +89,8 @@ FrmCadEmpresa::FrmCadEmpresa(QWidget *pai) : FormCadastro(pai)
     auto *informacoes = new QGroupBox(u"INFORMAÇÕES DA EMPRESA"_s, Painel_Dados);
     auto *gi = new QGridLayout(informacoes);
     gi->setColumnStretch(3, 1);
-    EDIT_CNPJ = texto(informacoes, u"EDIT_CNPJ"_s);
+    EDIT_CNPJ = new EditMascara(db::Document::Cnpj, informacoes);
+    EDIT_CNPJ->setObjectName(u"EDIT_CNPJ"_s);
     EDIT_CNPJ->setFixedWidth(160);
     rotulo(gi, 0, u"CNPJ"_s, EDIT_CNPJ);
     gi->addWidget(asterisco(informacoes), 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
@@ -116,10 +117,12 @@ FrmCadEmpresa::FrmCadEmpresa(QWidget *pai) : FormCadastro(pai)
     EDIT_UF->addItems(estados());
     EDIT_UF->setCurrentIndex(-1);
     rotulo(ge, 3, u"UF"_s, EDIT_UF);
-    EDIT_CEP = texto(endereco, u"EDIT_CEP"_s);
+    EDIT_CEP = new EditMascara(db::Document::Cep, endereco);
+    EDIT_CEP->setObjectName(u"EDIT_CEP"_s);
     EDIT_CEP->setFixedWidth(110);
     rotulo(ge, 4, u"CEP"_s, EDIT_CEP);
-    EDIT_TELEFONE = texto(endereco, u"EDIT_TELEFONE"_s);
+    EDIT_TELEFONE = new EditMascara(db::Document::Telefone, endereco);
+    EDIT_TELEFONE->setObjectName(u"EDIT_TELEFONE"_s);
     EDIT_TELEFONE->setFixedWidth(140);
     rotulo(ge, 5, u"TELEFONE"_s, EDIT_TELEFONE);
     dados->addWidget(endereco, 3, 0, 1, 3);
@@ -174,7 +177,8 @@ int FrmCadEmpresa::proximaChave()
 bool FrmCadEmpresa::validaGravacao()
 {
     // the tax number first: complete, then its check digits; the name last
-    const QString cnpj = EDIT_CNPJ->text();
+    // (its digits: the punctuation typed or pasted is the field's own)
+    const QString cnpj = EDIT_CNPJ->digitos();
     if (TemBranco(cnpj, static_cast<int>(cnpj.size())) || cnpj.size() < 14) {
         msg::aviso(u"Digite o CNPJ completo"_s);
         EDIT_CNPJ->setFocus();

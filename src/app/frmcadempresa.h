@@ -15,6 +15,7 @@ class Dataset;
 namespace app {
 
 class EditTexto;
+class EditMascara;
 
 // The operating company: legal name, tax registrations, address and logo.
 // It edits the main window's company dataset itself (the one the report
@@ -33,14 +34,14 @@ public:
 
     EditTexto *Edit_CODIGOEMPRESA = nullptr;
     EditTexto *EDIT_RAZAOSOCIAL = nullptr;
-    EditTexto *EDIT_CNPJ = nullptr;
+    EditMascara *EDIT_CNPJ = nullptr;
     EditTexto *EDIT_INSCESTADUAL = nullptr;
     EditTexto *EDIT_ENDERECO = nullptr;
     EditTexto *EDIT_BAIRRO = nullptr;
     EditTexto *EDIT_CIDADE = nullptr;
     QComboBox *EDIT_UF = nullptr;
-    EditTexto *EDIT_CEP = nullptr;
-    EditTexto *EDIT_TELEFONE = nullptr;
+    EditMascara *EDIT_CEP = nullptr;
+    EditMascara *EDIT_TELEFONE = nullptr;
     QPushButton *Bt_BuscaImagem = nullptr;
     QLabel *DBImage1 = nullptr;
 

@@ -5,9 +5,11 @@
 #include "app/janela.h"
 #include "app/mensagens.h"
 #include "app/menu.h"
+#include "app/programa.h"
 #include "db/database.h"
 #include "db/dataset.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -45,9 +47,21 @@ void mostraFilha(QWidget *janela, bool maximizada)
         janela->show();
         return;
     }
+    const QSize pedido = janela->testAttribute(Qt::WA_Resized) ? janela->size() : QSize();
     QMdiSubWindow *sub = p->areaJanelas()->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(janela->windowTitle());
+    sub->setWindowIcon(iconePrograma());
+    if (!maximizada && janela->sizeHint().isValid()) {
+        // the size the window asked for, but never less than its contents
+        // take (a grid shows all its columns), within the main window
+        const QSize moldura = sub->sizeHint() - janela->sizeHint();
+        QSize tamanho = (pedido.isValid() ? pedido + moldura : sub->size()).expandedTo(sub->sizeHint());
+        const QSize area = p->areaJanelas()->viewport()->size();
+        if (area.width() > 200 && area.height() > 200)
+            tamanho = tamanho.boundedTo(area);
+        sub->resize(tamanho);
+    }
     // a window that closes itself (its "Sair") takes its frame along
     QObject::connect(janela, &QObject::destroyed, sub, [sub] { sub->close(); });
     if (maximizada) {
@@ -89,6 +103,11 @@ FrmPrincipal::FrmPrincipal(QWidget *pai) : QMainWindow(pai)
 {
     setObjectName(u"FrmPrincipal"_s);
     setWindowTitle(u"Zuzoro da Revuzovod"_s);
+    // every window of the program carries its icon (they take the
+    // application's), whoever built the application
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(iconePrograma());
+    setWindowIcon(iconePrograma());
     instalaPreviaTeclas();
 
     m_area = new QMdiArea(this);

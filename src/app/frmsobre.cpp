@@ -53,6 +53,8 @@ Frm_Sobre::Frm_Sobre(QWidget *pai) : Dialogo(pai)
     setObjectName(u"Frm_Sobre"_s);
     setWindowTitle(u"Sobre"_s);
     auto *v = new QVBoxLayout(this);
+    // exactly its contents: nothing empty under the button
+    v->setSizeConstraint(QLayout::SetFixedSize);
     auto *titulo = new QLabel(u"Sistema de Gestão de Laticínio"_s, this);
     titulo->setObjectName(u"Lb_Descricao"_s);
     QFont f = titulo->font();
@@ -81,6 +83,7 @@ Frm_equipe::Frm_equipe(QWidget *pai) : Dialogo(pai)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
+    v->setSizeConstraint(QLayout::SetFixedSize);
     auto *figura = new QLabel(this);
     figura->setObjectName(u"Image1"_s);
     figura->setPixmap(figuraEquipe());

@@ -1,6 +1,7 @@
 #include "app/gradelancamento.h"
 
 #include "app/campos.h"
+#include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"
@@ -48,6 +49,9 @@ public:
         case GradeLancamento::Coluna::Editor::Decimal: {
             auto *e = new EditDecimal(pai, c->decimais);
             e->setFrame(false);
+            // the column's decimals as declared; its range from the database
+            if (const db::Dataset *ds = m_grade->dataset(); ds && ds->hasField(c->campo))
+                ajustaAoCampo(e, ds->field(c->campo), false);
             return e;
         }
         case GradeLancamento::Coluna::Editor::Data:
@@ -367,7 +371,7 @@ bool GradeLancamento::abandona(std::initializer_list<GradeLancamento *> grades)
         pendente = g->linhaPendente() || pendente;
     if (!pendente)
         return true;
-    if (!msg::pergunta(FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+    if (!FormCadastro::confirmaCancelamento())
         return false;
     for (GradeLancamento *g : grades) {
         if (db::Dataset *ds = g->dataset(); ds && ds->isActive())

@@ -2,12 +2,14 @@
 
 #include "app/guardadialogo.h"
 #include "app/mensagens.h"
+#include "app/programa.h"
 #include "db/dataset.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace app {
 
@@ -141,6 +143,23 @@ void Janela::closeEvent(QCloseEvent *evento)
 Dialogo::Dialogo(QWidget *pai) : QDialog(pai ? pai : QApplication::activeWindow())
 {
     instalaPreviaTeclas();
+    setWindowIcon(iconePrograma());
+    setSizeGripEnabled(false);
+}
+
+void Dialogo::showEvent(QShowEvent *evento)
+{
+    if (!m_mostrado) {
+        m_mostrado = true;
+        // never smaller than its contents (a grid shows all its columns),
+        // within the screen
+        QSize tamanho = size().expandedTo(sizeHint());
+        if (const QScreen *tela = screen())
+            tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+        if (tamanho != size())
+            resize(tamanho);
+    }
+    QDialog::showEvent(evento);
 }
 
 bool Dialogo::FormKeyDown(QKeyEvent *evento)

@@ -99,6 +99,11 @@ protected:
     virtual bool FormClose() { return true; }
     void closeEvent(QCloseEvent *evento) override;
     void reject() override;
+    // The first time: grown to what its contents take.
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    bool m_mostrado = false;
 };
 
 // --- the global reference of each window and the opening pattern -----------

@@ -16,13 +16,24 @@ void informacao(const QString &texto, QWidget *pai = nullptr);
 void aviso(const QString &texto, QWidget *pai = nullptr);
 // Error icon, OK.
 void erro(const QString &texto, QWidget *pai = nullptr);
-// Confirmation (question) icon, Yes and No; true on Yes.
+// Error icon, OK, with the original text (a database's own words) kept
+// in the box's details.
+void erro(const QString &texto, const QString &detalhes, QWidget *pai = nullptr);
+// Confirmation (question) icon, Yes and No; true on Yes. These are the
+// questions before deleting: a stray Enter answers No.
 bool confirma(const QString &texto, QWidget *pai = nullptr);
-// Yes and No with another icon (some questions carry the information icon).
+// Yes and No with another icon (some questions carry the information icon);
+// Enter answers Yes.
 bool pergunta(const QString &texto, QMessageBox::Icon icone, QWidget *pai = nullptr);
+// The same for a question whose Yes destroys something (deletes a row,
+// discards what was typed): Enter answers No, Yes is chosen on purpose.
+bool perguntaDestrutiva(const QString &texto, QMessageBox::Icon icone = QMessageBox::Question,
+                        QWidget *pai = nullptr);
 
-// The dialog itself, for callers that need other buttons.
+// The dialog itself, for callers that need other buttons; Enter presses
+// `padrao` (Yes when it is among the buttons, unless told otherwise).
 int mostra(QMessageBox::Icon icone, const QString &texto, QMessageBox::StandardButtons botoes,
-           QWidget *pai = nullptr);
+           QWidget *pai = nullptr, QMessageBox::StandardButton padrao = QMessageBox::NoButton,
+           const QString &detalhes = {});
 
 } // namespace app::msg

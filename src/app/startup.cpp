@@ -3,15 +3,16 @@
 #include "access/frm_login.h"
 #include "app/configuracao_ini.h"
 #include "app/copiaautomatica.h"
+#include "app/falhaabertura.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "app/mensagens.h"
 #include "app/primeirouso.h"
+#include "app/programa.h"
 #include "db/database.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QIcon>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -71,8 +72,10 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
     try {
         principal = std::make_unique<FrmPrincipal>();
     } catch (const db::Error &e) {
-        // the database's own message; no main window
-        msg::erro(e.message());
+        // no main window: what went wrong in Portuguese, the database's own
+        // words in the details
+        const FalhaAbertura falha = explicaFalhaAbertura(e, lerServidor());
+        msg::erro(falha.texto, falha.detalhes);
         return 1;
     }
     if (sinais)
@@ -87,9 +90,7 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
 int run(int argc, char **argv)
 {
     QApplication aplicacao(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvena"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvena"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvena.png")));
+    preparaPrograma();
     instalaPreviaTeclas();
 
     std::unique_ptr<FrmPrincipal> principal;

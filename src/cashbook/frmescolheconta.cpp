@@ -44,6 +44,7 @@ FrmEscolheConta::FrmEscolheConta(db::Dataset *contas, db::Dataset *lancamento, Q
     Grid_Contas->setObjectName(u"Grid_Contas"_s);
     contas->model()->setColumns({{u"DESCRICAO"_s, u"CONTA"_s, 30}, {u"NUM_CONTA"_s, u"NUM CONTA"_s, 10}});
     Grid_Contas->setDataset(contas);
+    Grid_Contas->setColunaElastica(u"DESCRICAO"_s);
     v->addWidget(Grid_Contas, 1);
 
     auto *botoes = new QHBoxLayout;

@@ -52,7 +52,8 @@ void montaRelatorioDiario(reports::PageReport &r, const DiaDoCaixa &dia, const Q
     titulo.text(0, 2, 16, u"Horário"_s);
     titulo.systemTime(16, 2, 24);
     titulo.text(45, 2, 100, u"RELATÓRIO DIARIO DO CAIXA"_s).center().bold().size(11);
-    titulo.text(145, 2, 30, u"Data de Impressão"_s);
+    // the label ends short of the date: a blank between them
+    titulo.text(142, 2, 31, u"Data de Impressão"_s).right();
     titulo.systemDate(175, 2, 20.9).right();
 
     r.columnHeader(7).setFont({.bold = true});
@@ -69,7 +70,10 @@ void montaRelatorioDiario(reports::PageReport &r, const DiaDoCaixa &dia, const Q
         QString rotulo;
         QVariant valor;
         bool negrito;
-    } caixas[] = {{u"SALDO ANTERIOR"_s, dia.saldoAnterior, false},
+    } caixas[] = {// the first day of the book starts from nothing
+                  {u"SALDO ANTERIOR"_s, dia.saldoAnterior.isNull() ? QVariant(db::Decimal(0, 2).toVariant())
+                                                                   : dia.saldoAnterior,
+                   false},
                   {u"TOTAL RECEBIMENTOS"_s, dia.totCredito, false},
                   {u"TOTAL PAGAMENTOS"_s, dia.totDebito, false},
                   {u"SALDO ATUAL"_s, dia.saldoAtual, true}};

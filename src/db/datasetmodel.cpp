@@ -2,6 +2,8 @@
 
 #include "db/datasetmodel.h"
 
+#include "db/documentformat.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -57,16 +59,34 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
+namespace {
+
+// The mask of a number column without a format of its own: its decimals,
+// thousands points. A value of no known column is written as it is.
+QString defaultMask(const Field *field, const QVariant &v)
+{
+    if (!field)
+        return {};
+    int decimals = 2; // DOUBLE PRECISION columns hold amounts and litres
+    if (field->kind == Field::Kind::Decimal)
+        decimals = field->scale;
+    else if (v.metaType() == QMetaType::fromType<Decimal>())
+        decimals = v.value<Decimal>().scale();
+    return decimals > 0 ? QStringLiteral("#,##0.") + QString(decimals, u'0') : QStringLiteral("#,##0");
+}
+
+} // namespace
+
 QString DatasetModel::displayText(const QVariant &v, const Field *field, const QString &format) const
 {
     if (!v.isValid() || v.isNull())
         return {};
     if (v.metaType() == QMetaType::fromType<Decimal>())
-        return formatNumber(v.value<Decimal>(), format);
+        return formatNumber(v.value<Decimal>(), format.isEmpty() ? defaultMask(field, v) : format);
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return formatNumber(v.toDouble(), format);
+        return formatNumber(v.toDouble(), format.isEmpty() ? defaultMask(field, v) : format);
     case QMetaType::QDate:
         return v.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
     case QMetaType::QDateTime:
@@ -79,7 +99,16 @@ QString DatasetModel::displayText(const QVariant &v, const Field *field, const Q
     default:
         break;
     }
-    Q_UNUSED(field);
+    if (field && (field->kind == Field::Kind::Text || field->kind == Field::Kind::Char)) {
+        const Document document = documentOfColumn(field->column.isEmpty() ? field->name : field->column);
+        if (document != Document::None) {
+            // digits only as stored: punctuated; anything else as it is
+            const QString text = v.toString().trimmed();
+            if (digitsOf(text) == text)
+                return formatDocument(text, document);
+            return text;
+        }
+    }
     return v.toString();
 }
 
@@ -97,7 +126,13 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         if (c.checkBox)
             return {};
         const QString format = !c.format.isEmpty() ? c.format : m_formats.value(c.field.toUpper());
-        return displayText(v, &m_dataset->fields()[fi], format);
+        const QString text = displayText(v, &m_dataset->fields()[fi], format);
+        if (!c.names.isEmpty()) {
+            const auto name = c.names.constFind(text.trimmed());
+            if (name != c.names.constEnd())
+                return text.trimmed() + QStringLiteral(" - ") + name.value();
+        }
+        return text;
     }
     case Qt::EditRole:
         return v;

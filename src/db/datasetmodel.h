@@ -5,12 +5,16 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QMap>
 
 namespace db {
 
 // The rows of a dataset as a table for grids. Columns are the dataset's
 // fields unless the window lists its own (with titles); check-box columns
-// show "S" as ticked.
+// show "S" as ticked. Numbers are right-aligned and shown with their
+// column's decimals ("18,00", a price of three decimals "9,500") unless the
+// column has a format of its own; tax numbers, postal codes and telephones
+// (CPF, CNPJ, CPF_CGC, CEP, TELEFONE, FONE) with their punctuation.
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,6 +38,13 @@ public:
             c.format = std::move(fmt);
             return c;
         }
+        // A code that stands for a name, shown with it: "P - PRIMÁRIO".
+        static Column named(QString f, QString t, QMap<QString, QString> names, int w = 0)
+        {
+            Column c(std::move(f), std::move(t), w);
+            c.names = std::move(names);
+            return c;
+        }
         QString field;
         QString title;
         int width = 0;           // characters; 0 = the model decides
@@ -41,6 +52,7 @@ public:
         bool readOnly = true;
         QString format;          // display format: "#,##0.00", ",0.###", "dd/MM/yyyy"
         Qt::Alignment alignment = {};
+        QMap<QString, QString> names; // code -> name shown beside it
     };
 
     explicit DatasetModel(Dataset *dataset);

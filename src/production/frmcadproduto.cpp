@@ -49,6 +49,13 @@ const QList<Uso> &usos()
     return lista;
 }
 
+// What the category letters stand for.
+const QMap<QString, QString> &categorias()
+{
+    static const QMap<QString, QString> nomes = {{u"P"_s, u"PRIMÁRIO"_s}, {u"S"_s, u"SECUNDÁRIO"_s}};
+    return nomes;
+}
+
 } // namespace
 
 FrmCadProduto::FrmCadProduto(QWidget *pai) : app::FormCadastro(pai)
@@ -68,7 +75,7 @@ FrmCadProduto::FrmCadProduto(QWidget *pai) : app::FormCadastro(pai)
     Tb_Produto->model()->setColumns({{u"NOME"_s, u"NOME PRODUTO"_s, 30},
                                      {u"UNIDADE"_s, u"UNIDADE"_s, 8},
                                      {u"PESO"_s, u"PESO"_s, 10},
-                                     {u"CATEGORIA"_s, u"CATEGORIA"_s, 10},
+                                     db::DatasetModel::Column::named(u"CATEGORIA"_s, u"CATEGORIA"_s, categorias(), 16),
                                      {u"ESTOQUE_ATUAL"_s, u"ESTOQUE"_s, 12},
                                      db::DatasetModel::Column::formatted(u"PRECO_VENDA"_s, u"PREÇO DE VENDA"_s, u",0.###"_s),
                                      {u"QUANT_DEVOLVIDA"_s, u"QUANT DEVOLVIDA"_s, 15}});
@@ -98,7 +105,9 @@ FrmCadProduto::FrmCadProduto(QWidget *pai) : app::FormCadastro(pai)
     adicionaCampo(u"PREÇO DE VENDA"_s, EDIT_PRECO, 120);
     CB_CATEGORIA = new QComboBox(Painel_Dados);
     CB_CATEGORIA->setObjectName(u"CB_CATEGORIA"_s);
-    CB_CATEGORIA->addItems({u"P"_s, u"S"_s});
+    // the letter is stored, its name shown beside it
+    for (auto c = categorias().cbegin(); c != categorias().cend(); ++c)
+        CB_CATEGORIA->addItem(c.key() + u" - "_s + c.value());
     CB_CATEGORIA->setCurrentIndex(-1);
     adicionaCampo(u"CATEGORIA"_s, CB_CATEGORIA, 60);
     EDIT_ESTOQUE = new app::EditDecimal(Painel_Dados);
@@ -112,7 +121,7 @@ FrmCadProduto::FrmCadProduto(QWidget *pai) : app::FormCadastro(pai)
     LKP_TIPO->setLista(Tb_Tipo, u"CD_TIPO_FABRICADOS"_s, u"NOME"_s);
     app::liga(LKP_TIPO, Tb_Produto, u"CD_TIPO_FABRICADOS"_s);
     app::liga(EDIT_PRECO, Tb_Produto, u"PRECO_VENDA"_s);
-    app::liga(CB_CATEGORIA, Tb_Produto, u"CATEGORIA"_s);
+    app::liga(CB_CATEGORIA, Tb_Produto, u"CATEGORIA"_s, 1);
     app::liga(EDIT_ESTOQUE, Tb_Produto, u"ESTOQUE_ATUAL"_s);
 
     opcoes.sqlMaximo = u"SELECT MAX(CD_PRODUTO) AS MAXCD FROM PRODUTO"_s;

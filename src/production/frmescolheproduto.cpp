@@ -56,6 +56,7 @@ FrmEscolheProduto::FrmEscolheProduto(QWidget *pai) : app::Dialogo(pai)
     Grid_Produto = new app::GradeDados(this);
     Grid_Produto->setObjectName(u"Grid_Produto"_s);
     Grid_Produto->setDataset(Q_Produto);
+    Grid_Produto->setColunaElastica(u"NOME"_s);
     v->addWidget(Grid_Produto, 1);
 
     auto *botoes = new QHBoxLayout;

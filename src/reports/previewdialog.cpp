@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QLayout>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
@@ -39,6 +41,16 @@ PreviewDialog::PreviewDialog(Document document, QWidget *parent)
     } else {
         addAction(m_savePdf);
     }
+
+    // a line under the pages that says where a PDF went
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("stStatus"));
+    m_status->setSizeGripEnabled(false);
+    if (layout())
+        layout()->addWidget(m_status);
+
+    // the pages as large as the screen allows
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void PreviewDialog::paintPages(QPrinter *target)
@@ -49,8 +61,10 @@ void PreviewDialog::paintPages(QPrinter *target)
 bool PreviewDialog::saveAsPdf(const QString &path)
 {
     QString error;
-    if (m_document.writePdf(path, &error))
+    if (m_document.writePdf(path, &error)) {
+        m_status->showMessage(QStringLiteral("Relatório salvo em %1").arg(QDir::toNativeSeparators(path)));
         return true;
+    }
     QMessageBox::warning(this, windowTitle(), error);
     return false;
 }
@@ -65,6 +79,11 @@ void PreviewDialog::savePdf()
                        QStringLiteral("Arquivos PDF (*.pdf)"));
     dialog.setObjectName(QStringLiteral("dlgSalvarPdf"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

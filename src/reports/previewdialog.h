@@ -1,9 +1,9 @@
 #pragma once
 
-// The print preview of the page reports: the laid-out pages on screen,
-// from which the user prints on any printer (the preview's own print
-// button and page set-up), plus a "Salvar PDF" button that writes the same
-// pages to a PDF file.
+// The print preview of the page reports, opened maximised: the laid-out
+// pages on screen, from which the user prints on any printer (the
+// preview's own print button and page set-up), plus a "Salvar PDF" button
+// that writes the same pages to a PDF file and says where.
 
 #include "reports/document.h"
 
@@ -11,6 +11,7 @@
 
 class QAction;
 class QPrinter;
+class QStatusBar;
 
 namespace reports {
 
@@ -24,9 +25,11 @@ public:
     const Document &document() const { return m_document; }
     // The toolbar button "Salvar PDF" (objectName "acSalvarPdf").
     QAction *savePdfAction() const { return m_savePdf; }
-    // Writes the pages as PDF; warns the user and gives false when it
-    // cannot.
+    // Writes the pages as PDF and says where in the status line; warns the
+    // user and gives false when it cannot.
     bool saveAsPdf(const QString &path);
+    // The status line under the pages (objectName "stStatus").
+    QStatusBar *statusBar() const { return m_status; }
 
 public Q_SLOTS:
     // Asks for the file (dialog objectName "dlgSalvarPdf") and saves.
@@ -38,6 +41,7 @@ private Q_SLOTS:
 private:
     Document m_document;
     QAction *m_savePdf = nullptr;
+    QStatusBar *m_status = nullptr;
 };
 
 // Lays the report out and shows its preview modally until the user closes

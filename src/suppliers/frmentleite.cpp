@@ -467,9 +467,9 @@ void FrmEntLeite::DeletarClick()
         app::msg::erro(textoPaga());
         return;
     }
-    if (!app::msg::pergunta(kDeletar1, QMessageBox::Warning))
+    if (!app::msg::perguntaDestrutiva(kDeletar1, QMessageBox::Warning))
         return;
-    if (!app::msg::pergunta(kDeletar2, QMessageBox::Information))
+    if (!app::msg::perguntaDestrutiva(kDeletar2, QMessageBox::Information))
         return;
     const int chave = Q_Entradas->value(u"CD_ENTRADA"_s).toInt();
     const int linha = Q_Entradas->recNo();
@@ -506,7 +506,7 @@ void FrmEntLeite::SairClick()
 bool FrmEntLeite::FormClose()
 {
     if (m_modo != Modo::Navegando) {
-        if (!app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+        if (!app::FormCadastro::confirmaCancelamento())
             return false;
         m_modo = Modo::Navegando;
     }

@@ -114,6 +114,7 @@ void TestConfiguraAcesso::beforeAGroupIsChosen()
 void TestConfiguraAcesso::listOfNamesIndentedByLevel()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     auto &c = amb.conexao();
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'S')");
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Cadastro_de_Clientes', 'N')");
@@ -144,6 +145,7 @@ void TestConfiguraAcesso::listOfNamesIndentedByLevel()
 void TestConfiguraAcesso::recordingCreatesTheMissingRows()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     auto &c = amb.conexao();
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'S')");
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Cadastro_de_Clientes', 'N')");
@@ -200,6 +202,7 @@ void TestConfiguraAcesso::groupWithoutRowsWritesNothing()
 void TestConfiguraAcesso::refusedRecordingIsNotCalledASuccess()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     amb.conexao().execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'S')");
     auto *w = app::abreJanela<FrmConfiguraAcesso>();
     QVERIFY(escolheGrupo(w, 2));
@@ -219,6 +222,7 @@ void TestConfiguraAcesso::refusedRecordingIsNotCalledASuccess()
 void TestConfiguraAcesso::anotherGroupRefillsTheList()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     auto &c = amb.conexao();
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'S')");
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (1, 'Vendas', 'S')");
@@ -235,6 +239,7 @@ void TestConfiguraAcesso::anotherGroupRefillsTheList()
 void TestConfiguraAcesso::recordedTicksGateTheNextLogin()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     amb.conexao().execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'S')");
     auto *w = app::abreJanela<FrmConfiguraAcesso>();
     QVERIFY(escolheGrupo(w, 2));

@@ -129,6 +129,7 @@ void TestGruposUsuarios::newGroupOwnsOneVisibleRowPerItem()
 void TestGruposUsuarios::groupWithoutDescription()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     auto *w = app::abreJanela<FrmCadGrupoUsuario>();
     tecla(w, Qt::Key_F4);
     {
@@ -162,6 +163,7 @@ void TestGruposUsuarios::refusedGroupWritesNoAccessRows()
 void TestGruposUsuarios::deleteRefusedWhileUsersRemain()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     auto &c = amb.conexao();
     c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) values (3, 'CAIXA DOIS', 'CX2', '1', 'N', 2)");
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'N')");

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 
@@ -92,6 +94,8 @@ private Q_SLOTS:
     void startup();
     void gating_data();
     void gating();
+    void looksFinishedAndCancels();
+    void counterUserOfTheDemo();
 };
 
 void TestLogin::window()
@@ -206,6 +210,7 @@ void TestLogin::unlimitedTriesAndEnterMovesOn()
 void TestLogin::closingWithoutAdmission()
 {
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     // a refused try, then the close box: nobody is admitted, the menu stays whole
     amb.conexao().execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'N')");
     Frm_Login login(amb.principal());
@@ -317,6 +322,7 @@ void TestLogin::gating()
     QFETCH(QStringList, escondidos);
     QFETCH(QStringList, inalcancaveis);
     Ambiente amb;
+    amb.semAcessosDeGrupos();
     auto &c = amb.conexao();
     auto grava = [&](int grupo, const QString &menu, const QString &visivel) {
         c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (:G, :M, :V)",
@@ -348,6 +354,52 @@ void TestLogin::gating()
     QVERIFY(!login.isVisible());
     QCOMPARE(::escondidos(amb.principal()), escondidos);
     QCOMPARE(::inalcancaveis(amb.principal()), inalcancaveis);
+}
+
+void TestLogin::looksFinishedAndCancels()
+{
+    Ambiente amb;
+    Frm_Login login(amb.principal());
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    // wide enough for its whole title beside the frame's buttons
+    QVERIFY(login.width() >= login.fontMetrics().horizontalAdvance(login.windowTitle()) + 150);
+    // centred on the screen, not on the main window behind it
+    const QRect tela = login.screen()->availableGeometry();
+    QVERIFY2((login.geometry().center() - tela.center()).manhattanLength() <= 4,
+             qPrintable(QString("%1,%2").arg(login.geometry().center().x()).arg(login.geometry().center().y())));
+    // "Cancelar" leaves as the close box does: nobody admitted
+    digita(login.E_Usuario, "ADMIN");
+    QVERIFY(login.Bt_Cancelar);
+    QCOMPARE(login.Bt_Cancelar->text(), QString("Cancelar"));
+    login.Bt_Cancelar->click();
+    QTRY_VERIFY(!login.isVisible());
+    QCOMPARE(login.result(), int(QDialog::Rejected));
+    QCOMPARE(amb.principal().Tag, 1);
+    QVERIFY(!login.T_Usuario->isActive());
+}
+
+void TestLogin::counterUserOfTheDemo()
+{
+    // the demo's counter group has a menu of its own: sales, receipts, the
+    // milk intake; no access control and no configuration
+    Ambiente amb;
+    Frm_Login login(amb.principal());
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    entra(login, "BALCAO", "1234");
+    QCOMPARE(amb.principal().Tag, 0);
+    const QStringList fora = ::inalcancaveis(amb.principal());
+    for (const char *item : {"Vendas_", "Abrir_Encerrar_Caixa", "Recebimentos", "Devolucao", "Lancar_Cheque",
+                             "Entrada_de_Leite", "Sobre", "Sair1"})
+        QVERIFY2(!fora.contains(item), item);
+    for (const char *item : {"Cadastros_de_Grupos", "Configuracao_de_Acesso_Usuario", "Cadastro_de_Usuarios",
+                             "Preco_de_Leite", "Cadastro_de_Empresa", "Cadastro_de_Produtos", "Movimento_Caixa",
+                             "Relatorio_Despesas", "Pagar_Fornecedores"})
+        QVERIFY2(fora.contains(item), item);
+    // every item of the menu has its row for the group
+    QCOMPARE(amb.conexao().execute("select count(*) as N from CONFIGACESSO where CDGRUPO = 2").value("N").toInt(),
+             int(amb.principal().percorreMenu().size()));
 }
 
 QTEST_MAIN(TestLogin)

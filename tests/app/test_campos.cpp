@@ -7,6 +7,7 @@
 #include "support/gui.h"
 #include "support/testdb.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -73,6 +74,12 @@ private Q_SLOTS:
     void enterMovesToTheNextFieldAndAround();
     void chooserKeepsItsKeys();
     void gridCheckBoxAndReadOnlyColumns();
+    void decimalEditShowsWhatItStores_data();
+    void decimalEditShowsWhatItStores();
+    void documentsTakeTheirPunctuation_data();
+    void documentsTakeTheirPunctuation();
+    void documentsEraseDigitsAndStoreThem();
+    void gridShowsDecimalsPunctuationAndNames();
 };
 
 void TestCampos::textIsUpperCaseWhileTyping()
@@ -252,6 +259,208 @@ void TestCampos::gridCheckBoxAndReadOnlyColumns()
     ds.post();
     ds.applyUpdates();
     QCOMPARE(amb.conexao().execute("select SAIREL from CONTA where CD_CONTA = 1").value("SAIREL").toString(), QString("N"));
+}
+
+void TestCampos::decimalEditShowsWhatItStores_data()
+{
+    QTest::addColumn<QString>("tabela");  // FORNECEDOR.PRECO (2 decimals) or PRODUTO.PRECO_VENDA (3)
+    QTest::addColumn<QString>("teclas");  // typed key by key
+    QTest::addColumn<QString>("colado");  // then pasted, when any
+    QTest::addColumn<QString>("texto");   // shown once the box is left
+    QTest::addColumn<QString>("valor");   // stored, empty for NULL
+    QTest::addColumn<int>("mensagens");   // "beyond the range" messages
+
+    const QString f = "FORNECEDOR", p = "PRODUTO";
+    QTest::newRow("1.234,5: a thousands point and the comma") << f << "1.234,5" << "" << "1.234,5" << "1234.50" << 0;
+    QTest::newRow("1.234: the third digit makes the point a thousands point")
+        << f << "1.234" << "" << "1.234" << "1234.00" << 0;
+    QTest::newRow("1.234,5 on three decimals") << p << "1.234,5" << "" << "1.234,5" << "1234.500" << 0;
+    QTest::newRow("12,345 on two decimals: the third refused") << f << "12,345" << "" << "12,34" << "12.34" << 0;
+    QTest::newRow("12,345 on three decimals") << p << "12,345" << "" << "12,345" << "12.345" << 0;
+    QTest::newRow("a point is the keypad's comma") << f << "1234.5" << "" << "1234,5" << "1234.50" << 0;
+    QTest::newRow("no second separator") << f << "12.5.3" << "" << "12,53" << "12.53" << 0;
+    QTest::newRow("a comma with no decimals yet") << f << "12," << "" << "12," << "12.00" << 0;
+    QTest::newRow("millions") << f << "1.234.567,89" << "" << "1.234.567,89" << "1234567.89" << 0;
+    QTest::newRow("1e20 typed: letters never enter") << f << "1e20" << "" << "120" << "120.00" << 0;
+    QTest::newRow("1e20 pasted: no number") << f << "" << "1e20" << "" << "" << 0;
+    QTest::newRow("-: a sign alone is no number") << f << "-" << "" << "" << "" << 0;
+    QTest::newRow("the sign only in front") << f << "-12,5-" << "" << "-12,5" << "-12.50" << 0;
+    QTest::newRow("pasted with the currency") << f << "" << "R$ 1.234,50" << "1.234,50" << "1234.50" << 0;
+    QTest::newRow("pasted with more decimals") << f << "" << "12,345" << "" << "" << 0;
+    QTest::newRow("typed beyond the range") << f << "99999999999999999" << "" << "9999999999999999"
+                                            << "9999999999999999.00" << 1;
+    QTest::newRow("pasted beyond the range") << f << "5" << "100000000000000000000" << "5" << "5.00" << 1;
+}
+
+void TestCampos::decimalEditShowsWhatItStores()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, teclas);
+    QFETCH(QString, colado);
+    QFETCH(QString, texto);
+    QFETCH(QString, valor);
+    QFETCH(int, mensagens);
+    testsupport::Ambiente amb;
+    const bool produto = tabela == "PRODUTO";
+    const QString campo = produto ? "PRECO_VENDA" : "PRECO";
+    db::Dataset ds(&amb.conexao(), produto ? "SELECT * FROM PRODUTO WHERE CD_PRODUTO = 2"
+                                           : "SELECT * FROM FORNECEDOR WHERE CD_FORNECEDOR = 1");
+    app::Janela w;
+    auto *l = new QVBoxLayout(&w);
+    auto *e = new app::EditDecimal(&w);
+    auto *outro = new QLineEdit(&w);
+    l->addWidget(e);
+    l->addWidget(outro);
+    app::liga(e, &ds, campo);
+    ds.open();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(e->decimais(), produto ? 3 : 2); // the column's
+    ds.edit();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QVERIFY(ds.value(campo).isNull());
+
+    testsupport::Mensagens m;
+    digita(e, teclas);
+    if (!colado.isEmpty()) {
+        QGuiApplication::clipboard()->setText(colado);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    }
+    outro->setFocus(Qt::TabFocusReason); // leaving the box
+    QTest::qWait(20);
+    QCOMPARE(e->text(), texto);
+    const QVariant guardado = ds.value(campo);
+    if (valor.isEmpty())
+        QVERIFY2(guardado.isNull(), qPrintable(guardado.toString()));
+    else
+        QCOMPARE(db::Decimal::fromVariant(guardado, produto ? 3 : 2), *db::Decimal::parse(valor));
+    // what is shown is what is stored
+    QCOMPARE(e->valor().has_value(), !valor.isEmpty());
+    if (e->valor())
+        QCOMPARE(*e->valor(), db::Decimal::fromVariant(guardado, produto ? 3 : 2));
+    QTRY_COMPARE(m.quantas(), mensagens);
+    if (mensagens) {
+        QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
+        QCOMPARE(m.ultimo(), QString("Valor acima do limite deste campo.\nO maior valor aceito é "
+                                     "9.999.999.999.999.999,99."));
+    }
+}
+
+void TestCampos::documentsTakeTheirPunctuation_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<bool>("colada"); // pasted rather than typed
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("digitos");
+
+    const int cnpj = int(db::Document::Cnpj), cpf = int(db::Document::Cpf), cep = int(db::Document::Cep),
+              fone = int(db::Document::Telefone);
+    QTest::newRow("CNPJ typed with its punctuation")
+        << cnpj << "12.345.678/0001-90" << false << "12.345.678/0001-90" << "12345678000190";
+    QTest::newRow("CNPJ pasted with its punctuation")
+        << cnpj << "12.345.678/0001-90" << true << "12.345.678/0001-90" << "12345678000190";
+    QTest::newRow("CPF typed as digits") << cpf << "12345678909" << false << "123.456.789-09" << "12345678909";
+    QTest::newRow("CEP pasted") << cep << "37500-000" << true << "37500-000" << "37500000";
+    QTest::newRow("CEP with letters and blanks") << cep << "37 500-abc000" << false << "37500-000" << "37500000";
+    QTest::newRow("landline") << fone << "3534211000" << false << "(35)3421-1000" << "3534211000";
+    QTest::newRow("mobile") << fone << "35991234567" << false << "(35)99123-4567" << "35991234567";
+    QTest::newRow("mobile pasted as written") << fone << "(35) 99123-4567" << true << "(35)99123-4567"
+                                              << "35991234567";
+    QTest::newRow("a digit past the last") << fone << "359912345678" << false << "(35)99123-4567" << "35991234567";
+}
+
+void TestCampos::documentsTakeTheirPunctuation()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, entrada);
+    QFETCH(bool, colada);
+    QFETCH(QString, texto);
+    QFETCH(QString, digitos);
+    app::EditMascara e(static_cast<db::Document>(tipo));
+    e.show();
+    if (colada) {
+        QGuiApplication::clipboard()->setText(entrada);
+        QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        digita(&e, entrada);
+    }
+    QCOMPARE(e.text(), texto);
+    QCOMPARE(e.digitos(), digitos);
+}
+
+void TestCampos::documentsEraseDigitsAndStoreThem()
+{
+    // Backspace goes past the punctuation to the digit before it
+    app::EditMascara fone("(99)9999-9999;0;_");
+    digita(&fone, "3534211000");
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&fone, Qt::Key_Backspace);
+    QCOMPARE(fone.text(), QString("(35)342"));
+    QCOMPARE(fone.digitos(), QString("35342"));
+
+    // a mobile number reaches the widened column whole
+    testsupport::Ambiente amb;
+    JanelaCampos w(&amb.conexao());
+    auto *telefone = new app::EditMascara("(99)9999-9999;0;_", &w);
+    app::liga(telefone, w.ds, "TELEFONE");
+    w.show();
+    QTRY_COMPARE(telefone->text(), QString("(35)3421-1000"));
+    w.ds->edit();
+    telefone->selectAll();
+    QTest::keyClick(telefone, Qt::Key_Delete);
+    digita(telefone, "35991234567");
+    w.ds->post();
+    w.ds->applyUpdates();
+    QCOMPARE(amb.conexao().execute("select TELEFONE from FORNECEDOR where CD_FORNECEDOR = 1").value("TELEFONE").toString(),
+             QString("35991234567"));
+}
+
+void TestCampos::gridShowsDecimalsPunctuationAndNames()
+{
+    testsupport::Ambiente amb;
+    auto &c = amb.conexao();
+    c.execute("update CLIENTE set TELEFONE = '35991234567' where CD_CLIENTE = 2");
+    c.execute("update EMPRESA set FONE = '(35) 3421-99' where CDEMPRESA = 1"); // free text of old
+    auto mostra = [](db::Dataset &ds, int linha, const QString &campo, int papel = Qt::DisplayRole) {
+        return ds.model()->data(ds.model()->index(linha, ds.model()->columnOf(campo)), papel);
+    };
+    const int direita = int(Qt::AlignRight | Qt::AlignVCenter);
+
+    db::Dataset fornecedor(&c, "SELECT CD_FORNECEDOR, PRECO, TOTAL_DEBITO, TELEFONE, CPF FROM FORNECEDOR "
+                               "WHERE CD_FORNECEDOR = 1");
+    fornecedor.open();
+    QCOMPARE(mostra(fornecedor, 0, "CD_FORNECEDOR").toString(), QString("1"));
+    QCOMPARE(mostra(fornecedor, 0, "PRECO").toString(), QString("2,40"));
+    QCOMPARE(mostra(fornecedor, 0, "PRECO", Qt::TextAlignmentRole).toInt(), direita);
+    QCOMPARE(mostra(fornecedor, 0, "TOTAL_DEBITO").toString(), QString("0,00"));
+    QCOMPARE(mostra(fornecedor, 0, "TELEFONE").toString(), QString("(35)3421-1000"));
+    QCOMPARE(mostra(fornecedor, 0, "CPF").toString(), QString("123.456.789-09"));
+
+    db::Dataset produto(&c, "SELECT PRECO_VENDA, PESO, ESTOQUE_ATUAL, CATEGORIA FROM PRODUTO WHERE CD_PRODUTO = 3");
+    produto.open();
+    QCOMPARE(mostra(produto, 0, "PRECO_VENDA").toString(), QString("28,000")); // the column's three decimals
+    QCOMPARE(mostra(produto, 0, "PRECO_VENDA", Qt::TextAlignmentRole).toInt(), direita);
+    QCOMPARE(mostra(produto, 0, "ESTOQUE_ATUAL").toString(), QString("0,00"));
+    produto.model()->setColumns({db::DatasetModel::Column::named("CATEGORIA", "CATEGORIA", {{"P", "PRIMÁRIO"}}),
+                                 db::DatasetModel::Column::formatted("PRECO_VENDA", "PREÇO", ",0.###")});
+    QCOMPARE(mostra(produto, 0, "CATEGORIA").toString(), QString("P - PRIMÁRIO"));
+    QCOMPARE(mostra(produto, 0, "PRECO_VENDA").toString(), QString("28")); // a format of its own wins
+
+    db::Dataset cliente(&c, "SELECT CEP, CPF_CGC, TELEFONE FROM CLIENTE ORDER BY CD_CLIENTE");
+    cliente.open();
+    QCOMPARE(mostra(cliente, 0, "CEP").toString(), QString("37500-000"));
+    QCOMPARE(mostra(cliente, 0, "CPF_CGC").toString(), QString("04.252.011/0001-10"));
+    QCOMPARE(mostra(cliente, 2, "CPF_CGC").toString(), QString("529.982.247-25"));
+    QCOMPARE(mostra(cliente, 1, "TELEFONE").toString(), QString("(35)99123-4567"));
+
+    db::Dataset empresa(&c, "SELECT CNPJ, FONE FROM EMPRESA");
+    empresa.open();
+    QCOMPARE(mostra(empresa, 0, "CNPJ").toString(), QString("11.222.333/0001-81"));
+    QCOMPARE(mostra(empresa, 0, "FONE").toString(), QString("(35) 3421-99")); // as it was typed
 }
 
 QTEST_MAIN(TestCampos)

@@ -109,10 +109,10 @@ void TestEmpresa::oneTabOverTheMainWindowsCompany()
     // the company's row, as the demo database has it
     QCOMPARE(w->Edit_CODIGOEMPRESA->text(), QString("1"));
     QCOMPARE(w->EDIT_RAZAOSOCIAL->text(), QString("LATICINIOS ZUZORO DA REVUZOVOD LTDA"));
-    QCOMPARE(w->EDIT_CNPJ->text(), kCnpjValido);
-    QCOMPARE(w->EDIT_CNPJ->maxLength(), 14);
+    QCOMPARE(w->EDIT_CNPJ->digitos(), kCnpjValido);
+    QCOMPARE(w->EDIT_CNPJ->maximoDigitos(), 14);
     QCOMPARE(w->EDIT_RAZAOSOCIAL->maxLength(), 35);
-    QCOMPARE(w->EDIT_TELEFONE->text(), QString("3534219900"));
+    QCOMPARE(w->EDIT_TELEFONE->digitos(), QString("3534219900"));
 
     // the states, in this order, chosen from the list only
     QStringList ufs;
@@ -159,7 +159,7 @@ void TestEmpresa::cnpjChecksInOrder_data()
     QTest::newRow("14 with a blank") << "1122233 000181" << "NOVA" << completo << aviso << true;
     QTest::newRow("14 ending in a blank") << "1122233300018 " << "NOVA" << completo << aviso << true;
     QTest::newRow("wrong check digit") << "11222333000182" << "NOVA" << "CNPJ INVÁLIDO" << erro << true;
-    QTest::newRow("punctuation") << "11.222.333/000" << "NOVA" << "CNPJ INVÁLIDO" << erro << true;
+    QTest::newRow("punctuation, incomplete") << "11.222.333/000" << "NOVA" << completo << aviso << true;
     QTest::newRow("neither: the CNPJ first") << "" << "" << completo << aviso << true;
     QTest::newRow("wrong and no name: the CNPJ first") << "11222333000182" << "" << "CNPJ INVÁLIDO" << erro << true;
     QTest::newRow("valid, no name") << kCnpjValido << "" << "Peencha os campos! (Digite o nome da empresa!!!))"
@@ -181,7 +181,7 @@ void TestEmpresa::cnpjChecksInOrder()
     QCOMPARE(w->Edit_CODIGOEMPRESA->text(), QString("2"));
     digita(w->EDIT_RAZAOSOCIAL, razao);
     digita(w->EDIT_CNPJ, cnpj);
-    QCOMPARE(w->EDIT_CNPJ->text(), cnpj);
+    QCOMPARE(w->EDIT_CNPJ->digitos(), db::digitsOf(cnpj)); // the digits typed, punctuation and blanks aside
     w->EDIT_CIDADE->setFocus();
     Mensagens m;
     tecla(w, Qt::Key_F7);

@@ -18,6 +18,7 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QtTest>
 
 using cashbook::FrmCadCaixaGeral;
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void dayWithoutPredecessor();
     void nothingToPrint();
     void longDayBreaksPages();
+    void previewMaximisedSaysWhereThePdfWent();
 };
 
 void TestRelatorioCaixa::dailyReportDumpAndPdf()
@@ -132,7 +134,7 @@ void TestRelatorioCaixa::dayWithoutPredecessor()
     auto *w = abreDia(amb, diasAtras(2));
     const QStringList linhas = imprime(w).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(linhas.mid(linhas.size() - 4),
-             QStringList({"resumo: SALDO ANTERIOR | R$ ", "resumo: TOTAL RECEBIMENTOS | R$ 0,00",
+             QStringList({"resumo: SALDO ANTERIOR | R$ 0,00", "resumo: TOTAL RECEBIMENTOS | R$ 0,00",
                           "resumo: TOTAL PAGAMENTOS | R$ 12,30", "resumo: SALDO ATUAL | R$ -12,30"}));
     QCOMPARE(cashbook::emReais(QVariant()), QString("R$ "));
 }
@@ -183,6 +185,33 @@ void TestRelatorioCaixa::longDayBreaksPages()
             detalhes += l.startsWith(QStringLiteral("detalhe: ")) ? 1 : 0;
     }
     QCOMPARE(detalhes, 80);
+}
+
+void TestRelatorioCaixa::previewMaximisedSaysWhereThePdfWent()
+{
+    Ambiente amb;
+    const QDate dia = diasAtras(1);
+    lanca(amb.conexao(), dia, "C", "150", "VENDA DE QUEIJO");
+    auto *w = abreDia(amb, dia);
+    const QString pdf = testsupport::scratchDir() + QStringLiteral("/salvo.pdf");
+    QFile::remove(pdf);
+    bool maximizada = false;
+    QString antes, depois;
+    testsupport::quandoAbrir<reports::PreviewDialog>([&](reports::PreviewDialog *d) {
+        maximizada = d->isMaximized();
+        antes = d->statusBar()->currentMessage();
+        QVERIFY(d->saveAsPdf(pdf));
+        depois = d->statusBar()->currentMessage();
+        d->reject();
+    });
+    w->Imprimir->click();
+    QVERIFY(maximizada);
+    QVERIFY(antes.isEmpty());
+    QCOMPARE(depois, QStringLiteral("Relatório salvo em ") + pdf);
+    // the label and the date of printing apart
+    const QString texto = testsupport::textoDoPdf(pdf);
+    QVERIFY2(texto.contains(QStringLiteral("Data de Impressão ") + QDate::currentDate().toString("dd/MM/yyyy")),
+             qPrintable(texto));
 }
 
 QTEST_MAIN(TestRelatorioCaixa)

@@ -93,7 +93,7 @@ void TestProdutos::opensFromTheMenuOnTheList()
     w->Tb_Produto->locate("CD_PRODUTO", 4);
     QCOMPARE(m->data(m->index(w->Tb_Produto->recNo(), 5), Qt::DisplayRole).toString(), QString("6,9"));
     QCOMPARE(w->LKP_TIPO->currentText(), QString("MANTEIGA"));
-    QCOMPARE(w->CB_CATEGORIA->currentText(), QString("P"));
+    QCOMPARE(w->CB_CATEGORIA->currentText(), QString("P - PRIMÁRIO"));
     QVERIFY(!w->EDIT_ESTOQUE->isEnabled());
     QCOMPARE(w->EDIT_ESTOQUE->valor()->toString(), QString("40.00"));
     // the menu brings the same window forward

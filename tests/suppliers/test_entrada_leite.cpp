@@ -126,6 +126,7 @@ private Q_SLOTS:
     void saveAndStockTogetherOrNeither();
     void totalsPerDate();
     void dateFieldCancelsAndCloseQuestion();
+    void supplierCodeTyped();
 };
 
 void TestEntradaLeite::goodAndAcidRowsAndContinuousEntry()
@@ -251,7 +252,9 @@ void TestEntradaLeite::notANumberIsReported()
     tecla(w, Qt::Key_F4);
     escolhe(w, 3);
     tecla(w, Qt::Key_Return);
-    digita(w->Edit_Quantidade, "1,2-3");
+    // the box takes no such text from the keys any more ("1,23"); one put
+    // in by other means is still reported
+    w->Edit_Quantidade->setText("1,2-3");
     {
         Mensagens m;
         tecla(w, Qt::Key_Return); // leaving the field converts it
@@ -642,6 +645,36 @@ void TestEntradaLeite::dateFieldCancelsAndCloseQuestion()
     w2->Sair->click();
     QCOMPARE(m.quantas(), 0);
     QTRY_VERIFY(!app::janela<FrmEntLeite>());
+}
+
+void TestEntradaLeite::supplierCodeTyped()
+{
+    // at the keyboard: the supplier's code typed, its name shown, the
+    // delivery recorded without the list ever opening
+    Ambiente amb;
+    auto *w = app::abreJanela<FrmEntLeite>();
+    tecla(w, Qt::Key_F4);
+    tecla(w, Qt::Key_Return);
+    QVERIFY(w->LKP_Fornecedor->hasFocus());
+    QVERIFY(w->LKP_Fornecedor->editor()->placeholderText().contains("F2")); // how to reach the list
+    testsupport::digitaNoFoco("3");
+    tecla(w, Qt::Key_Return);
+    QCOMPARE(w->lb_NomeFornecedor->text(), QString("SEBASTIÃO RIBEIRO"));
+    QVERIFY(w->Edit_Quantidade->hasFocus());
+    testsupport::digitaNoFoco("1.250,5");
+    tecla(w, Qt::Key_Return);
+    tecla(w, Qt::Key_Return);
+    QCOMPARE(entradas(amb), QStringList({"3:1250.50/0.00"}));
+    // an inactive supplier's code is no code of the list
+    amb.conexao().execute("update FORNECEDOR set ATIVO = 'N' where CD_FORNECEDOR = 2");
+    w->Tb_Fornecedor->close();
+    w->Tb_Fornecedor->open();
+    QTRY_VERIFY(w->LKP_Fornecedor->hasFocus() || w->RB_Bom->hasFocus());
+    w->LKP_Fornecedor->setFocus(Qt::TabFocusReason);
+    testsupport::digitaNoFoco("2");
+    Mensagens m;
+    tecla(w, Qt::Key_Return);
+    QCOMPARE(m.textos(), QStringList({"Código não cadastrado: 2\nTecle F2 para escolher na lista."}));
 }
 
 QTEST_MAIN(TestEntradaLeite)

@@ -52,7 +52,7 @@ void Mensagens::verifica()
     if (!caixa || caixa->property("respondida").toBool())
         return;
     caixa->setProperty("respondida", true);
-    m_vistas.append({caixa->icon(), caixa->text(), caixa->standardButtons()});
+    m_vistas.append({caixa->icon(), caixa->text(), caixa->standardButtons(), caixa->detailedText()});
     QMessageBox::StandardButton resposta = QMessageBox::NoButton;
     if (!m_respostas.isEmpty())
         resposta = m_respostas.takeFirst();
@@ -60,10 +60,19 @@ void Mensagens::verifica()
         resposta = QMessageBox::Ok;
     else if (caixa->standardButtons() & QMessageBox::No)
         resposta = QMessageBox::No;
-    QAbstractButton *b = caixa->button(resposta);
-    if (!b)
-        b = caixa->buttons().value(0);
-    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+    if (resposta == kEnter) {
+        // a stray Enter: the box's default button answers
+        QPointer<QMessageBox> alvo(caixa);
+        QTimer::singleShot(0, [alvo] {
+            if (alvo)
+                QTest::keyClick(alvo, Qt::Key_Return);
+        });
+    } else {
+        QAbstractButton *b = caixa->button(resposta);
+        if (!b)
+            b = caixa->buttons().value(0);
+        QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+    }
     // the offscreen platform does not give the focus back by itself, as a
     // desktop does when a message box goes away
     if (QWidget *dono = caixa->parentWidget() ? caixa->parentWidget()->window() : nullptr) {
@@ -134,6 +143,11 @@ void Ambiente::menu(const QString &item)
     if (!a)
         qFatal("no menu item %s", qPrintable(item));
     a->trigger();
+}
+
+void Ambiente::semAcessosDeGrupos()
+{
+    conexao().execute(QStringLiteral("delete from CONFIGACESSO"));
 }
 
 void tecla(QWidget *janela, int key, Qt::KeyboardModifiers mods)

@@ -32,6 +32,7 @@ public:
         QMessageBox::Icon icone;
         QString texto;
         QMessageBox::StandardButtons botoes;
+        QString detalhes = {}; // the box's details, when it has them
     };
 
     Mensagens();
@@ -39,6 +40,9 @@ public:
     // Queues answers for the next boxes.
     Mensagens &responde(QMessageBox::StandardButton b);
     Mensagens &responde(std::initializer_list<QMessageBox::StandardButton> bs);
+    // The next box is answered by Enter: whatever button it defaults to.
+    Mensagens &respondeComEnter() { return responde(kEnter); }
+    static constexpr auto kEnter = static_cast<QMessageBox::StandardButton>(1); // no button of its own
 
     const QList<Vista> &vistas() const { return m_vistas; }
     QStringList textos() const;
@@ -91,6 +95,9 @@ public:
     std::unique_ptr<db::Connection> outraConexao() const;
     // Clicks a menu item by its name.
     void menu(const QString &item);
+    // The demo's counter group comes with its menu configuration; a test
+    // that sets the access rows of the groups itself starts without them.
+    void semAcessosDeGrupos();
 
 private:
     QString m_caminho;

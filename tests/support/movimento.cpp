@@ -215,8 +215,9 @@ void cadastraLaticinio(db::Connection &c, const Laticinio &l)
             tx.execute(QStringLiteral("INSERT INTO CLIENTE (CD_CLIENTE, NOME, MUNICIPIO, UF, PRAZO, DEBITO) "
                                       "VALUES (:C, :N, 'REVUZOVOD', 'MG', 30, 0)"),
                        {{"C", kPrimeiroCliente + i}, {"N", QStringLiteral("CLIENTE %1").arg(i + 1, 3, 10, QLatin1Char('0'))}});
-        // the counter group sees the sales
-        tx.execute(QStringLiteral("INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Vendas_', 'S')"));
+        // the counter group sees the sales (the demo's menu has the row already)
+        tx.execute(QStringLiteral("UPDATE OR INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Vendas_', 'S') "
+                                  "MATCHING (CDGRUPO, MENU)"));
     });
 }
 

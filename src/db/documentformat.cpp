@@ -1,0 +1,114 @@
+// Punctuation of tax numbers, postal codes and telephones (documentformat.h).
+
+#include "db/documentformat.h"
+
+namespace db {
+
+namespace {
+
+int digitCount(const QString &pattern)
+{
+    return static_cast<int>(pattern.count(u'9'));
+}
+
+// The digits into the pattern, stopping after the last digit.
+QString layInto(const QString &digits, const QString &pattern)
+{
+    QString out;
+    int next = 0;
+    for (const QChar c : pattern) {
+        if (next >= digits.size())
+            break;
+        if (c == u'9')
+            out += digits[next++];
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList documentPatterns(Document kind)
+{
+    switch (kind) {
+    case Document::Cpf:
+        return {QStringLiteral("999.999.999-99")};
+    case Document::Cnpj:
+        return {QStringLiteral("99.999.999/9999-99")};
+    case Document::CpfCnpj:
+        return {QStringLiteral("999.999.999-99"), QStringLiteral("99.999.999/9999-99")};
+    case Document::Cep:
+        return {QStringLiteral("99999-999")};
+    case Document::Telefone:
+        return {QStringLiteral("(99)9999-9999"), QStringLiteral("(99)99999-9999")};
+    case Document::None:
+        break;
+    }
+    return {};
+}
+
+Document documentOfColumn(const QString &column)
+{
+    const QString c = column.trimmed().toUpper();
+    if (c == QLatin1String("CPF"))
+        return Document::Cpf;
+    if (c == QLatin1String("CNPJ"))
+        return Document::Cnpj;
+    if (c == QLatin1String("CPF_CGC"))
+        return Document::CpfCnpj;
+    if (c == QLatin1String("CEP"))
+        return Document::Cep;
+    if (c == QLatin1String("TELEFONE") || c == QLatin1String("FONE"))
+        return Document::Telefone;
+    return Document::None;
+}
+
+Document documentOfMask(const QString &mask)
+{
+    // "999.999.999-99;0;_": the part before the first ';', '0' as '9'
+    QString p = mask.section(u';', 0, 0);
+    p.replace(u'0', u'9');
+    for (Document d : {Document::Telefone, Document::Cpf, Document::Cnpj, Document::Cep}) {
+        if (documentPatterns(d).contains(p))
+            return d;
+    }
+    return Document::None;
+}
+
+QString digitsOf(const QString &text)
+{
+    QString d;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            d += c;
+    }
+    return d;
+}
+
+QString formatDocument(const QString &digits, const QStringList &patterns)
+{
+    for (const QString &p : patterns) {
+        if (digitCount(p) == digits.size())
+            return layInto(digits, p);
+    }
+    return digits;
+}
+
+QString formatDocument(const QString &digits, Document kind)
+{
+    return formatDocument(digits, documentPatterns(kind));
+}
+
+QString formatPartialDocument(const QString &digits, const QStringList &patterns)
+{
+    if (digits.isEmpty())
+        return {};
+    for (const QString &p : patterns) {
+        if (digitCount(p) >= digits.size())
+            return layInto(digits, p);
+    }
+    return digits;
+}
+
+} // namespace db

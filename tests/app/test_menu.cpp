@@ -43,7 +43,6 @@ const QStringList aConstruir = {
     "Alteracao_e_baixa_de_cheques",
     "Cadastro_Tipo_Baixa_Cheque",
     "Relatorio_Despesas",
-    "Relatorio_Pagamentos",
     "Relatorio_Cheques",
     "Relatorio_Clientes",
     "Relatorio_Vendas_por_Tipo",

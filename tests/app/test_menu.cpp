@@ -40,7 +40,6 @@ const QStringList aConstruir = {
     "Vendas_",
     "Manutencao_de_Vendas",
     "Devolucao",
-    "Alteracao_e_baixa_de_cheques",
     "Cadastro_Tipo_Baixa_Cheque",
     "Relatorio_Despesas",
     "Relatorio_Cheques",

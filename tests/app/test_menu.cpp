@@ -40,7 +40,6 @@ const QStringList aConstruir = {
     "Vendas_",
     "Manutencao_de_Vendas",
     "Devolucao",
-    "Cadastro_Tipo_Baixa_Cheque",
     "Relatorio_Despesas",
     "Relatorio_Cheques",
     "Relatorio_Clientes",

@@ -41,7 +41,6 @@ const QStringList aConstruir = {
     "Manutencao_de_Vendas",
     "Devolucao",
     "Relatorio_Despesas",
-    "Relatorio_Cheques",
     "Relatorio_Clientes",
     "Relatorio_Vendas_por_Tipo",
     "Relatorio_Produtos",

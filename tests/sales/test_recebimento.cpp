@@ -162,6 +162,11 @@ void TestRecebimento::aNotePaidInPart()
     QVERIFY(w->Painel_Cheque->isHidden());
     w->EDIT_VALOR->setText("40");
     w->EDIT_OBS->setText("PARCELA");
+    // Enter in OBS goes to PAGAR
+    w->EDIT_OBS->setFocus();
+    QTRY_VERIFY(w->EDIT_OBS->hasFocus());
+    testsupport::tecla(w, Qt::Key_Return);
+    QVERIFY(w->PAGAR->hasFocus());
     Mensagens m;
     w->PAGAR->click();
     QCOMPARE(m.textos(), QStringList{"           PAGAMENTO EFETUADO!           \n\n »»  0 Notas\n »»  1 Parcela de "
@@ -422,9 +427,20 @@ void TestRecebimento::leavingTheTabWhilePaying()
     QCOMPARE(w->PageControl->currentWidget(), w->TabSheet_Manutencao);
     QVERIFY(!w->pagando());
     // browsing, the tabs change without a word
+    {
+        Mensagens m;
+        w->PageControl->setCurrentWidget(w->TabSheet_Recebimento);
+        QCOMPARE(m.quantas(), 0);
+    }
+    // closing while paying asks the same
+    pagaNota(w, 9);
     Mensagens m;
-    w->PageControl->setCurrentWidget(w->TabSheet_Recebimento);
-    QCOMPARE(m.quantas(), 0);
+    m.responde({QMessageBox::No, QMessageBox::Yes});
+    w->close();
+    QVERIFY(app::janela<FrmRecebimento>());
+    w->close();
+    QCOMPARE(m.textos(), QStringList({kPergunta, kPergunta}));
+    QTRY_VERIFY(!app::janela<FrmRecebimento>());
 }
 
 void TestRecebimento::aCharacterTypedOnANote()

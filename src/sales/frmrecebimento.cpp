@@ -1,5 +1,6 @@
 #include "sales/frmrecebimento.h"
 
+#include "app/abas.h"
 #include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
@@ -160,19 +161,7 @@ FrmRecebimento::FrmRecebimento(QWidget *pai) : app::Janela(pai)
         if (!m_mudandoDia && !QApplication::activeModalWidget())
             EDIT_DATACAIXAChange();
     });
-    connect(PageControl, &QTabWidget::currentChanged, this, [this](int nova) {
-        if (m_trocandoAba) {
-            m_aba = nova;
-            return;
-        }
-        const int antiga = m_aba;
-        bool permite = true;
-        app::protege([&] { permite = PageControlChanging(antiga, nova); });
-        m_trocandoAba = true;
-        PageControl->setCurrentIndex(permite ? nova : antiga);
-        m_trocandoAba = false;
-        m_aba = PageControl->currentIndex();
-    });
+    app::guardaTrocaDeAba(PageControl, [this](int de, int para) { return PageControlChanging(de, para); });
     for (db::Dataset *ds : {Q_Notas, Q_Pagamentos}) {
         connect(ds, &db::Dataset::opened, this, [this] { ajustaAcoes(); });
         connect(ds, &db::Dataset::closed, this, [this] { ajustaAcoes(); });

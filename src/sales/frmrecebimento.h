@@ -110,8 +110,6 @@ private:
     Recebimento::Modo m_modo = Recebimento::Modo::Nota;
     int m_pedido = 0;
     int m_cliente = 0;
-    int m_aba = 0;
-    bool m_trocandoAba = false;
     bool m_mudandoDia = false;
 };
 

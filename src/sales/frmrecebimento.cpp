@@ -158,7 +158,7 @@ FrmRecebimento::FrmRecebimento(QWidget *pai) : app::Janela(pai)
     // the day chosen when its calendar closes or the date typed is left
     // (not while a message or a dialog holds the focus)
     app::conecta(EDIT_DATACAIXA, &app::EditData::editingFinished, this, [this] {
-        if (!m_mudandoDia && !QApplication::activeModalWidget())
+        if (!QApplication::activeModalWidget())
             EDIT_DATACAIXAChange();
     });
     app::guardaTrocaDeAba(PageControl, [this](int de, int para) { return PageControlChanging(de, para); });
@@ -350,20 +350,17 @@ void FrmRecebimento::EDIT_DATACAIXAChange()
         EDIT_DATACAIXA->setData(m_dia);
         return;
     }
-    m_mudandoDia = true;
     const bool existe = !Q_Notas->connection()->execute(kCaixaDoDia, {{u"PDATA"_s, dia}}).isEmpty();
     if (!existe) {
         // receipts stay on the day in use; the next click of the menu item
         // closes the window
         EDIT_DATACAIXA->setData(m_dia);
-        m_mudandoDia = false;
         Tag = 1;
         app::msg::aviso(u"Não Existe Caixa Aberto Nesta data!\n Impossivel lançar nesta data"_s);
         return;
     }
     m_dia = dia;
     Tag = 0;
-    m_mudandoDia = false;
     leDados();
     CANCELARClick();
 }

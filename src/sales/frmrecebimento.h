@@ -110,7 +110,6 @@ private:
     Recebimento::Modo m_modo = Recebimento::Modo::Nota;
     int m_pedido = 0;
     int m_cliente = 0;
-    bool m_mudandoDia = false;
 };
 
 // The menu's rule: a window whose day choice failed (Tag set) is closed by

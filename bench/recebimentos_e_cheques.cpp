@@ -132,9 +132,9 @@ void fill(db::Connection &c, int cheques)
                             "  INSERT INTO CHEQUE (CD_CHEQUE, CD_CLIENTE, EMITENTE, BANCO, CONTA, NUM_CHEQUE, VALOR, "
                             "    DT_RECEBIMENTO, DT_VENCIMENTO, CD_TIPOSAIDA, DTBAIXA, MARCOU) "
                             "  VALUES (1, MOD(:I, %2) + 1, 'EMITENTE ' || MOD(:I, 3000), 'BANCO', '' || (10000 + MOD(:I, "
-                            "    5000)), 100 + :I, 50 + MOD(:I, 500), :D, :D + MOD(:I, 60), "
-                            "    IIF(:D + MOD(:I, 60) < CURRENT_DATE - 30, 1 + MOD(:I, 3), NULL), "
-                            "    IIF(:D + MOD(:I, 60) < CURRENT_DATE - 30, :D + MOD(:I, 60) + 2, NULL), 'N'); "
+                            "    5000)), 100 + :I, 50 + MOD(:I, 500), :D, :D + MOD(:I * 7, 61), "
+                            "    IIF(:D + MOD(:I * 7, 61) < CURRENT_DATE - 30, 1 + MOD(:I, 3), NULL), "
+                            "    IIF(:D + MOD(:I * 7, 61) < CURRENT_DATE - 30, :D + MOD(:I * 7, 61) + 2, NULL), 'N'); "
                             "  I = I + 1; END")
                  .arg(cheques)
                  .arg(kCustomers));

@@ -1,0 +1,245 @@
+#include "sales/recebimentos.h"
+
+#include "db/database.h"
+#include "db/numberformat.h"
+
+#include <QVector>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString kForma = u"SELECT LANCAMENTO FROM FORMA_PAGAMENTO WHERE CD_FORMAPAGAMENTO = :PCDFORMA"_s;
+const QString kNota = u"SELECT CD_PEDIDO, CD_CLIENTE, FALTA FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO WITH LOCK"_s;
+const QString kNotasDoCliente = u"SELECT CD_PEDIDO, CD_CLIENTE, FALTA FROM PEDIDO "
+                                "WHERE CD_CLIENTE = :PCDCLIENTE AND FALTA > 0 ORDER BY CD_PEDIDO WITH LOCK"_s;
+const QString kCliente = u"SELECT NOME, DEBITO FROM CLIENTE WHERE CD_CLIENTE = :PCDCLIENTE WITH LOCK"_s;
+const QString kGravaPagamento =
+    u"INSERT INTO PAGAMENTO (CD_PAGAMENTO, CD_FORMAPAGAMENTO, CD_CLIENTE, DATA, PEDIDO, VALOR_DN, VALOR_CH, "
+    "DESCONTO, VALORTOTAL, OBS) VALUES (:PCDPAGAMENTO, :PCDFORMA, :PCDCLIENTE, :PDATA, 'N', :PVALORDN, :PVALORCH, "
+    ":PDESCONTO, :PVALORTOTAL, :POBS)"_s;
+const QString kBaixaNota = u"UPDATE PEDIDO SET FALTA = FALTA - :PVALOR, PAGO = :PPAGO WHERE CD_PEDIDO = :PCDPEDIDO"_s;
+const QString kGravaItem = u"insert Into itensPagamento (CDITENS, CD_PAGAMENTO, CD_PEDIDO, VALOR ) "
+                           "VALUES (:pCD, :pCD_PAG, :pCD_PED, :pVALOR)"_s;
+const QString kDebito = u"UPDATE CLIENTE SET DEBITO = DEBITO - :pTOTNOTA WHERE (CD_CLIENTE = :pCOCLI)"_s;
+const QString kCaixa = u"UPDATE CAIXA SET RECEBIMENTO = RECEBIMENTO + :PVALOR WHERE DATA = :PDATA"_s;
+
+const QString kPagamento = u"SELECT VALORTOTAL, CD_CLIENTE, DATA FROM PAGAMENTO WHERE CD_PAGAMENTO = :PCDPGTO WITH LOCK"_s;
+const QString kChequesDoPagamento = u"SELECT CD_CHEQUE, CD_TIPOSAIDA FROM CHEQUE WHERE CD_PAGAMENTO = :PCDPGTO WITH LOCK"_s;
+const QString kApagaCheques = u"DELETE FROM CHEQUE WHERE CD_PAGAMENTO = :PCDPGTO AND CD_TIPOSAIDA IS NULL"_s;
+const QString kEstorna = u"EXECUTE PROCEDURE EXTORNA_PAGAMENTO :PCDPGTO, :PTOTAL, :PCDCLI, :PDATA"_s;
+
+const db::Decimal kZero(0, 2);
+// a receipt may pay up to one real more than is owed
+const db::Decimal kTolerancia(100, 2);
+
+db::Decimal dinheiro(const QVariant &v)
+{
+    return db::Decimal::fromVariant(v, 2).rescaled(2);
+}
+
+QVariant valorOuNulo(const std::optional<db::Decimal> &v)
+{
+    return v ? v->toVariant() : QVariant();
+}
+
+// A note the receipt may settle, as locked.
+struct Nota
+{
+    int pedido;
+    db::Decimal falta;
+};
+
+QVector<Nota> notas(const db::Result &r)
+{
+    QVector<Nota> lista;
+    for (int i = 0; i < r.rowCount(); ++i)
+        lista.append({r.value(i, u"CD_PEDIDO"_s).toInt(), dinheiro(r.value(i, u"FALTA"_s))});
+    return lista;
+}
+
+} // namespace
+
+bool Recebido::levaCheques() const
+{
+    return lancamento == u"CH"_s || lancamento == u"CD"_s;
+}
+
+QString textoPreencha()
+{
+    return u"Preencha o os campos [Forma Pagamento e Valor Pago ]"_s;
+}
+
+QString textoValorZero()
+{
+    return u"O Valor do Pagamento Não pode ser R$ 0,00"_s;
+}
+
+QString textoExcede()
+{
+    return u"O Valor do Pagamento excede o valor Total a Pagar!"_s;
+}
+
+QString textoChequeEDinheiro()
+{
+    return u"Os Valores de Cheque e Dinheiro não conferem com o Total!"_s;
+}
+
+QString textoValorInvalido()
+{
+    return u"Valor inválido!"_s;
+}
+
+QString textoCaixaInexistente()
+{
+    return u"O caixa escolhido não existe mais!"_s;
+}
+
+QString textoChequeBaixado()
+{
+    return u"Este recebimento tem cheque baixado e não pode ser estornado!"_s;
+}
+
+QString textoPagamentoEfetuado(const Recebido &r)
+{
+    return u"           PAGAMENTO EFETUADO!           \n\n »»  "_s + QString::number(r.notasPagas) + u" Notas"_s
+           + u"\n"_s + (r.parcela ? u" »»  1 Parcela de Nota\n\n"_s : u"\n"_s) + u"Total: R$ "_s
+           + db::formatNumber(r.total, u"#,##0.00"_s);
+}
+
+bool formaDeRecebimento(const QString &lancamento)
+{
+    const QString codigo = lancamento.trimmed();
+    return !codigo.isEmpty() && !codigo.contains(u'N');
+}
+
+std::optional<app::Recusa> recusaValores(const Recebimento &r, const QString &lancamento, const db::Decimal &limite)
+{
+    const bool cd = lancamento.trimmed() == u"CD"_s;
+    const struct
+    {
+        const db::Decimal &valor;
+        const QString &campo;
+        bool conta;
+    } valores[] = {{r.pago, kCampoValor, true},
+                   {r.desconto, kCampoDesconto, true},
+                   {r.cheque, kCampoCheque, cd},
+                   {r.dinheiro, kCampoDinheiro, cd}};
+    for (const auto &v : valores) {
+        if (v.conta && v.valor.isNegative())
+            return app::Recusa(textoValorInvalido(), v.campo);
+    }
+    const db::Decimal total = r.pago + r.desconto;
+    if (total <= kZero)
+        return app::Recusa(textoValorZero(), kCampoValor);
+    if (total > limite + kTolerancia)
+        return app::Recusa(textoExcede(), kCampoValor);
+    if (cd && (r.cheque + r.dinheiro).rescaled(2) != r.pago.rescaled(2))
+        return app::Recusa(textoChequeEDinheiro(), kCampoCheque);
+    return std::nullopt;
+}
+
+Recebido recebe(db::Transaction &tx, const Recebimento &r)
+{
+    Recebido feito;
+    feito.lancamento = tx.execute(kForma, {{u"PCDFORMA"_s, r.formaPagamento}}).value(u"LANCAMENTO"_s).toString().trimmed();
+    if (!formaDeRecebimento(feito.lancamento))
+        throw app::Recusa(textoPreencha());
+
+    // the notes and what is owed, locked until the receipt ends
+    QVector<Nota> aPagar;
+    db::Decimal limite = kZero;
+    if (r.modo == Recebimento::Modo::Nota) {
+        const db::Result nota = tx.execute(kNota, {{u"PCDPEDIDO"_s, r.pedido}});
+        aPagar = notas(nota);
+        feito.cliente = nota.value(u"CD_CLIENTE"_s).toInt();
+        if (!aPagar.isEmpty())
+            limite = aPagar.first().falta;
+    } else {
+        feito.cliente = r.cliente;
+        aPagar = notas(tx.execute(kNotasDoCliente, {{u"PCDCLIENTE"_s, r.cliente}}));
+    }
+    const db::Result cliente = tx.execute(kCliente, {{u"PCDCLIENTE"_s, feito.cliente}});
+    feito.nomeCliente = cliente.value(u"NOME"_s).toString();
+    if (r.modo == Recebimento::Modo::Todas)
+        limite = dinheiro(cliente.value(u"DEBITO"_s));
+    // nothing left to settle: another workstation received it meanwhile
+    if (aPagar.isEmpty() || limite <= kZero || cliente.isEmpty())
+        throw app::Recusa(textoExcede(), kCampoValor);
+    if (std::optional<app::Recusa> recusa = recusaValores(r, feito.lancamento, limite))
+        throw *recusa;
+
+    // the receipt itself; the discount is kept for every method, so that a
+    // reversal gives it back
+    const db::Decimal pago = r.pago.rescaled(2);
+    std::optional<db::Decimal> valorDn, valorCh;
+    if (feito.lancamento == u"DI"_s) {
+        valorDn = pago;
+    } else if (feito.lancamento == u"CH"_s) {
+        valorCh = pago;
+    } else if (feito.lancamento == u"CD"_s) {
+        valorDn = r.dinheiro.rescaled(2);
+        valorCh = r.cheque.rescaled(2);
+    }
+    feito.valorCheque = valorCh.value_or(kZero);
+    feito.total = (r.pago + r.desconto).rescaled(2);
+    feito.pagamento = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
+    tx.execute(kGravaPagamento, {{u"PCDPAGAMENTO"_s, feito.pagamento},
+                                 {u"PCDFORMA"_s, r.formaPagamento},
+                                 {u"PCDCLIENTE"_s, feito.cliente},
+                                 {u"PDATA"_s, r.dia},
+                                 {u"PVALORDN"_s, valorOuNulo(valorDn)},
+                                 {u"PVALORCH"_s, valorOuNulo(valorCh)},
+                                 {u"PDESCONTO"_s, r.desconto.rescaled(2).toVariant()},
+                                 {u"PVALORTOTAL"_s, pago.toVariant()},
+                                 {u"POBS"_s, r.obs.isEmpty() ? QVariant() : QVariant(r.obs.left(200))}});
+
+    // the pool settles the notes in order while it lasts
+    db::Decimal pool = feito.total;
+    for (const Nota &n : aPagar) {
+        if (pool <= kZero)
+            break;
+        const bool quita = pool >= n.falta;
+        const db::Decimal baixa = quita ? n.falta : pool;
+        if (quita)
+            ++feito.notasPagas;
+        else
+            feito.parcela = true;
+        pool -= baixa;
+        tx.execute(kBaixaNota, {{u"PVALOR"_s, baixa.toVariant()},
+                                {u"PPAGO"_s, quita ? u"S"_s : u"N"_s},
+                                {u"PCDPEDIDO"_s, n.pedido}});
+        const int item = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_ITENS_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
+        tx.execute(kGravaItem, {{u"pCD"_s, item},
+                                {u"pCD_PAG"_s, feito.pagamento},
+                                {u"pCD_PED"_s, n.pedido},
+                                {u"pVALOR"_s, baixa.toVariant()}});
+    }
+
+    tx.execute(kDebito, {{u"pTOTNOTA"_s, feito.total.toVariant()}, {u"pCOCLI"_s, feito.cliente}});
+    if (tx.execute(kCaixa, {{u"PVALOR"_s, feito.total.toVariant()}, {u"PDATA"_s, r.dia}}).affectedRows() == 0)
+        throw app::Recusa(textoCaixaInexistente());
+    return feito;
+}
+
+void estornaRecebimento(db::Transaction &tx, int pagamento)
+{
+    const db::Result linha = tx.execute(kPagamento, {{u"PCDPGTO"_s, pagamento}});
+    const db::Result cheques = tx.execute(kChequesDoPagamento, {{u"PCDPGTO"_s, pagamento}});
+    for (int i = 0; i < cheques.rowCount(); ++i) {
+        if (!cheques.value(i, u"CD_TIPOSAIDA"_s).isNull())
+            throw app::Recusa(textoChequeBaixado());
+    }
+    tx.execute(kApagaCheques, {{u"PCDPGTO"_s, pagamento}});
+    // a receipt gone already is reported by the procedure itself
+    tx.execute(kEstorna, {{u"PCDPGTO"_s, pagamento},
+                          {u"PTOTAL"_s, dinheiro(linha.value(u"VALORTOTAL"_s)).toDouble()},
+                          {u"PCDCLI"_s, linha.value(u"CD_CLIENTE"_s)},
+                          {u"PDATA"_s, linha.value(u"DATA"_s)}});
+}
+
+} // namespace sales

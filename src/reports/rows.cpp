@@ -3,6 +3,7 @@
 #include "reports/rows.h"
 
 #include "db/database.h"
+#include "db/dataset.h"
 
 namespace reports {
 
@@ -32,6 +33,20 @@ Rows Rows::fromResult(const db::Result &result)
     rows.m_values.reserve(result.rowCount());
     for (const QVector<QVariant> &r : result.rows())
         rows.append(QVariantList(r.begin(), r.end()));
+    return rows;
+}
+
+Rows Rows::fromDataset(const db::Dataset &dataset, const QStringList &columns)
+{
+    Rows rows(columns);
+    rows.m_values.reserve(dataset.recordCount());
+    for (int i = 0; i < dataset.recordCount(); ++i) {
+        QVariantList values;
+        values.reserve(columns.size());
+        for (const QString &c : columns)
+            values.append(dataset.value(i, c));
+        rows.append(values);
+    }
     return rows;
 }
 

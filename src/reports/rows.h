@@ -17,8 +17,9 @@
 #include <functional>
 
 namespace db {
+class Dataset;
 class Result;
-}
+} // namespace db
 
 namespace reports {
 
@@ -53,6 +54,10 @@ public:
     explicit Rows(const QStringList &columns);
 
     static Rows fromResult(const db::Result &result);
+    // The rows a window lists, as it shows them: the visible rows of the
+    // dataset in their order (filter and sort applied), with the columns
+    // named (looked-up and calculated ones too).
+    static Rows fromDataset(const db::Dataset &dataset, const QStringList &columns);
     // Columns in the order they first appear in the maps.
     static Rows fromMaps(const QList<QVariantMap> &maps);
 

@@ -7,6 +7,7 @@
 #include "reports/previewdialog.h"
 
 #include "db/database.h"
+#include "db/dataset.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void emptyReportPrintsHeadersAndSummary();
     void unknownColumnIsAnError();
     void feedsFromADatabaseResult();
+    void feedsFromTheRowsAWindowLists();
     void pdfCarriesTheText();
     void printsOnAPrinter();
     void previewShowsPagesAndSavesPdf();
@@ -534,6 +536,38 @@ void TestPageReport::feedsFromADatabaseResult()
         QStringLiteral("detalhe: 03/05/2024 | VENDA À VISTA | 1.234,50 | 2,355"),
         QStringLiteral("detalhe: 04/05/2024 | ESTORNO | -10,25"),
         QStringLiteral("resumo: R$ 1.224,25"),
+    }));
+}
+
+void TestPageReport::feedsFromTheRowsAWindowLists()
+{
+    auto conn = testsupport::freshDatabase();
+    conn->execute(QStringLiteral("INSERT INTO CONTA (CD_CONTA, DESCRICAO) VALUES (7, 'LUZ')"));
+    db::Dataset contas(conn.get(), QStringLiteral("SELECT CD_CONTA, DESCRICAO FROM CONTA"));
+    db::Dataset lista(conn.get(), QStringLiteral(
+        "SELECT CAST(7 AS INTEGER) AS CD_CONTA, CAST(10.5 AS NUMERIC(15,2)) AS VALOR FROM RDB$DATABASE UNION ALL "
+        "SELECT CAST(2 AS INTEGER), CAST(3 AS NUMERIC(15,2)) FROM RDB$DATABASE UNION ALL "
+        "SELECT CAST(1 AS INTEGER), CAST(-1 AS NUMERIC(15,2)) FROM RDB$DATABASE"));
+    contas.open();
+    lista.addLookupField(QStringLiteral("CONTA"), QStringLiteral("CD_CONTA"), &contas, QStringLiteral("CD_CONTA"),
+                         QStringLiteral("DESCRICAO"));
+    lista.addCalculatedField(QStringLiteral("DOBRO"), [](const db::RowView &r) {
+        return (db::Decimal::fromVariant(r.value(QStringLiteral("VALOR"))) * db::Decimal::fromInt(2)).toVariant();
+    });
+    lista.open();
+    // as the grid shows them: filtered, in the window's order
+    lista.setFilterText(QStringLiteral("VALOR > 0"));
+    lista.setFiltered(true);
+    lista.setIndexFieldNames({QStringLiteral("VALOR")});
+    PageReport r;
+    r.addColumns({{QStringLiteral("CONTA"), QStringLiteral("CONTA"), 40},
+                  {QStringLiteral("VALOR"), QStringLiteral("VALOR"), 30, Align::Right, fmt::Money},
+                  {QStringLiteral("DOBRO"), QStringLiteral("DOBRO"), 30, Align::Right, fmt::Money}});
+    r.setRows(reports::Rows::fromDataset(lista, {QStringLiteral("CONTA"), QStringLiteral("VALOR"), QStringLiteral("DOBRO")}));
+    QCOMPARE(r.layout().pageLines(0), (QStringList{
+        QStringLiteral("colunas: CONTA | VALOR | DOBRO"),
+        QStringLiteral("detalhe: VENDA A VISTA | 3,00 | 6,00"),
+        QStringLiteral("detalhe: LUZ | 10,50 | 21,00"),
     }));
 }
 

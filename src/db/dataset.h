@@ -78,6 +78,9 @@ public:
     // Parameters of the statement, kept between openings.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
+    // Forgets every parameter (a window that changes the statement, and
+    // with it the parameters it takes).
+    void clearParams() { m_params.clear(); }
     // The table that pending changes are written to, and its key columns.
     // Both are found by themselves when the statement reads one table.
     void setUpdateTable(const QString &table, const QStringList &keyFields = {});

@@ -6,7 +6,6 @@
 #include "app/globais.h"
 #include "app/janela.h"
 #include "app/menu.h"
-#include "app/regras_pendentes.h"
 #include "support/gui.h"
 #include "support/testdb.h"
 
@@ -37,7 +36,6 @@ const QStringList aConstruir = {
     "Alteracao_de_estoque",
     "Entrada_de_Creme",
     "Embalamento_de_Manteiga",
-    "Vendas_",
     "Manutencao_de_Vendas",
     "Devolucao",
     "Recebimentos",

@@ -36,7 +36,6 @@ const QStringList aConstruir = {
     "Alteracao_de_estoque",
     "Entrada_de_Creme",
     "Embalamento_de_Manteiga",
-    "Manutencao_de_Vendas",
     "Devolucao",
     "Recebimentos",
     "Alteracao_e_baixa_de_cheques",

@@ -4,6 +4,7 @@
 // read it back.
 
 #include "db/database.h"
+#include "sales/vendas.h"
 
 #include <QDate>
 #include <QString>
@@ -102,6 +103,46 @@ inline QString somasDoDia(db::Connection &c, const QDate &d)
 inline int conta(db::Connection &c, const QString &tabela)
 {
     return c.execute("SELECT COUNT(*) AS N FROM " + tabela).value("N").toInt();
+}
+
+inline db::Decimal d(const QString &texto)
+{
+    return *db::Decimal::parse(texto);
+}
+
+inline sales::ItemVenda item(int produto, const QString &preco, const QString &quantidade, const QString &peso)
+{
+    sales::ItemVenda i;
+    i.produto = produto;
+    i.preco = d(preco).rescaled(3);
+    i.quantidade = d(quantidade).rescaled(2);
+    i.peso = d(peso).rescaled(2);
+    return i;
+}
+
+// A sale on the day with its keys drawn: one line of product 10, 4 units
+// weighing 10 kg at 10,00 (100,00), due 10 days after the day.
+inline sales::Venda venda(db::Connection &c, const QDate &dia, const QString &metodo, int cliente = 0)
+{
+    sales::Venda v;
+    const sales::ChavesVenda k = c.transaction([](db::Transaction &tx) { return sales::novasChaves(tx); });
+    v.pedido = k.pedido;
+    v.pagamento = k.pagamento;
+    v.dia = dia;
+    v.cliente = cliente;
+    v.metodo = metodo;
+    v.formaPagamento =
+        c.execute("SELECT CD_FORMAPAGAMENTO FROM FORMA_PAGAMENTO WHERE LANCAMENTO = :L", {{"L", metodo}})
+            .value("CD_FORMAPAGAMENTO")
+            .toInt();
+    v.itens = {item(10, "10", "4", "10")};
+    v.vencimento = dia.addDays(10);
+    return v;
+}
+
+inline void grava(db::Connection &c, const sales::Venda &v)
+{
+    c.transaction([&](db::Transaction &tx) { sales::gravaVenda(tx, v); });
 }
 
 } // namespace dados

@@ -22,21 +22,6 @@ namespace {
 
 const QDate kDia(2026, 3, 10);
 
-db::Decimal d(const QString &texto)
-{
-    return *db::Decimal::parse(texto);
-}
-
-ItemVenda item(int produto, const QString &preco, const QString &quantidade, const QString &peso)
-{
-    ItemVenda i;
-    i.produto = produto;
-    i.preco = d(preco).rescaled(3);
-    i.quantidade = d(quantidade).rescaled(2);
-    i.peso = d(peso).rescaled(2);
-    return i;
-}
-
 // The refusal's text, or "" when it passes.
 template <class F>
 QString recusa(F &&f)
@@ -63,23 +48,9 @@ std::unique_ptr<db::Connection> banco()
     return c;
 }
 
-// A sale of one line of product 10 (weight 10 kg: 100,00) with the method.
 Venda venda(db::Connection &c, const QString &metodo, int cliente = 0)
 {
-    Venda v;
-    const sales::ChavesVenda k = c.transaction([](db::Transaction &tx) { return sales::novasChaves(tx); });
-    v.pedido = k.pedido;
-    v.pagamento = k.pagamento;
-    v.dia = kDia;
-    v.cliente = cliente;
-    v.metodo = metodo;
-    v.formaPagamento =
-        c.execute("SELECT CD_FORMAPAGAMENTO FROM FORMA_PAGAMENTO WHERE LANCAMENTO = :L", {{"L", metodo}})
-            .value("CD_FORMAPAGAMENTO")
-            .toInt();
-    v.itens = {item(10, "10", "4", "10")};
-    v.vencimento = kDia.addDays(10);
-    return v;
+    return dados::venda(c, kDia, metodo, cliente);
 }
 
 // Everything a sale writes, as one text per table.

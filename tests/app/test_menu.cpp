@@ -36,7 +36,6 @@ const QStringList aConstruir = {
     "Alteracao_de_estoque",
     "Entrada_de_Creme",
     "Embalamento_de_Manteiga",
-    "Devolucao",
     "Recebimentos",
     "Alteracao_e_baixa_de_cheques",
     "Cadastro_Tipo_Baixa_Cheque",
@@ -49,7 +48,6 @@ const QStringList aConstruir = {
     "Relatorio_Sadia_Producao",
     "Relatorio_Entrada_Leite",
     "Relatorio_Entrada_Creme",
-    "Relatorio_Devolucao",
     "Relatorio_Estoque",
     "Relatorio_Compra_Produtos",
 };

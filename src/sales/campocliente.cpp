@@ -4,6 +4,9 @@
 
 #include <QCompleter>
 #include <QLineEdit>
+#include <QStandardItemModel>
+
+using namespace Qt::StringLiterals;
 
 namespace sales {
 
@@ -12,8 +15,38 @@ CampoCliente::CampoCliente(QWidget *pai) : app::ComboLookup(pai)
     setEditable(true);
     setLineEdit(new app::EditTexto(this));
     setInsertPolicy(QComboBox::NoInsert);
+    // its width does not follow thousands of names
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(30);
     completer()->setCompletionMode(QCompleter::PopupCompletion);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void CampoCliente::setClientes(db::Dataset *clientes)
+{
+    m_clientes = clientes;
+    connect(clientes, &db::Dataset::opened, this, &CampoCliente::recarrega);
+    connect(clientes, &db::Dataset::closed, this, &CampoCliente::recarrega);
+    recarrega();
+}
+
+void CampoCliente::recarrega()
+{
+    const QVariant atual = chave();
+    QList<QStandardItem *> itens;
+    if (m_clientes && m_clientes->isActive()) {
+        itens.reserve(m_clientes->recordCount());
+        for (int i = 0; i < m_clientes->recordCount(); ++i) {
+            auto *item = new QStandardItem(m_clientes->value(i, u"NOME"_s).toString().trimmed());
+            item->setData(m_clientes->value(i, u"CD_CLIENTE"_s), Qt::UserRole);
+            itens.append(item);
+        }
+    }
+    // a new model filled at once, not row by row (the box deletes the old one)
+    auto *modelo = new QStandardItemModel(this);
+    modelo->appendColumn(itens);
+    setModel(modelo);
+    setChave(atual);
 }
 
 QVariant CampoCliente::confere()

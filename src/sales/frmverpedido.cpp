@@ -170,7 +170,7 @@ FrmVerpedido::FrmVerpedido(QWidget *pai) : app::Janela(pai)
         connect(Q_Vendas, sinal, this, [this] { mostraSelecionada(); });
 
     // FormCreate
-    LKP_CLIENTE->setLista(Tb_Clientes, u"CD_CLIENTE"_s, u"NOME"_s);
+    LKP_CLIENTE->setClientes(Tb_Clientes);
     LocalizarClick();
 }
 

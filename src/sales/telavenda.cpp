@@ -265,11 +265,10 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
         setTabOrder(ordem[i - 1], ordem[i]);
 
     // FormCreate
-    LKP_CLIENTE->setLista(Tb_Clientes, u"CD_CLIENTE"_s, u"NOME"_s);
+    LKP_CLIENTE->setClientes(Tb_Clientes);
     LKP_FORMAPGTO->setLista(Tb_Formas, u"CD_FORMAPAGAMENTO"_s, u"TIPO"_s);
     Tb_Clientes->open();
     Tb_Formas->open();
-    Tb_Produtos->open();
     mudaEstado(false);
 }
 
@@ -637,8 +636,6 @@ void TelaVenda::Nova_VendaClick()
     // the stock of this moment: production, and sales at other workstations
     Tb_Produtos->close();
     Tb_Produtos->open();
-    Tb_Clientes->close();
-    Tb_Clientes->open();
     Tb_Itens->close();
     Tb_Itens->setParam(u"PCDPEDIDO"_s, m_chaves.pedido);
     Tb_Itens->open();

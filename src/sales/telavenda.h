@@ -127,6 +127,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // What an amount field holds, 0 when empty; what is no number is an
+    // error.
+    static db::Decimal valorDe(const app::EditDecimal *campo, int decimais = 2);
     // The sale as the screen shows it.
     Venda venda() const;
     QVector<ItemVenda> itens() const;

@@ -171,6 +171,8 @@ void TestVerpedido::deletingSales_data()
     QTest::addColumn<QStringList>("postado"); // the day's cash-book credits, after
     QTest::newRow("on account") << "nota" << kDia << QStringList{"1 60.00", "2 0.00"} << "190.00 0.00"
                                 << QStringList{};
+    QTest::newRow("cash") << "dinheiro" << kDia << QStringList{"1 60.00", "2 100.00"} << "100.00 100.00"
+                          << QStringList{};
     QTest::newRow("cheque and note, on a closed day") << "cheques" << kOntem << QStringList{"1 0.00", "2 100.00"}
                                                       << "0.00 0.00" << QStringList{"2 0.00", "4 0.00"};
 }
@@ -191,7 +193,7 @@ void TestVerpedido::deletingSales()
     w->Localizar->click();
     QCOMPARE(estoque(c, 10), QString("84.00"));
     QCOMPARE(conta(c, "CHEQUE"), 1);
-    const int pedido = qual == "nota" ? v.nota : v.cheques;
+    const int pedido = qual == "nota" ? v.nota : qual == "dinheiro" ? v.dinheiro : v.cheques;
     apaga(w, pedido, {kPergunta});
     QVERIFY(!listadas(w).contains(pedido)); // searched again
     QCOMPARE(listadas(w).size(), 2);
@@ -200,7 +202,7 @@ void TestVerpedido::deletingSales()
     QCOMPARE(linhas(c, "SELECT CD_CONTA, VALOR FROM MOVIMENTO WHERE DATA = :D ORDER BY CD_CONTA", {{"D", dia}}),
              postado);
     QCOMPARE(estoque(c, 10), QString("88.00"));
-    QCOMPARE(conta(c, "CHEQUE"), qual == "nota" ? 1 : 0);
+    QCOMPARE(conta(c, "CHEQUE"), qual == "cheques" ? 0 : 1);
     QCOMPARE(um(c, "SELECT COUNT(*) FROM PEDIDO WHERE CD_PEDIDO = :P", {{"P", pedido}}), QString("0"));
     QCOMPARE(conta(c, "ITENS_PEDIDOS"), 3);
 }

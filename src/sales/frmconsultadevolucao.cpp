@@ -4,6 +4,7 @@
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
+#include "app/titulo.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
@@ -53,13 +54,7 @@ FrmConsultaDevolucao::FrmConsultaDevolucao(QWidget *pai) : app::Janela(pai)
          db::DatasetModel::Column::formatted(u"QUANT_REAPROVEITADA"_s, u"QUANT REAPROVEITADA"_s, u",0.##"_s)});
 
     auto *v = new QVBoxLayout(this);
-    Label_Titulo = new QLabel(u"CONSULTA DE PRODUTOS DEVOLVIDOS"_s, this);
-    Label_Titulo->setObjectName(u"Label_Titulo"_s);
-    Label_Titulo->setAlignment(Qt::AlignCenter);
-    QFont f = Label_Titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    Label_Titulo->setFont(f);
+    Label_Titulo = app::rotuloTitulo(u"CONSULTA DE PRODUTOS DEVOLVIDOS"_s, this);
     v->addWidget(Label_Titulo);
 
     auto *criterios = new QHBoxLayout;

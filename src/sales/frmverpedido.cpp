@@ -6,11 +6,13 @@
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "app/titulo.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
 #include "sales/campocliente.h"
 #include "sales/impverpedido.h"
+#include "sales/itensvenda.h"
 #include "sales/vendas.h"
 
 #include <QAction>
@@ -37,8 +39,6 @@ const QString kDoCliente = kCampos
 const QString kDeTodos = kCampos
                          + u"FROM PEDIDO P, CLIENTE C WHERE (P.DATA between :PDTINICIAL and :PDTFINAL) "
                            "and C.CD_CLIENTE=P.CD_CLIENTE ORDER BY NOME "_s;
-const QString kItens = u"SELECT I.CD_ITENS_PEDIDOS,I.CD_PRODUTO,I.CD_PEDIDO,I.VALOR_UNITARIO,I.QUANTIDADE,I.PESO "
-                       "FROM ITENS_PEDIDOS I WHERE I.CD_PEDIDO = :PCDPEDIDO"_s;
 const QString kApagar = u"Dejesa Realmente Apagar VENDA  Selecionada?\r\r Isto Aumentará a quantidade do produto no "
                         "estoque e dimuirá do debito do cliente"_s;
 
@@ -80,30 +80,13 @@ FrmVerpedido::FrmVerpedido(QWidget *pai) : app::Janela(pai)
                                    db::DatasetModel::Column::formatted(u"FALTA"_s, u"VALOR NOTA"_s, u"#,##0.00"_s),
                                    {u"DT_VENCIMENTO"_s, u"DT VENCIMENTO"_s, 12},
                                    {u"TIPO"_s, u"TIPO PGTO"_s, 8}});
-    Q_Itens = new db::Dataset(conexao, kItens, this);
+    Q_Itens = itensDaVenda(conexao, Tb_Produtos,
+                           {u"PRODUTO"_s, u"PESO"_s, u"VALOR_UNITARIO"_s, u"TOTAL"_s, u"QUANTIDADE"_s}, this);
     Q_Itens->setObjectName(u"Q_Itens"_s);
-    Q_Itens->addLookupField(u"PRODUTO"_s, u"CD_PRODUTO"_s, Tb_Produtos, u"CD_PRODUTO"_s, u"NOME"_s);
-    Q_Itens->addCalculatedField(u"TOTAL"_s, [](const db::RowView &linha) {
-        ItemVenda item;
-        item.preco = db::Decimal::fromVariant(linha.value(u"VALOR_UNITARIO"_s), 3);
-        item.peso = db::Decimal::fromVariant(linha.value(u"PESO"_s), 2);
-        return totalDoItem(item).toVariant();
-    });
-    Q_Itens->model()->setColumns({{u"PRODUTO"_s, u"PRODUTO"_s, 30},
-                                  db::DatasetModel::Column::formatted(u"PESO"_s, u"PESO(Kg)"_s, u",0.##"_s),
-                                  db::DatasetModel::Column::formatted(u"VALOR_UNITARIO"_s, u"PREÇO"_s, u",0.###"_s),
-                                  db::DatasetModel::Column::formatted(u"TOTAL"_s, u"TOTAL"_s, u"#,##0.00"_s),
-                                  db::DatasetModel::Column::formatted(u"QUANTIDADE"_s, u"QUANTIDADE"_s, u",0.##"_s)});
     Q_Itens->setMaster(Q_Vendas, {{u"PCDPEDIDO"_s, u"CD_PEDIDO"_s}});
 
     auto *v = new QVBoxLayout(this);
-    Label_Titulo = new QLabel(u"MANUTENÇÃO DE VENDAS"_s, this);
-    Label_Titulo->setObjectName(u"Label_Titulo"_s);
-    Label_Titulo->setAlignment(Qt::AlignCenter);
-    QFont f = Label_Titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    Label_Titulo->setFont(f);
+    Label_Titulo = app::rotuloTitulo(u"MANUTENÇÃO DE VENDAS"_s, this);
     v->addWidget(Label_Titulo);
 
     auto *vendas = new QGroupBox(u"VENDAS"_s, this);

@@ -1,6 +1,7 @@
 #include "sales/impreaproveitados.h"
 
 #include "reports/pagereport.h"
+#include "sales/impperiodo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,23 +9,7 @@ namespace sales {
 
 void montaImpReaproveitados(reports::PageReport &r, const DevolucoesListadas &lista, const QString &razaoSocial)
 {
-    r.setCaption(u"Produtos Reaproveitados"_s);
-    r.setPaper(reports::Paper::Letter, reports::Orientation::Portrait);
-    r.setMargins(10);
-    r.setCompanyName(razaoSocial);
-
-    r.pageHeader(9).companyName(0, 1, 0).center().bold().size(12);
-
-    auto &titulo = r.title(16);
-    titulo.text(35, 1, 110, u"RELATORIO DEVOLUÇÃO DE PRODUTOS"_s).center().bold().size(11);
-    titulo.text(150, 1, 16, u"Horário"_s);
-    titulo.systemTime(166, 1, 29.9).right();
-    titulo.text(0, 9, 25, u"Data Inicial"_s);
-    titulo.text(25, 9, 25, lista.inicial.toString(u"dd/MM/yyyy"_s));
-    titulo.text(60, 9, 25, u"Data Final"_s);
-    titulo.text(85, 9, 25, lista.final.toString(u"dd/MM/yyyy"_s));
-
-    r.columnHeader(7).setFont({.bold = true});
+    cabecalhoDoPeriodo(r, u"Produtos Reaproveitados"_s, u"RELATORIO DEVOLUÇÃO DE PRODUTOS"_s, razaoSocial, lista.inicial, lista.final);
     r.addColumns({{u"DT DEVOLUÇAO"_s, u"DT_DEVOLUCAO"_s, 30},
                   {u"PRODUTO"_s, u"NOME"_s, 75.9},
                   {u"QUANT DEVOLVIDA"_s, u"QUANT_DEVOLVIDA"_s, 45, reports::Align::Center, u",0.##"_s},

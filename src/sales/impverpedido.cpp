@@ -1,6 +1,7 @@
 #include "sales/impverpedido.h"
 
 #include "reports/pagereport.h"
+#include "sales/impperiodo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,23 +9,7 @@ namespace sales {
 
 void montaImpVerPedido(reports::PageReport &r, const VendasListadas &lista, const QString &razaoSocial)
 {
-    r.setCaption(u"IMPRESSÃO DE VENDAS"_s);
-    r.setPaper(reports::Paper::Letter, reports::Orientation::Portrait);
-    r.setMargins(10);
-    r.setCompanyName(razaoSocial);
-
-    r.pageHeader(9).companyName(0, 1, 0).center().bold().size(12);
-
-    auto &titulo = r.title(16);
-    titulo.text(45, 1, 100, u"CONSULTA DE VENDAS"_s).center().bold().size(11);
-    titulo.text(150, 1, 16, u"Horário"_s);
-    titulo.systemTime(166, 1, 29.9).right();
-    titulo.text(0, 9, 25, u"Data Inicial"_s);
-    titulo.text(25, 9, 25, lista.inicial.toString(u"dd/MM/yyyy"_s));
-    titulo.text(60, 9, 25, u"Data Final"_s);
-    titulo.text(85, 9, 25, lista.final.toString(u"dd/MM/yyyy"_s));
-
-    r.columnHeader(7).setFont({.bold = true});
+    cabecalhoDoPeriodo(r, u"IMPRESSÃO DE VENDAS"_s, u"CONSULTA DE VENDAS"_s, razaoSocial, lista.inicial, lista.final);
     r.addColumns({{u"N. PEDIDO"_s, u"CD_PEDIDO"_s, 20},
                   {u"CLIENTE"_s, u"CLIENTE"_s, 62},
                   {u"DESCONTO"_s, u"DESCONTO"_s, 22, reports::Align::Right, reports::fmt::Money},

@@ -6,8 +6,10 @@
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
+#include "app/titulo.h"
 #include "db/dataset.h"
 #include "sales/campocliente.h"
+#include "sales/itensvenda.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +30,6 @@ namespace sales {
 namespace {
 
 const QString kClientes = u"SELECT NOME,CD_CLIENTE,PRAZO,MUNICIPIO,UF,ENDERECO FROM CLIENTE ORDER BY NOME"_s;
-const QString kItens = u"SELECT I.CD_ITENS_PEDIDOS,I.CD_PRODUTO,I.CD_PEDIDO,I.VALOR_UNITARIO,I.QUANTIDADE,I.PESO "
-                       "FROM ITENS_PEDIDOS I WHERE I.CD_PEDIDO = :PCDPEDIDO"_s;
 
 const db::Decimal kZero(0, 2);
 
@@ -79,29 +79,12 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
     });
     Tb_Formas = new db::Dataset(conexao, m_opcoes.sqlFormas, this);
     Tb_Formas->setObjectName(u"Tb_Formas"_s);
-    Tb_Itens = new db::Dataset(conexao, kItens, this);
+    Tb_Itens = itensDaVenda(conexao, Tb_Produtos,
+                            {u"PRODUTO"_s, u"VALOR_UNITARIO"_s, u"QUANTIDADE"_s, u"PESO"_s, u"TOTAL"_s}, this);
     Tb_Itens->setObjectName(u"Tb_Itens"_s);
-    Tb_Itens->addLookupField(u"PRODUTO"_s, u"CD_PRODUTO"_s, Tb_Produtos, u"CD_PRODUTO"_s, u"NOME"_s);
-    Tb_Itens->addCalculatedField(u"TOTAL"_s, [](const db::RowView &linha) {
-        ItemVenda item;
-        item.preco = db::Decimal::fromVariant(linha.value(u"VALOR_UNITARIO"_s), 3);
-        item.peso = db::Decimal::fromVariant(linha.value(u"PESO"_s), 2);
-        return totalDoItem(item).toVariant();
-    });
-    Tb_Itens->model()->setColumns({{u"PRODUTO"_s, u"PRODUTO"_s, 30},
-                                   db::DatasetModel::Column::formatted(u"VALOR_UNITARIO"_s, u"PREÇO"_s, u",0.###"_s),
-                                   db::DatasetModel::Column::formatted(u"QUANTIDADE"_s, u"QUANTIDADE"_s, u",0.##"_s),
-                                   db::DatasetModel::Column::formatted(u"PESO"_s, u"PESO(Kg)"_s, u",0.##"_s),
-                                   db::DatasetModel::Column::formatted(u"TOTAL"_s, u"TOTAL"_s, u"#,##0.00"_s)});
 
     auto *v = new QVBoxLayout(this);
-    Label_Titulo = new QLabel(m_opcoes.titulo, this);
-    Label_Titulo->setObjectName(u"Label_Titulo"_s);
-    Label_Titulo->setAlignment(Qt::AlignCenter);
-    QFont titulo = Label_Titulo->font();
-    titulo.setBold(true);
-    titulo.setPointSizeF(titulo.pointSizeF() * 1.5);
-    Label_Titulo->setFont(titulo);
+    Label_Titulo = app::rotuloTitulo(m_opcoes.titulo, this);
     v->addWidget(Label_Titulo);
 
     Painel_Dados = new QWidget(this);

@@ -105,6 +105,18 @@ inline int conta(db::Connection &c, const QString &tabela)
     return c.execute("SELECT COUNT(*) AS N FROM " + tabela).value("N").toInt();
 }
 
+// The text of the refusal of an action, or "" when it passes.
+template <class F>
+QString recusa(F &&f)
+{
+    try {
+        f();
+    } catch (const app::Recusa &r) {
+        return r.texto();
+    }
+    return {};
+}
+
 inline db::Decimal d(const QString &texto)
 {
     return *db::Decimal::parse(texto);

@@ -8,11 +8,11 @@
 #include "app/frmprincipal.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
-#include "reports/previewdialog.h"
 #include "sales/dados.h"
 #include "sales/devolucoes.h"
 #include "sales/frmconsultadevolucao.h"
 #include "sales/frmentdevolucao.h"
+#include "sales/previa.h"
 #include "support/gui.h"
 #include "support/testdb.h"
 
@@ -47,17 +47,6 @@ Devolucao devolucao(int produto, const QString &devolvida, const QString &reapro
 QStringList reaproveitaveis(db::Connection &c)
 {
     return linhas(c, "SELECT CD_PRODUTO, QUANT_DEVOLVIDA FROM PRODUTO WHERE CD_PRODUTO IN (10, 20) ORDER BY 1");
-}
-
-template <class F>
-QString recusa(F &&f)
-{
-    try {
-        f();
-    } catch (const app::Recusa &r) {
-        return r.texto();
-    }
-    return {};
 }
 
 void produtos(db::Connection &c)
@@ -293,14 +282,9 @@ void TestDevolucoes::queryWindowAndItsPrintout()
     QCOMPARE(w->lb_TotalDevolvida->text(), QString("12,5"));
     QCOMPARE(w->lb_TotalReaproveitada->text(), QString("4"));
 
-    QString dump;
-    testsupport::quandoAbrir<reports::PreviewDialog>([&](reports::PreviewDialog *dlg) {
-        QCOMPARE(dlg->windowTitle(), QString("Produtos Reaproveitados"));
-        dump = dlg->document().dump();
-        dlg->reject();
-    });
-    w->Imprimir->click();
-    const QStringList l = dump.split('\n', Qt::SkipEmptyParts);
+    const previa::Previa impresso = previa::de([&] { w->Imprimir->click(); });
+    QCOMPARE(impresso.titulo, QString("Produtos Reaproveitados"));
+    const QStringList l = impresso.dump.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(l.value(1), QString("cabeçalho: LATICINIO TESTE LTDA"));
     QVERIFY2(l.value(2).startsWith("título: RELATORIO DEVOLUÇÃO DE PRODUTOS | Horário | "), qPrintable(l.value(2)));
     QCOMPARE(l.mid(3), QStringList({"título: Data Inicial | 10/03/2026 | Data Final | 11/03/2026",

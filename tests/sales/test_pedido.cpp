@@ -9,11 +9,11 @@
 #include "app/globais.h"
 #include "cheques/frmcadcheque.h"
 #include "db/dataset.h"
-#include "reports/previewdialog.h"
 #include "sales/caixavendas.h"
 #include "sales/campocliente.h"
 #include "sales/dados.h"
 #include "sales/frmpedido.h"
+#include "sales/previa.h"
 #include "sales/tela.h"
 #include "sales/telavenda.h"
 #include "sales/vendas.h"
@@ -469,16 +469,9 @@ void TestPedido::orderPrintout()
     linha(t, 20, "2", "2,5"); // 2,5 kg at 20,00: 50,00
     valor(t->EDIT_DESCONTO, "4,25");
     tecla(t, Qt::Key_Return);
-    QString dump;
-    QString titulo;
-    testsupport::quandoAbrir<reports::PreviewDialog>([&](reports::PreviewDialog *d) {
-        dump = d->document().dump();
-        titulo = d->windowTitle();
-        d->reject();
-    });
-    fecha(t, Sim, Nao);
-    QCOMPARE(titulo, QString("impresso pedido"));
-    QCOMPARE(dump, QString("=== página 1 ===\n"
+    const previa::Previa impresso = previa::de([&] { fecha(t, Sim, Nao); });
+    QCOMPARE(impresso.titulo, QString("impresso pedido"));
+    QCOMPARE(impresso.dump, QString("=== página 1 ===\n"
                            "cabeçalho: LATICINIO TESTE LTDA\n"
                            "cabeçalho: 12345678000190\n"
                            "cabeçalho: RUA DO LEITE 10 - POUSO ALEGRE - MG - 3534210000\n"

@@ -22,18 +22,6 @@ namespace {
 
 const QDate kDia(2026, 3, 10);
 
-// The refusal's text, or "" when it passes.
-template <class F>
-QString recusa(F &&f)
-{
-    try {
-        f();
-    } catch (const app::Recusa &r) {
-        return r.texto();
-    }
-    return {};
-}
-
 // Customers 1 "ANA" (10 days) and 2 "BETO"; products 10 (0,5 kg a unit,
 // 10,00 a kg, 20 in stock) and 20 (1 kg, 20,00, 50 in stock); day 10/03
 // open.

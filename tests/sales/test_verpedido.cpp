@@ -9,11 +9,11 @@
 #include "app/globais.h"
 #include "cheques/lancamento.h"
 #include "db/dataset.h"
-#include "reports/previewdialog.h"
 #include "sales/caixavendas.h"
 #include "sales/campocliente.h"
 #include "sales/dados.h"
 #include "sales/frmverpedido.h"
+#include "sales/previa.h"
 #include "support/gui.h"
 
 #include <QAction>
@@ -263,16 +263,9 @@ void TestVerpedido::listPrinted()
     const Vendas v = preenche(amb);
     auto *w = abre(amb);
     QVERIFY(w);
-    QString dump;
-    QString titulo;
-    testsupport::quandoAbrir<reports::PreviewDialog>([&](reports::PreviewDialog *d) {
-        dump = d->document().dump();
-        titulo = d->windowTitle();
-        d->reject();
-    });
-    w->Imprimir->click();
-    QCOMPARE(titulo, QString("IMPRESSÃO DE VENDAS"));
-    QStringList linhasDump = dump.split('\n', Qt::SkipEmptyParts);
+    const previa::Previa impresso = previa::de([&] { w->Imprimir->click(); });
+    QCOMPARE(impresso.titulo, QString("IMPRESSÃO DE VENDAS"));
+    QStringList linhasDump = impresso.dump.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(linhasDump.value(1), QString("cabeçalho: LATICINIO TESTE LTDA"));
     QVERIFY2(QRegularExpression("^título: CONSULTA DE VENDAS \\| Horário \\| \\d\\d:\\d\\d:\\d\\d$")
                  .match(linhasDump.value(2))
@@ -288,14 +281,7 @@ void TestVerpedido::listPrinted()
     w->EDIT_DTINICIAL->setData(kDia.addDays(5));
     w->EDIT_DTFINAL->setData(kDia.addDays(5));
     w->Localizar->click();
-    bool abriu = false;
-    testsupport::quandoAbrir<reports::PreviewDialog>([&](reports::PreviewDialog *d) {
-        abriu = true;
-        d->reject();
-    }, 20);
-    w->Imprimir->click();
-    QTest::qWait(250);
-    QVERIFY(!abriu);
+    QCOMPARE(previa::de([&] { w->Imprimir->click(); }).titulo, QString());
 }
 
 QTEST_MAIN(TestVerpedido)

@@ -3,6 +3,7 @@
 // What the sales tests put in the database before selling, and how they
 // read it back.
 
+#include "cheques/lancamento.h"
 #include "db/database.h"
 #include "sales/vendas.h"
 
@@ -155,6 +156,18 @@ inline sales::Venda venda(db::Connection &c, const QDate &dia, const QString &me
 inline void grava(db::Connection &c, const sales::Venda &v)
 {
     c.transaction([&](db::Transaction &tx) { sales::gravaVenda(tx, v); });
+}
+
+// A cheque of ANA's for the payment, as the cheque dialog writes it.
+inline void cheque(db::Connection &c, int pagamento, int numero, const QString &conta, const QString &valor)
+{
+    cheques::Cheque ch;
+    ch.numero = numero;
+    ch.conta = conta;
+    ch.banco = "BANCO";
+    ch.emitente = "ANA";
+    ch.valor = d(valor);
+    c.transaction([&](db::Transaction &tx) { cheques::gravaCheques(tx, {pagamento, {ch}, {}}); });
 }
 
 } // namespace dados

@@ -3,7 +3,6 @@
 // note of a customer who is gone, a refusal of the database half-way, and
 // the deletion of a sale with what it undoes.
 
-#include "cheques/lancamento.h"
 #include "db/database.h"
 #include "sales/caixavendas.h"
 #include "sales/dados.h"
@@ -338,15 +337,8 @@ void TestVendas::deletingSales()
     v.cheque = d("40");
     v.nota = d("60");
     c->transaction([&](db::Transaction &tx) { sales::gravaVenda(tx, v); });
-    if (sales::metodoDeCheque(metodo)) {
-        cheques::Cheque ch;
-        ch.numero = 101;
-        ch.conta = "7788";
-        ch.banco = "BANCO";
-        ch.emitente = "ANA";
-        ch.valor = d("40");
-        c->transaction([&](db::Transaction &tx) { cheques::gravaCheques(tx, {v.pagamento, {ch}, {}}); });
-    }
+    if (sales::metodoDeCheque(metodo))
+        cheque(*c, v.pagamento, 101, "7788", "40");
     if (fechado)
         c->transaction([](db::Transaction &tx) { sales::encerraCaixa(tx, kDia); });
     QCOMPARE(estoque(*c, 10), QString("16.00"));
@@ -381,13 +373,7 @@ void TestVendas::deletionRefusedChangesNothing()
     v.cheque = d("50");
     v.nota = d("50");
     c->transaction([&](db::Transaction &tx) { sales::gravaVenda(tx, v); });
-    cheques::Cheque ch;
-    ch.numero = 5;
-    ch.conta = "1";
-    ch.banco = "B";
-    ch.emitente = "ANA";
-    ch.valor = d("50");
-    c->transaction([&](db::Transaction &tx) { cheques::gravaCheques(tx, {v.pagamento, {ch}, {}}); });
+    cheque(*c, v.pagamento, 5, "1", "50");
     int pedido = v.pedido;
     if (caso == "recebida") {
         // a receipt of 25,00 of its note

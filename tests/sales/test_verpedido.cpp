@@ -7,7 +7,6 @@
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
-#include "cheques/lancamento.h"
 #include "db/dataset.h"
 #include "sales/caixavendas.h"
 #include "sales/campocliente.h"
@@ -65,13 +64,7 @@ Vendas preenche(Ambiente &amb)
     s.nota = d("60");
     grava(c, s);
     v.cheques = s.pedido;
-    cheques::Cheque ch;
-    ch.numero = 55;
-    ch.conta = "9";
-    ch.banco = "BANCO";
-    ch.emitente = "ANA";
-    ch.valor = d("40");
-    c.transaction([&](db::Transaction &tx) { cheques::gravaCheques(tx, {s.pagamento, {ch}, {}}); });
+    cheque(c, s.pagamento, 55, "9", "40");
     c.transaction([](db::Transaction &tx) { sales::repostaCaixa(tx, kOntem); });
     amb.principal().leCaixaAberto();
     amb.principal().tb_empresa->refresh();

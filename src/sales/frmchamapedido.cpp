@@ -6,6 +6,7 @@
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "app/titulo.h"
 #include "db/dataset.h"
 #include "sales/caixavendas.h"
 
@@ -76,13 +77,7 @@ FrmChamaPedido::FrmChamaPedido(QWidget *pai) : app::Janela(pai)
          db::DatasetModel::Column::check(u"LANCADO"_s, u"ENCERRADO"_s)});
 
     auto *v = new QVBoxLayout(this);
-    Label_Titulo = new QLabel(u"Abertura/Fechamento de Caixa"_s, this);
-    Label_Titulo->setObjectName(u"Label_Titulo"_s);
-    Label_Titulo->setAlignment(Qt::AlignCenter);
-    QFont f = Label_Titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    Label_Titulo->setFont(f);
+    Label_Titulo = app::rotuloTitulo(u"Abertura/Fechamento de Caixa"_s, this);
     v->addWidget(Label_Titulo);
 
     Grid_Caixa = new app::GradeDados(this);

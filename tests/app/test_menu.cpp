@@ -6,7 +6,6 @@
 #include "app/globais.h"
 #include "app/janela.h"
 #include "app/menu.h"
-#include "app/regras_pendentes.h"
 #include "support/gui.h"
 #include "support/testdb.h"
 
@@ -25,15 +24,11 @@ namespace {
 // the windows land: whoever registers one of these windows takes its item
 // off the list (the walk fails while a registered item is still on it).
 const QStringList aConstruir = {
-    "Vendas_",
-    "Manutencao_de_Vendas",
-    "Devolucao",
     "Relatorio_Despesas",
     "Relatorio_Clientes",
     "Relatorio_Vendas_por_Tipo",
     "Relatorio_Produtos",
     "Relatorio_Entrada_Leite",
-    "Relatorio_Devolucao",
 };
 
 // Whether a window is registered under the item.

@@ -1,14 +1,18 @@
 // The sales cash days window driven as its user drives it: the days listed
 // (the last 60 and the open one), a new day opened from the date picked,
 // the context menu's closing and altering, the sums posted as the database
-// holds them when the action runs, and the late-sale window's hook.
+// holds them when the action runs, and late sales entered on a closed day
+// through the late-sale window.
 
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "db/dataset.h"
+#include "sales/dados.h"
+#include "sales/frmalteravenda.h"
 #include "sales/frmchamapedido.h"
+#include "sales/tela.h"
 #include "support/gui.h"
 
 #include <QAction>
@@ -19,6 +23,7 @@
 #include <QtTest>
 
 using sales::FrmChamaPedido;
+using sales::TelaVenda;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
 
@@ -82,8 +87,8 @@ private Q_SLOTS:
     void openingADay();
     void closingADay();
     void closingRefusedForADayClosedElsewhere();
-    void alteringWithoutTheLateSaleWindow();
-    void alteringThroughTheLateSaleWindow();
+    void alteringWithoutASale();
+    void lateSalesOnAClosedDay();
 };
 
 void TestAberturaCaixa::theWindowAndItsDays()
@@ -222,63 +227,84 @@ void TestAberturaCaixa::closingRefusedForADayClosedElsewhere()
     w->close();
 }
 
-void TestAberturaCaixa::alteringWithoutTheLateSaleWindow()
+void TestAberturaCaixa::alteringWithoutASale()
 {
     Ambiente amb;
     db::Connection &c = amb.conexao();
-    QVERIFY(!sales::vendaAtrasada());
     const QDate dia = diasAtras(3);
     caixa(c, dia, "S", "40", "10");
     caixa(c, diasAtras(1), "N");
     auto *w = abre(amb);
     QVERIFY(seleciona(w, dia));
+    // the late-sale window opens on the day with a sale started, and is
+    // closed without selling
+    bool aberta = false;
+    testsupport::quandoAbrir<sales::FrmAlteraVenda>([&](sales::FrmAlteraVenda *venda) {
+        aberta = venda->Venda->vendaAberta() && venda->Venda->opcoes().dia == dia;
+        venda->Venda->Sair->click();
+    });
     Mensagens m;
     w->Alterar_Este_Caixa->trigger();
+    QVERIFY(aberta);
     QCOMPARE(m.textos(), QStringList());
     QCOMPARE(app::DataCaixaAlterado, dia);
     QCOMPARE(postados(c, dia), QStringList({"2 40.00", "4 10.00"}));
     QCOMPARE(w->Tb_Caixa->value("DATA").toDate(), dia); // still on the day
     QCOMPARE(w->Tb_Caixa->text("LANCADO"), QString("S"));
+    QCOMPARE(dados::conta(c, "PEDIDO"), 0);
     w->close();
 }
 
-void TestAberturaCaixa::alteringThroughTheLateSaleWindow()
+void TestAberturaCaixa::lateSalesOnAClosedDay()
 {
-    Ambiente amb;
+    Ambiente amb(false);
     db::Connection &c = amb.conexao();
-    const QDate dia = diasAtras(3);
-    caixa(c, dia, "S", "40", "10");
-    QList<QDate> vistos;
-    {
-        // a stand-in for the late-sale window: shown modally, it sells
-        // 15,00 on the day and is closed by its user
-        sales::RegistroVendaAtrasada registro([&](const QDate &d) {
-            vistos << d << app::DataCaixaAlterado;
+    dados::cliente(c, 1, "ANA");
+    dados::produto(c, 20, "MANTEIGA", "1", "20", "50");
+    const QDate fechado = diasAtras(3);
+    caixa(c, fechado, "S", "40", "10");
+    caixa(c, diasAtras(1), "N");
+    auto *w = abre(amb);
+    QVERIFY(seleciona(w, fechado));
+    // one sale in the late-sale window: 1 kg of butter paid with a cheque
+    // of the day; the window is closed by its user
+    const auto vende = [&](const QString &forma, const QString &quantidade) {
+        bool vendeu = false;
+        testsupport::quandoAbrir<sales::FrmAlteraVenda>([&](sales::FrmAlteraVenda *janela) {
             QCOMPARE(db::openTransactions(), 0);
-            QDialog janela;
-            janela.setObjectName("FrmAlteraVenda");
-            QTimer::singleShot(0, &janela, [&] {
-                c.execute("update CAIXA set VENDAAVISTA = VENDAAVISTA + 15 where DATA = :D", {{"D", d}});
-                janela.accept();
-            });
-            janela.exec();
+            TelaVenda *t = janela->Venda;
+            QCOMPARE(janela->windowTitle(), QString("Alteração de Vendas"));
+            QCOMPARE(t->Label_Titulo->text(), QString("INSERÇÃO DE NOVA VENDA"));
+            QCOMPARE(t->LKP_FORMAPGTO->count(), 9); // DV offered too
+            janela->activateWindow();
+            QTRY_VERIFY(janela->isActiveWindow());
+            tela::escolheCliente(t, "ANA");
+            tela::linha(t, 20, quantidade);
+            tela::forma(t, forma);
+            tela::fecha(t, QMessageBox::No, QMessageBox::No, forma == "CH");
+            vendeu = true;
+            t->Sair->click();
         });
-        QVERIFY(sales::vendaAtrasada());
-        auto *w = abre(amb);
-        QVERIFY(seleciona(w, dia));
-        Mensagens m;
         w->Alterar_Este_Caixa->trigger();
-        QCOMPARE(m.textos(), QStringList());
-        QCOMPARE(vistos, QList<QDate>({dia, dia}));
-        // posted again after the window closed, with the late sale
-        QCOMPARE(postados(c, dia), QStringList({"2 55.00", "4 10.00"}));
-        QCOMPARE(w->Tb_Caixa->decimal("VENDAAVISTA"), db::Decimal(5500, 2));
-        // altered again: still one pair
-        w->Alterar_Este_Caixa->trigger();
-        QCOMPARE(postados(c, dia), QStringList({"2 70.00", "4 10.00"}));
-        w->close();
-    }
-    QVERIFY(!sales::vendaAtrasada()); // the registration ended with its object
+        return vendeu;
+    };
+    QVERIFY(vende("CH", "1"));
+    QCOMPARE(dados::linhas(c, "SELECT DATA, VALOR_TOTAL, TIPO FROM PEDIDO"),
+             QStringList{fechado.toString("dd/MM/yyyy") + " 20.00 CH"});
+    QCOMPARE(dados::linhas(c, "SELECT VALOR, DT_RECEBIMENTO, DT_VENCIMENTO FROM CHEQUE"),
+             QStringList{"20.00 " + fechado.toString("dd/MM/yyyy") + " " + fechado.toString("dd/MM/yyyy")});
+    QCOMPARE(dados::somasDoDia(c, fechado), QString("60.00 0.00"));
+    QCOMPARE(dados::somasDoDia(c, diasAtras(1)), QString("0.00 0.00"));
+    // posted again once the window closed, with the late sale
+    QCOMPARE(postados(c, fechado), QStringList({"2 60.00", "4 10.00"}));
+    QCOMPARE(w->Tb_Caixa->decimal("VENDAAVISTA"), db::Decimal(6000, 2));
+    QCOMPARE(w->Tb_Caixa->text("LANCADO"), QString("S"));
+    // altered again, a note this time: still one pair
+    QVERIFY(vende("NT", "2"));
+    QCOMPARE(dados::somasDoDia(c, fechado), QString("60.00 40.00"));
+    QCOMPARE(dados::debito(c, 1), QString("40.00"));
+    QCOMPARE(postados(c, fechado), QStringList({"2 60.00", "4 10.00"}));
+    w->close();
 }
 
 QTEST_MAIN(TestAberturaCaixa)

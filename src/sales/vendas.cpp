@@ -1,0 +1,319 @@
+#include "sales/vendas.h"
+
+#include "db/database.h"
+#include "sales/caixavendas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+const QString kSomaAoDiaAberto = u"UPDATE CAIXA SET VENDAAVISTA = VENDAAVISTA + :PVENDAAVISTA, "
+                                 "VENDAAPRAZO = VENDAAPRAZO + :PVENDAAPRAZO WHERE DATA = :PDATA AND LANCADO = 'N'"_s;
+const QString kSomaAoDia = u"UPDATE CAIXA SET VENDAAVISTA = VENDAAVISTA + :PVENDAAVISTA, "
+                           "VENDAAPRAZO = VENDAAPRAZO + :PVENDAAPRAZO WHERE DATA = :PDATA"_s;
+const QString kPagamento = u"INSERT INTO PAGAMENTO (CD_PAGAMENTO, CD_FORMAPAGAMENTO, DATA, CD_CLIENTE, VALOR_CH, "
+                           "VALOR_DN, VALORTOTAL, PEDIDO) VALUES (:PCDPAGAMENTO, :PCDFORMAPAGAMENTO, :PDATA, "
+                           ":PCDCLIENTE, :PVALORCH, :PVALORDN, :PVALORTOTAL, 'S')"_s;
+const QString kPedido = u"INSERT INTO PEDIDO (CD_PEDIDO, DATA, CD_CLIENTE, CD_PAGAMENTO, VALOR_TOTAL, DESCONTO, "
+                        "FALTA, DT_VENCIMENTO, TIPO, PAGO) VALUES (:PCDPEDIDO, :PDATA, :PCDCLIENTE, :PCDPAGAMENTO, "
+                        ":PVALORTOTAL, :PDESCONTO, :PFALTA, :PDTVENCIMENTO, :PTIPO, :PPAGO)"_s;
+// the database gives each line its key
+const QString kItem = u"INSERT INTO ITENS_PEDIDOS (CD_ITENS_PEDIDOS, CD_PEDIDO, CD_PRODUTO, VALOR_UNITARIO, "
+                      "QUANTIDADE, PESO) VALUES (1, :PCDPEDIDO, :PCDPRODUTO, :PVALORUNITARIO, :PQUANTIDADE, :PPESO)"_s;
+const QString kItensPagamento = u"INSERT INTO ITENSPAGAMENTO (CDITENS,CD_PAGAMENTO,CD_PEDIDO,VALOR) "
+                                "VALUES(:PCDITENS,:PCDPAGAMENTO,:PCDPEDIDO,:PVALOR)"_s;
+const QString kDebito = u"update cliente set debito = debito + :pdebito where cd_cliente = :pcdcliente"_s;
+
+const QString kTravaPedido = u"SELECT CD_CLIENTE, CD_PAGAMENTO, DATA, VALOR_TOTAL, FALTA FROM PEDIDO "
+                             "WHERE CD_PEDIDO = :PCDPEDIDO WITH LOCK"_s;
+// a payment other than the sale's own applied to it: a receipt
+const QString kRecebida = u"SELECT FIRST 1 1 AS R FROM ITENSPAGAMENTO WHERE CD_PEDIDO = :PCDPEDIDO "
+                          "AND CD_PAGAMENTO IS DISTINCT FROM :PCDPAGAMENTO"_s;
+const QString kChequeBaixado = u"SELECT FIRST 1 1 AS B FROM CHEQUE WHERE CD_PAGAMENTO = :PCDPAGAMENTO "
+                               "AND (CD_TIPOSAIDA IS NOT NULL OR DTBAIXA IS NOT NULL)"_s;
+
+QVariant nuloSeZero(int codigo)
+{
+    return codigo > 0 ? QVariant(codigo) : QVariant();
+}
+
+db::Decimal centavos(const QVariant &v)
+{
+    return db::Decimal::fromVariant(v, 2).rescaled(2);
+}
+
+const db::Decimal kZero(0, 2);
+
+} // namespace
+
+QString textoSemCaixa()
+{
+    return u"Não Existe Caixa Aberto"_s;
+}
+
+QString textoCaixaFechado()
+{
+    return u"O caixa desta venda não está mais aberto!"_s;
+}
+
+QString textoCamposVazios()
+{
+    return u"Campos vazios !, [produto,quantidade,total]"_s;
+}
+
+QString textoQuantidadeInsuficiente()
+{
+    return u"Quantidade Insuficiente !"_s;
+}
+
+QString textoSemProdutos()
+{
+    return u"Não existe produto inserido!"_s;
+}
+
+QString textoEscolhaForma()
+{
+    return u"Escolha a Forma de Pagamento !"_s;
+}
+
+QString textoClienteInexistente()
+{
+    return u"CLIENTE INEXISTENTE !"_s;
+}
+
+QString textoValoresDiferentes()
+{
+    return u"O valor Total não pode ser diferente dos valores Digitados !"_s;
+}
+
+QString textoDescontoMaior()
+{
+    return u"Desconto maior que o total dos produtos!"_s;
+}
+
+QString textoValorInvalido()
+{
+    return u"Valor inválido!"_s;
+}
+
+QString textoNaoPodeApagar()
+{
+    return u"Esta venda não pode ser mais apagada, verifique se ela já foi quitada"_s;
+}
+
+bool metodoDeNota(const QString &metodo)
+{
+    return metodo == u"NT"_s || metodo == u"DN"_s || metodo == u"CN"_s;
+}
+
+bool metodoDeCheque(const QString &metodo)
+{
+    return metodo == u"CH"_s || metodo == u"CD"_s || metodo == u"CN"_s;
+}
+
+bool metodoDeTotalDigitado(const QString &metodo)
+{
+    return metodo == u"DO"_s || metodo == u"PE"_s;
+}
+
+db::Decimal totalDoItem(const ItemVenda &item)
+{
+    return item.preco.multipliedBy(item.peso, 2);
+}
+
+db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &quantidade)
+{
+    return pesoUnitario.multipliedBy(quantidade, 2);
+}
+
+void confereItem(const ItemVenda &item, const db::Decimal &disponivel)
+{
+    // a negative quantity would give stock back through a sale
+    if (item.produto <= 0 || item.quantidade <= kZero || item.peso <= kZero || totalDoItem(item) <= kZero)
+        throw app::Recusa(textoCamposVazios());
+    if (item.quantidade > disponivel)
+        throw app::Recusa(textoQuantidadeInsuficiente());
+}
+
+db::Decimal totalDosProdutos(const Venda &venda)
+{
+    db::Decimal total = kZero;
+    for (const ItemVenda &item : venda.itens)
+        total += totalDoItem(item);
+    return total;
+}
+
+db::Decimal Partes::aVista() const
+{
+    return total - nota;
+}
+
+Partes partesDaVenda(const Venda &venda)
+{
+    Partes p;
+    p.total = metodoDeTotalDigitado(venda.metodo) ? venda.totalDigitado.rescaled(2)
+                                                  : totalDosProdutos(venda) - venda.desconto.rescaled(2);
+    if (venda.metodo == u"DI"_s) {
+        p.dinheiro = p.total;
+    } else if (venda.metodo == u"CH"_s) {
+        p.cheque = p.total;
+    } else if (venda.metodo == u"NT"_s) {
+        p.nota = p.total;
+    } else if (venda.metodo == u"CN"_s) {
+        p.cheque = venda.cheque.rescaled(2);
+        p.nota = venda.nota.rescaled(2);
+    } else if (venda.metodo == u"DN"_s) {
+        p.dinheiro = venda.dinheiro.rescaled(2);
+        p.nota = venda.nota.rescaled(2);
+    } else if (venda.metodo == u"CD"_s) {
+        p.cheque = venda.cheque.rescaled(2);
+        p.dinheiro = venda.dinheiro.rescaled(2);
+    }
+    return p;
+}
+
+void confereVenda(const Venda &venda)
+{
+    if (venda.itens.isEmpty())
+        throw app::Recusa(textoSemProdutos());
+    if (venda.formaPagamento <= 0 || venda.metodo.isEmpty())
+        throw app::Recusa(textoEscolhaForma(), kCampoForma);
+    if (metodoDeNota(venda.metodo) && venda.cliente <= 0)
+        throw app::Recusa(textoClienteInexistente(), kCampoForma);
+    // deleting a line can bring the products below a discount given earlier
+    if (venda.desconto > totalDosProdutos(venda))
+        throw app::Recusa(textoDescontoMaior(), kCampoDesconto);
+    const Partes p = partesDaVenda(venda);
+    if (p.total.isNegative() || p.nota.isNegative() || p.dinheiro.isNegative() || p.cheque.isNegative())
+        throw app::Recusa(textoValorInvalido(), kCampoTotal);
+    if (!metodoDeTotalDigitado(venda.metodo) && p.nota + p.dinheiro + p.cheque != p.total)
+        throw app::Recusa(textoValoresDiferentes());
+}
+
+ChavesVenda novasChaves(db::Transaction &tx)
+{
+    ChavesVenda c;
+    c.pagamento = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
+    c.pedido = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_PEDIDO"_s).value(u"CODIGO"_s).toInt();
+    return c;
+}
+
+db::Decimal precoProposto(db::Transaction &tx, int cliente, int produto, const db::Decimal &precoDeLista)
+{
+    const QVariant especial =
+        tx.execute(u"SELECT PRECO FROM CLIENTE_PRODUTO_DESCONTO WHERE CD_CLIENTE = :PCDCLIENTE AND CD_PRODUTO = :PCDPRODUTO"_s,
+                   {{u"PCDCLIENTE"_s, cliente}, {u"PCDPRODUTO"_s, produto}})
+            .value(u"PRECO"_s);
+    if (especial.isValid() && !especial.isNull())
+        return db::Decimal::fromVariant(especial, 3).rescaled(3);
+    return precoDeLista.rescaled(3);
+}
+
+void atualizaPrecoEspecial(db::Transaction &tx, int cliente, int produto, const db::Decimal &preco)
+{
+    tx.execute(u"UPDATE CLIENTE_PRODUTO_DESCONTO SET PRECO = :PPRECO WHERE CD_CLIENTE = :PCDCLIENTE AND CD_PRODUTO = :PCDPRODUTO"_s,
+               {{u"PPRECO"_s, preco.rescaled(3).toVariant()}, {u"PCDCLIENTE"_s, cliente}, {u"PCDPRODUTO"_s, produto}});
+}
+
+Partes gravaVenda(db::Transaction &tx, const Venda &venda)
+{
+    confereVenda(venda);
+    const Partes p = partesDaVenda(venda);
+
+    // the day first: its row stays locked until the sale is stored, so a
+    // closing at another workstation either posts this sale or refuses it
+    if (tx.execute(venda.atrasada ? kSomaAoDia : kSomaAoDiaAberto,
+                   {{u"PVENDAAVISTA"_s, p.aVista().toVariant()},
+                    {u"PVENDAAPRAZO"_s, p.nota.toVariant()},
+                    {u"PDATA"_s, venda.dia}})
+            .affectedRows()
+        != 1)
+        throw app::Recusa(textoCaixaFechado());
+
+    const QVariant cliente = nuloSeZero(venda.cliente);
+    tx.execute(kPagamento, {{u"PCDPAGAMENTO"_s, venda.pagamento},
+                            {u"PCDFORMAPAGAMENTO"_s, venda.formaPagamento},
+                            {u"PDATA"_s, venda.dia},
+                            {u"PCDCLIENTE"_s, cliente},
+                            {u"PVALORCH"_s, p.cheque.toVariant()},
+                            {u"PVALORDN"_s, p.dinheiro.toVariant()},
+                            {u"PVALORTOTAL"_s, p.total.toVariant()}});
+    tx.execute(kPedido, {{u"PCDPEDIDO"_s, venda.pedido},
+                         {u"PDATA"_s, venda.dia},
+                         {u"PCDCLIENTE"_s, cliente},
+                         {u"PCDPAGAMENTO"_s, venda.pagamento},
+                         {u"PVALORTOTAL"_s, p.total.toVariant()},
+                         {u"PDESCONTO"_s, venda.desconto.rescaled(2).toVariant()},
+                         {u"PFALTA"_s, p.nota.toVariant()},
+                         {u"PDTVENCIMENTO"_s, venda.vencimento.isValid() ? QVariant(venda.vencimento) : QVariant()},
+                         {u"PTIPO"_s, venda.metodo},
+                         {u"PPAGO"_s, p.nota > kZero ? u"N"_s : u"S"_s}});
+    for (const ItemVenda &item : venda.itens) {
+        tx.execute(kItem, {{u"PCDPEDIDO"_s, venda.pedido},
+                           {u"PCDPRODUTO"_s, item.produto},
+                           {u"PVALORUNITARIO"_s, item.preco.rescaled(3).toVariant()},
+                           {u"PQUANTIDADE"_s, item.quantidade.rescaled(2).toVariant()},
+                           {u"PPESO"_s, item.peso.rescaled(2).toVariant()}});
+    }
+    const int cdItens = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_ITENS_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
+    tx.execute(kItensPagamento, {{u"PCDITENS"_s, cdItens},
+                                 {u"PCDPAGAMENTO"_s, venda.pagamento},
+                                 {u"PCDPEDIDO"_s, venda.pedido},
+                                 {u"PVALOR"_s, p.total.toVariant()}});
+    // the note's debt must land on a customer
+    if (metodoDeNota(venda.metodo)
+        && tx.execute(kDebito, {{u"pdebito"_s, p.nota.toVariant()}, {u"pcdcliente"_s, venda.cliente}}).affectedRows()
+               != 1)
+        throw app::Recusa(textoClienteInexistente());
+    return p;
+}
+
+void apagaVenda(db::Transaction &tx, int pedido)
+{
+    const db::Result venda = tx.execute(kTravaPedido, {{u"PCDPEDIDO"_s, pedido}});
+    if (venda.isEmpty())
+        throw app::Recusa(textoNaoPodeApagar());
+    const QVariant pagamento = venda.value(u"CD_PAGAMENTO"_s);
+    if (!tx.execute(kRecebida, {{u"PCDPEDIDO"_s, pedido}, {u"PCDPAGAMENTO"_s, pagamento}}).isEmpty())
+        throw app::Recusa(textoNaoPodeApagar());
+    if (!pagamento.isNull()
+        && !tx.execute(kChequeBaixado, {{u"PCDPAGAMENTO"_s, pagamento}}).isEmpty())
+        throw app::Recusa(textoNaoPodeApagar());
+
+    const db::Decimal falta = centavos(venda.value(u"FALTA"_s));
+    const db::Decimal total = centavos(venda.value(u"VALOR_TOTAL"_s));
+    const db::Decimal aPrazo = falta > kZero ? falta : kZero;
+    const QDate dia = venda.value(u"DATA"_s).toDate();
+    if (aPrazo > kZero)
+        tx.execute(u"UPDATE CLIENTE SET DEBITO = DEBITO - :PDEBITO WHERE CD_CLIENTE =:PCDCLIENTE"_s,
+                   {{u"PDEBITO"_s, aPrazo.toVariant()}, {u"PCDCLIENTE"_s, venda.value(u"CD_CLIENTE"_s)}});
+    tx.execute(u"UPDATE CAIXA SET VENDAAVISTA = VENDAAVISTA - :PVENDAAVISTA, VENDAAPRAZO =VENDAAPRAZO - :PVENDAAPRAZO "
+               "WHERE DATA = :PDATA"_s,
+               {{u"PVENDAAVISTA"_s, (total - aPrazo).toVariant()}, {u"PVENDAAPRAZO"_s, aPrazo.toVariant()}, {u"PDATA"_s, dia}});
+
+    // cheques left behind would point at a deleted payment, and keep the
+    // same cheque from being entered again
+    if (!pagamento.isNull()) {
+        tx.execute(u"DELETE FROM CHEQUE WHERE CD_PAGAMENTO = :PCDPAGAMENTO AND CD_TIPOSAIDA IS NULL"_s,
+                   {{u"PCDPAGAMENTO"_s, pagamento}});
+        tx.execute(u"DELETE FROM PAGAMENTO WHERE CD_PAGAMENTO = :PCDPAGAMENTO"_s, {{u"PCDPAGAMENTO"_s, pagamento}});
+    }
+    try {
+        tx.execute(u"DELETE FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO"_s, {{u"PCDPEDIDO"_s, pedido}});
+    } catch (const db::Error &e) {
+        // the database's own rules for a sale (a receipt recorded)
+        if (!e.exceptionText().isEmpty())
+            throw app::Recusa(textoNaoPodeApagar());
+        throw;
+    }
+
+    // a closed day's cash-book entries follow its sums
+    const QVariant lancado = tx.execute(u"SELECT LANCADO FROM CAIXA WHERE DATA = :PDATA"_s, {{u"PDATA"_s, dia}})
+                                 .value(u"LANCADO"_s);
+    if (lancado.toString().trimmed() == u"S"_s)
+        repostaCaixa(tx, dia);
+}
+
+} // namespace sales

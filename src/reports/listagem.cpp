@@ -120,7 +120,7 @@ void montaListagem(PageReport &r, const Listagem &l)
     const double largura = r.contentWidth();
     cabecalho(r, l.cabecalho, largura);
     titulo(r, l, largura);
-    r.columnHeader(7).setFont({.bold = true});
+    r.columnHeader(7).setFont({.size = 9, .bold = true});
     r.detail(5);
     r.addColumns(l.colunas, {.verticalRules = true,
                              .ruleUnderHeader = true,

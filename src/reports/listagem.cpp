@@ -30,7 +30,7 @@ void cabecalho(PageReport &r, Cabecalho tipo, double largura)
         c.text(0, 2, 15, QStringLiteral("Horário")).height(8);
         c.systemTime(15, 2, 20).height(8);
         c.companyName(36, 2, largura - 90).center().bold().size(14).height(8);
-        c.text(largura - 52, 2, 31, QStringLiteral("Data de Impressão")).height(8);
+        c.text(largura - 56, 2, 34, QStringLiteral("Data de Impressão")).height(8);
         c.systemDate(largura - 21, 2, 21).right().height(8);
         break;
     }

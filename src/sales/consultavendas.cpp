@@ -19,7 +19,9 @@ const QString kVendas = u"SELECT P.cd_pedido,P.CD_CLIENTE,P.CD_PAGAMENTO,P.data,
 
 ConsultaVendas leConsultaVendas(db::Connection &conexao, const QDate &inicio, const QDate &fim, const QString &tipo)
 {
-    db::Params params = {{u"PDTINICIAL"_s, inicio}, {u"PDTFINAL"_s, fim}};
+    // with no cash day open the window has no dates: nothing is found
+    auto data = [](const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); };
+    db::Params params = {{u"PDTINICIAL"_s, data(inicio)}, {u"PDTFINAL"_s, data(fim)}};
     QString sql = kVendas;
     if (tipo.isEmpty()) {
         sql += u"order by p.tipo, p.cd_pedido"_s;

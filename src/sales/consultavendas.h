@@ -24,6 +24,7 @@ struct ConsultaVendas
 
 // The sales dated from `inicio` to `fim`, both included, of the method
 // whose code (LANCAMENTO) is `tipo`, or of every method when it is empty.
+// A date left empty finds nothing.
 ConsultaVendas leConsultaVendas(db::Connection &conexao, const QDate &inicio, const QDate &fim, const QString &tipo);
 
 // "R$ " and the total formatted "##,#0.00", as the window shows it.

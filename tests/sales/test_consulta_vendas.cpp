@@ -102,6 +102,17 @@ void TestConsultaVendas::opensOnTheOpenDaysCashSales()
     QCOMPARE(w->EDIT_DTFINAL->data(), kDia);
     QCOMPARE(w->LKP_TIPOVENDA->currentText(), QString("DINHEIRO"));
     QCOMPARE(listadas(w), QStringList({"1", "2 ANA MARIA"}));
+
+    // with no cash day open there is no day to show
+    w->close();
+    QTRY_VERIFY(!app::janela<FrmConsultaVendas>());
+    amb.conexao().execute("UPDATE CAIXA SET LANCADO = 'S'");
+    w = abre(amb);
+    QVERIFY(w);
+    QVERIFY(w->EDIT_DTINICIAL->vazia());
+    QVERIFY(w->EDIT_DTFINAL->vazia());
+    QCOMPARE(listadas(w), QStringList());
+    QCOMPARE(w->lb_total->text(), QString("R$ 0,00"));
 }
 
 void TestConsultaVendas::salesOfAPeriod_data()

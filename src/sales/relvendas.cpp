@@ -8,35 +8,31 @@ namespace sales {
 
 namespace {
 
-// The statement of each mode, in three parts: the product filter goes
-// between the conditions and the grouping.
-struct Consulta
+// The lines of the period summed per product (per day, of the customer),
+// then the names read once per row of the result rather than once per
+// line: the rows of a join of the lines, products and sales grouped by
+// product and name, in a fraction of the time over a year of sales.
+QString consulta(ModoRelVendas modo, bool umProduto)
 {
-    QString campos;
-    QString origem;
-    QString agrupamento;
-};
-
-Consulta consultaDe(ModoRelVendas modo)
-{
-    const QString somas = u"SELECT I.cd_produto, P.nome, SUM(I.quantidade) AS QUANT, SUM(I.peso) AS PESO, "
-                          "SUM(ROUND(I.PESO * I.valor_unitario, 2)) AS TOTAL"_s;
-    const QString periodo = u"WHERE (I.cd_produto = P.cd_produto) AND (I.cd_pedido = PE.cd_pedido) "
-                            "AND (PE.DATA >= :pDTINICIO) AND (PE.DATA <= :pDTFIM) "_s;
-    switch (modo) {
-    case ModoRelVendas::Geral:
-        return {somas, u" FROM itens_pedidos I, produto P, pedido PE "_s + periodo,
-                u"GROUP BY I.cd_produto, P.nome ORDER BY P.nome"_s};
-    case ModoRelVendas::PorDia:
-        return {somas + u", PE.data"_s, u" FROM itens_pedidos I, produto P, pedido PE "_s + periodo,
-                u"GROUP BY I.cd_produto, P.nome, PE.data ORDER BY P.nome, PE.data"_s};
-    case ModoRelVendas::PorCliente:
-        break;
-    }
-    return {somas + u", PE.data, C.NOME AS CLIENTE"_s,
-            u" FROM itens_pedidos I, produto P, pedido PE, CLIENTE C "_s + periodo
-                + u"AND ( PE.cd_cliente = :PCDCLIENTE) AND (PE.cd_cliente = C.cd_cliente ) "_s,
-            u"GROUP BY I.cd_produto, P.nome, C.NOME,PE.DATA ORDER BY P.nome, PE.data"_s};
+    const bool porDia = modo != ModoRelVendas::Geral;
+    const bool doCliente = modo == ModoRelVendas::PorCliente;
+    const QString dia = porDia ? u", PE.DATA"_s : QString();
+    const QString cliente = doCliente ? u", PE.CD_CLIENTE"_s : QString();
+    QString linhas = u"SELECT I.CD_PRODUTO"_s + dia + cliente
+                     + u", SUM(I.QUANTIDADE) AS QUANT, SUM(I.PESO) AS PESO, "
+                       "SUM(ROUND(I.PESO * I.VALOR_UNITARIO, 2)) AS TOTAL "
+                       "FROM ITENS_PEDIDOS I JOIN PEDIDO PE ON PE.CD_PEDIDO = I.CD_PEDIDO "
+                       "WHERE PE.DATA >= :pDTINICIO AND PE.DATA <= :pDTFIM"_s;
+    if (doCliente)
+        linhas += u" AND PE.CD_CLIENTE = :PCDCLIENTE"_s;
+    if (umProduto)
+        linhas += u" AND I.CD_PRODUTO = :PCDPRODUTO"_s;
+    linhas += u" GROUP BY I.CD_PRODUTO"_s + dia + cliente;
+    return u"SELECT X.CD_PRODUTO, P.NOME, X.QUANT, X.PESO, X.TOTAL"_s + (porDia ? u", X.DATA"_s : QString())
+           + (doCliente ? u", C.NOME AS CLIENTE"_s : QString()) + u" FROM ("_s + linhas
+           + u") X JOIN PRODUTO P ON P.CD_PRODUTO = X.CD_PRODUTO"_s
+           + (doCliente ? u" JOIN CLIENTE C ON C.CD_CLIENTE = X.CD_CLIENTE"_s : QString())
+           + u" ORDER BY P.NOME, X.CD_PRODUTO"_s + (porDia ? u", X.DATA"_s : QString());
 }
 
 } // namespace
@@ -47,18 +43,14 @@ RelVendas leRelVendas(db::Connection &conexao, const FiltroRelVendas &filtro)
     const bool umCliente = filtro.cliente.isValid() && !filtro.cliente.isNull();
     const bool umProduto = filtro.produto.isValid() && !filtro.produto.isNull();
     r.modo = umCliente ? ModoRelVendas::PorCliente : filtro.porDia ? ModoRelVendas::PorDia : ModoRelVendas::Geral;
-    const Consulta c = consultaDe(r.modo);
     db::Params params = {{u"pDTINICIO"_s, filtro.inicio}, {u"pDTFIM"_s, filtro.fim}};
-    QString sql = c.campos + c.origem;
     if (umCliente)
         params.push_back({u"PCDCLIENTE"_s, filtro.cliente});
-    // the product chosen, by its index, rather than every product read and
-    // the others left out afterwards
-    if (umProduto) {
-        sql += u"AND (I.cd_produto = :PCDPRODUTO) "_s;
+    // the product chosen read by its index, rather than every product read
+    // and the others left out afterwards
+    if (umProduto)
         params.push_back({u"PCDPRODUTO"_s, filtro.produto});
-    }
-    sql += c.agrupamento;
+    const QString sql = consulta(r.modo, umProduto);
     r.linhas = conexao.snapshot([&](db::Transaction &tx) { return tx.execute(sql, params); });
     r.peso = r.linhas.sum(u"PESO"_s);
     r.total = r.linhas.sum(u"TOTAL"_s);

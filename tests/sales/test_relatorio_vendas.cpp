@@ -221,7 +221,8 @@ void TestRelatorioVendas::perDayAndCustomerPrintouts()
     w->RB_PorDia->setChecked(true);
     w->LKP_PRODUTO->setCurrentIndex(w->LKP_PRODUTO->findText("QUEIJO MINAS"));
     w->bt_localizar->click();
-    QStringList l = linhas(imprime(w));
+    const QString pdfDia = testsupport::scratchDir() + "/vendas_dia.pdf";
+    QStringList l = linhas(imprime(w, pdfDia));
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1), QStringList({"título: RELATORIO DE VENDAS",
                                     "título: INICIO: | 01/05/2024 | FINAL: | 31/05/2024 | PRODUTO:  | QUEIJO MINAS",
@@ -229,6 +230,9 @@ void TestRelatorioVendas::perDayAndCustomerPrintouts()
                                     "detalhe: 10/05/2024 | QUEIJO MINAS | 2,75 | 3 | 28,42",
                                     "detalhe: 11/05/2024 | QUEIJO MINAS | 3,00 | 3 | 29,99",
                                     "resumo: TOTAIS | PESO | 6 | TOTAL | R$ 58,41"}));
+    QString texto = testsupport::textoDoPdf(pdfDia);
+    for (const QString &t : {kEmpresa, QString("11/05/2024"), QString("QUEIJO MINAS"), QString("R$ 58,41")})
+        QVERIFY2(texto.contains(t), qPrintable(t));
 
     escolheCliente(w, 1);
     QCOMPARE(w->lb_cliente->text(), QString("ANA MARIA"));
@@ -242,7 +246,7 @@ void TestRelatorioVendas::perDayAndCustomerPrintouts()
                                     "detalhe: 10/05/2024 | QUEIJO MINAS | 1,50 | 2 | 15,50",
                                     "detalhe: 11/05/2024 | QUEIJO MINAS | 3,00 | 3 | 29,99",
                                     "resumo: TOTAIS | PESO | 5 | TOTAL | R$ 45,49"}));
-    const QString texto = testsupport::textoDoPdf(pdf);
+    texto = testsupport::textoDoPdf(pdf);
     for (const QString &t : {kEmpresa, QString("CLIENTE:"), QString("ANA MARIA"), QString("R$ 45,49")})
         QVERIFY2(texto.contains(t), qPrintable(t));
 

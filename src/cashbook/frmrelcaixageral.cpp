@@ -1,5 +1,6 @@
 #include "cashbook/frmrelcaixageral.h"
 
+#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -11,8 +12,6 @@
 #include "reports/previewdialog.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,63 +30,10 @@ app::RegistroJanela<FrmrelCaixaGeral> registro(u"Relatorio_Despesas"_s);
 
 const QString kPreencha = u"Preencha Os Campos de Busca !!"_s;
 const QString kNaoImprime = u"Não é possivel Imprimir Verifique os dados Selecionados !!"_s;
-
-QLabel *titulo(const QString &texto, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    l->setFont(f);
-    return l;
-}
-
-// The search group of a tab: its fields side by side, the buttons at its
-// right.
-struct Barra
-{
-    QGroupBox *grupo;
-    QGridLayout *campos;
-    int coluna = 0;
-
-    void campo(QWidget *w, const QString &nome, const QString &rotulo)
-    {
-        w->setObjectName(nome);
-        auto *l = new QLabel(rotulo, grupo);
-        l->setBuddy(w);
-        campos->addWidget(l, 0, coluna);
-        campos->addWidget(w, 1, coluna++);
-    }
-    QPushButton *botao(const QString &nome, const QString &legenda, const QString &dica)
-    {
-        auto *b = new QPushButton(legenda, grupo);
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        campos->addWidget(b, 1, coluna++);
-        return b;
-    }
-};
-
-Barra barra(QWidget *aba, QVBoxLayout *v)
-{
-    auto *grupo = new QGroupBox(u"CONSULTA"_s, aba);
-    auto *campos = new QGridLayout(grupo);
-    v->addWidget(grupo);
-    return {grupo, campos};
-}
-
-QLabel *total(QHBoxLayout *rodape, const QString &rotulo, const QString &nome, QWidget *pai)
-{
-    rodape->addWidget(new QLabel(rotulo, pai));
-    auto *l = new QLabel(pai);
-    l->setObjectName(nome);
-    l->setMinimumWidth(130);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    rodape->addWidget(l);
-    return l;
-}
+// the hints of both tabs' buttons
+const QString kDicaLocalizar = u"Localiza movimentos por conta"_s;
+const QString kDicaImprimir = u"Imprimir um Movimento"_s;
+const QString kDicaSair = u"Fecha esta janela"_s;
 
 } // namespace
 
@@ -125,8 +71,8 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
     TabSheet_Consulta = new QWidget;
     TabSheet_Consulta->setObjectName(u"TabSheet_Consulta"_s);
     auto *consulta = new QVBoxLayout(TabSheet_Consulta);
-    Barra b = barra(TabSheet_Consulta, consulta);
-    EDIT_CONTA = new QComboBox(b.grupo);
+    app::BarraBusca b(TabSheet_Consulta, u"CONSULTA"_s);
+    EDIT_CONTA = new QComboBox;
     EDIT_CONTA->setLineEdit(new app::EditTexto(EDIT_CONTA));
     EDIT_CONTA->setInsertPolicy(QComboBox::NoInsert);
     auto *lista = new QTableView(EDIT_CONTA);
@@ -136,24 +82,24 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
     EDIT_CONTA->setModel(tb_conta->model());
     EDIT_CONTA->setMinimumWidth(260);
     b.campo(EDIT_CONTA, u"EDIT_CONTA"_s, u"CONTA"_s);
-    edit_INICIAL = new app::EditData(b.grupo);
+    edit_INICIAL = new app::EditData;
     b.campo(edit_INICIAL, u"edit_INICIAL"_s, u"DATA INICIAL"_s);
-    EDIT_FINAL = new app::EditData(b.grupo);
+    EDIT_FINAL = new app::EditData;
     b.campo(EDIT_FINAL, u"EDIT_FINAL"_s, u"DATA FINAL"_s);
-    b.campos->setColumnStretch(b.coluna++, 1);
-    bt_buscar = b.botao(u"bt_buscar"_s, u"&Localizar"_s, u"Localiza movimentos por conta"_s);
-    Imprimir = b.botao(u"Imprimir"_s, u"Imprimir"_s, u"Imprimir um Movimento"_s);
-    bt_sair = b.botao(u"bt_sair"_s, u"&Sair"_s, u"Fecha esta janela"_s);
-    consulta->addWidget(titulo(u"Demonstração de Movimentos por Conta"_s, TabSheet_Consulta));
+    bt_buscar = b.botao(u"bt_buscar"_s, u"&Localizar"_s, kDicaLocalizar);
+    Imprimir = b.botao(u"Imprimir"_s, u"Imprimir"_s, kDicaImprimir);
+    bt_sair = b.botao(u"bt_sair"_s, u"&Sair"_s, kDicaSair);
+    consulta->addWidget(b.widget());
+    consulta->addWidget(app::tituloDeLista(u"Demonstração de Movimentos por Conta"_s, TabSheet_Consulta));
     grid_MOVIMENTO = new app::GradeDados(TabSheet_Consulta);
     grid_MOVIMENTO->setObjectName(u"grid_MOVIMENTO"_s);
     grid_MOVIMENTO->setDataset(Tb_movimento);
     consulta->addWidget(grid_MOVIMENTO, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    lb_totcredito = total(rodape, u"Total de Créditos"_s, u"lb_totcredito"_s, TabSheet_Consulta);
-    lb_totdebitos = total(rodape, u"Total de Débitos"_s, u"lb_totdebitos"_s, TabSheet_Consulta);
-    lb_totdif = total(rodape, u"Diferênça"_s, u"lb_totdif"_s, TabSheet_Consulta);
+    lb_totcredito = app::totalDoRodape(rodape, u"Total de Créditos"_s, u"lb_totcredito"_s, TabSheet_Consulta);
+    lb_totdebitos = app::totalDoRodape(rodape, u"Total de Débitos"_s, u"lb_totdebitos"_s, TabSheet_Consulta);
+    lb_totdif = app::totalDoRodape(rodape, u"Diferênça"_s, u"lb_totdif"_s, TabSheet_Consulta);
     consulta->addLayout(rodape);
     PageControl->addTab(TabSheet_Consulta, u"Contas por Movimento"_s);
 
@@ -161,23 +107,23 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
     TabSheet_despesa = new QWidget;
     TabSheet_despesa->setObjectName(u"TabSheet_despesa"_s);
     auto *despesa = new QVBoxLayout(TabSheet_despesa);
-    Barra d = barra(TabSheet_despesa, despesa);
-    edit_datainicial = new app::EditData(d.grupo);
+    app::BarraBusca d(TabSheet_despesa, u"CONSULTA"_s);
+    edit_datainicial = new app::EditData;
     d.campo(edit_datainicial, u"edit_datainicial"_s, u"DATA INICIAL"_s);
-    edit_datafinal = new app::EditData(d.grupo);
+    edit_datafinal = new app::EditData;
     d.campo(edit_datafinal, u"edit_datafinal"_s, u"DATA FINAL"_s);
-    d.campos->setColumnStretch(d.coluna++, 1);
-    localizarconsulta = d.botao(u"localizarconsulta"_s, u"&Localizar"_s, u"Localiza movimentos por conta"_s);
-    imprimirconsulta = d.botao(u"imprimirconsulta"_s, u"Imprimir"_s, u"Imprimir um Movimento"_s);
-    sair2 = d.botao(u"sair2"_s, u"&Sair"_s, u"Fecha esta janela"_s);
-    despesa->addWidget(titulo(u"Demonstração de Despesa Geral"_s, TabSheet_despesa));
+    localizarconsulta = d.botao(u"localizarconsulta"_s, u"&Localizar"_s, kDicaLocalizar);
+    imprimirconsulta = d.botao(u"imprimirconsulta"_s, u"Imprimir"_s, kDicaImprimir);
+    sair2 = d.botao(u"sair2"_s, u"&Sair"_s, kDicaSair);
+    despesa->addWidget(d.widget());
+    despesa->addWidget(app::tituloDeLista(u"Demonstração de Despesa Geral"_s, TabSheet_despesa));
     wwDBGrid1 = new app::GradeDados(TabSheet_despesa);
     wwDBGrid1->setObjectName(u"wwDBGrid1"_s);
     wwDBGrid1->setDataset(tb_contaconsulta);
     despesa->addWidget(wwDBGrid1, 1);
     auto *rodapeDespesa = new QHBoxLayout;
     rodapeDespesa->addStretch(1);
-    lb_totalgeral = total(rodapeDespesa, u"Total  Geral"_s, u"lb_totalgeral"_s, TabSheet_despesa);
+    lb_totalgeral = app::totalDoRodape(rodapeDespesa, u"Total  Geral"_s, u"lb_totalgeral"_s, TabSheet_despesa);
     despesa->addLayout(rodapeDespesa);
     PageControl->addTab(TabSheet_despesa, u"Despesa Geral"_s);
 

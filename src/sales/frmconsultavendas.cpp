@@ -1,5 +1,6 @@
 #include "sales/frmconsultavendas.h"
 
+#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -8,7 +9,6 @@
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -42,39 +42,19 @@ FrmConsultaVendas::FrmConsultaVendas(QWidget *pai) : app::Janela(pai)
                                    {u"TIPO"_s, u"TIPO"_s, 5}});
 
     auto *v = new QVBoxLayout(this);
-    auto *cabecalho = new QLabel(u"CONSULTA DE VENDAS"_s, this);
-    QFont grande = cabecalho->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.5);
-    cabecalho->setFont(grande);
-    v->addWidget(cabecalho);
-
-    auto *busca = new QGridLayout;
-    auto campo = [&](QWidget *w, const QString &nome, const QString &rotulo, int coluna) {
-        w->setObjectName(nome);
-        auto *l = new QLabel(rotulo, this);
-        l->setBuddy(w);
-        busca->addWidget(l, 0, coluna);
-        busca->addWidget(w, 1, coluna);
-    };
-    EDIT_DTINICIAL = new app::EditData(this);
-    campo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s, 0);
-    EDIT_DTFINAL = new app::EditData(this);
-    campo(EDIT_DTFINAL, u"EDIT_DTFINAL"_s, u"DATA FINAL"_s, 1);
-    LKP_TIPOVENDA = new app::ComboLookup(this);
+    v->addWidget(app::tituloDeLista(u"CONSULTA DE VENDAS"_s, this, 1.5));
+    app::BarraBusca busca(this);
+    EDIT_DTINICIAL = new app::EditData;
+    busca.campo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s);
+    EDIT_DTFINAL = new app::EditData;
+    busca.campo(EDIT_DTFINAL, u"EDIT_DTFINAL"_s, u"DATA FINAL"_s);
+    LKP_TIPOVENDA = new app::ComboLookup;
     LKP_TIPOVENDA->setMinimumWidth(180);
-    campo(LKP_TIPOVENDA, u"LKP_TIPOVENDA"_s, u"TIPO VENDA"_s, 2);
-    busca->setColumnStretch(3, 1);
-    auto *botoes = new QHBoxLayout;
-    for (auto [botao, nome, legenda] : {std::tuple{&bt_localizar, u"bt_localizar"_s, u"&Localizar"_s},
-                                        std::tuple{&bt_imprimir, u"bt_imprimir"_s, u"&Imprimir"_s},
-                                        std::tuple{&bt_sair, u"bt_sair"_s, u"&Sair"_s}}) {
-        *botao = new QPushButton(legenda, this);
-        (*botao)->setObjectName(nome);
-        botoes->addWidget(*botao);
-    }
-    busca->addLayout(botoes, 1, 4);
-    v->addLayout(busca);
+    busca.campo(LKP_TIPOVENDA, u"LKP_TIPOVENDA"_s, u"TIPO VENDA"_s);
+    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
+    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"&Imprimir"_s);
+    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
+    v->addWidget(busca.widget());
 
     Grid_Vendas = new app::GradeDados(this);
     Grid_Vendas->setObjectName(u"Grid_Vendas"_s);
@@ -82,15 +62,7 @@ FrmConsultaVendas::FrmConsultaVendas(QWidget *pai) : app::Janela(pai)
     v->addWidget(Grid_Vendas, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    rodape->addWidget(new QLabel(u"TOTAL "_s, this));
-    lb_total = new QLabel(this);
-    lb_total->setObjectName(u"lb_total"_s);
-    lb_total->setMinimumWidth(160);
-    lb_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont negrito = lb_total->font();
-    negrito.setBold(true);
-    lb_total->setFont(negrito);
-    rodape->addWidget(lb_total);
+    lb_total = app::totalDoRodape(rodape, u"TOTAL "_s, u"lb_total"_s, this);
     v->addLayout(rodape);
 
     app::conecta(bt_localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });

@@ -1,5 +1,6 @@
 #include "sales/frmrelcliente.h"
 
+#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -9,7 +10,6 @@
 #include "reports/previewdialog.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,14 +25,6 @@ namespace {
 app::RegistroJanela<FrmRelCliente> registro(u"Relatorio_Clientes"_s);
 
 const QString kSemDados = u"Não exite dados para a impressão!"_s;
-
-QLabel *negrito(QLabel *l)
-{
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 } // namespace
 
@@ -67,18 +59,13 @@ FrmRelCliente::FrmRelCliente(QWidget *pai) : app::Janela(pai)
     });
 
     auto *v = new QVBoxLayout(this);
-    auto *busca = new QHBoxLayout;
-    auto *consulta = new QVBoxLayout;
-    consulta->addWidget(new QLabel(u"ESCOLHA A CONSULTA"_s, this));
-    CB_Consulta = new QComboBox(this);
-    CB_Consulta->setObjectName(u"CB_Consulta"_s);
+    app::BarraBusca busca(this);
+    CB_Consulta = new QComboBox;
     CB_Consulta->addItems({u"POR NOME"_s, u"CLIENTES COM DÉBITO"_s, u"TODOS"_s, u"NOTAS VENCIDAS"_s});
     CB_Consulta->setCurrentIndex(-1);
-    consulta->addWidget(CB_Consulta);
-    busca->addLayout(consulta);
+    busca.campo(CB_Consulta, u"CB_Consulta"_s, u"ESCOLHA A CONSULTA"_s);
 
-    GroupBox_Cliente = new QGroupBox(u"CLIENTE"_s, this);
-    GroupBox_Cliente->setObjectName(u"GroupBox_Cliente"_s);
+    GroupBox_Cliente = new QGroupBox(u"CLIENTE"_s);
     auto *cliente = new QHBoxLayout(GroupBox_Cliente);
     LKP_CLIENTE = new app::CampoEscolha(GroupBox_Cliente);
     LKP_CLIENTE->setObjectName(u"LKP_CLIENTE"_s);
@@ -90,46 +77,32 @@ FrmRelCliente::FrmRelCliente(QWidget *pai) : app::Janela(pai)
     lb_nomecliente->setObjectName(u"lb_nomecliente"_s);
     lb_nomecliente->setMinimumWidth(250);
     cliente->addWidget(lb_nomecliente);
-    busca->addWidget(GroupBox_Cliente);
+    busca.campo(GroupBox_Cliente, u"GroupBox_Cliente"_s);
 
-    GroupBox_Data = new QGroupBox(u"CLIENTE COM PRAZO VENCIDO"_s, this);
-    GroupBox_Data->setObjectName(u"GroupBox_Data"_s);
+    GroupBox_Data = new QGroupBox(u"CLIENTE COM PRAZO VENCIDO"_s);
     auto *data = new QHBoxLayout(GroupBox_Data);
     data->addWidget(new QLabel(u"NA DATA MENOR QUE"_s, GroupBox_Data));
     EDIT_DATA = new app::EditData(GroupBox_Data);
     EDIT_DATA->setObjectName(u"EDIT_DATA"_s);
     data->addWidget(EDIT_DATA);
-    busca->addWidget(GroupBox_Data);
-    busca->addStretch(1);
-    for (auto [botao, nome, legenda] : {std::tuple{&bt_localizar, u"bt_localizar"_s, u"&Localizar"_s},
-                                        std::tuple{&bt_imprimir, u"bt_imprimir"_s, u"Imprimir "_s},
-                                        std::tuple{&bt_imprimirnotas, u"bt_imprimirnotas"_s, u"Imprimir Notas"_s},
-                                        std::tuple{&bt_sair, u"bt_sair"_s, u"&Sair"_s}}) {
-        *botao = new QPushButton(legenda, this);
-        (*botao)->setObjectName(nome);
-        busca->addWidget(*botao);
-    }
-    v->addLayout(busca);
+    busca.campo(GroupBox_Data, u"GroupBox_Data"_s);
+    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
+    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"Imprimir "_s);
+    bt_imprimirnotas = busca.botao(u"bt_imprimirnotas"_s, u"Imprimir Notas"_s);
+    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
+    v->addWidget(busca.widget());
 
-    v->addWidget(negrito(new QLabel(u"CLIENTES"_s, this)));
+    v->addWidget(app::tituloDeLista(u"CLIENTES"_s, this, 1.0));
     Grid_Clientes = new app::GradeDados(this);
     Grid_Clientes->setObjectName(u"Grid_Clientes"_s);
     Grid_Clientes->setDataset(Q_Clientes);
     v->addWidget(Grid_Clientes, 3);
-    auto total = [&](QBoxLayout *linha, const QString &rotulo, QLabel *&valor, const QString &nome) {
-        linha->addWidget(new QLabel(rotulo, this));
-        valor = negrito(new QLabel(this));
-        valor->setObjectName(nome);
-        valor->setMinimumWidth(110);
-        valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        linha->addWidget(valor);
-    };
     auto *rodapeClientes = new QHBoxLayout;
     rodapeClientes->addStretch(1);
-    total(rodapeClientes, u"TOTAL DÉBITOS GERAL:   R$"_s, lb_totalgeral, u"lb_totalgeral"_s);
+    lb_totalgeral = app::totalDoRodape(rodapeClientes, u"TOTAL DÉBITOS GERAL:   R$"_s, u"lb_totalgeral"_s, this);
     v->addLayout(rodapeClientes);
 
-    lb_titulonotas = negrito(new QLabel(u"  NOTAS CLIENTE: "_s, this));
+    lb_titulonotas = app::tituloDeLista(u"  NOTAS CLIENTE: "_s, this, 1.0);
     lb_titulonotas->setObjectName(u"lb_titulonotas"_s);
     v->addWidget(lb_titulonotas);
     Grid_Notas = new app::GradeDados(this);
@@ -138,9 +111,9 @@ FrmRelCliente::FrmRelCliente(QWidget *pai) : app::Janela(pai)
     v->addWidget(Grid_Notas, 2);
     auto *rodapeNotas = new QHBoxLayout;
     rodapeNotas->addStretch(1);
-    total(rodapeNotas, u"TOTAL DÉBITO VENCIDO:  R$"_s, lb_vencido, u"lb_vencido"_s);
-    total(rodapeNotas, u"TOTAL DÉBITO A VENCER:  R$"_s, lb_avencer, u"lb_avencer"_s);
-    total(rodapeNotas, u"TOTAL DÉBITO GERAL:  R$"_s, lb_total, u"lb_total"_s);
+    lb_vencido = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO VENCIDO:  R$"_s, u"lb_vencido"_s, this);
+    lb_avencer = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO A VENCER:  R$"_s, u"lb_avencer"_s, this);
+    lb_total = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO GERAL:  R$"_s, u"lb_total"_s, this);
     v->addLayout(rodapeNotas);
 
     app::conecta(CB_Consulta, &QComboBox::currentIndexChanged, this, [this] { CB_ConsultaChange(); });

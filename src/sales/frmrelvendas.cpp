@@ -1,5 +1,6 @@
 #include "sales/frmrelvendas.h"
 
+#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -9,7 +10,6 @@
 #include "reports/previewdialog.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,30 +54,16 @@ FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
     aba->setObjectName(u"TabSheet_Vendas"_s);
     abas->addTab(aba, u"Relatório de Vendas"_s);
     auto *v = new QVBoxLayout(aba);
-    auto *cabecalho = new QLabel(u"VENDAS"_s, aba);
-    QFont grande = cabecalho->font();
-    grande.setBold(true);
-    grande.setPointSizeF(grande.pointSizeF() * 1.5);
-    cabecalho->setFont(grande);
-    v->addWidget(cabecalho);
-
-    auto *busca = new QGridLayout;
-    auto campo = [&](QWidget *w, const QString &nome, const QString &rotulo, int linha, int coluna) {
-        w->setObjectName(nome);
-        auto *l = new QLabel(rotulo, aba);
-        l->setBuddy(w);
-        busca->addWidget(l, linha, coluna);
-        busca->addWidget(w, linha + 1, coluna);
-    };
-    LKP_PRODUTO = new app::ComboLookup(aba);
+    v->addWidget(app::tituloDeLista(u"VENDAS"_s, aba, 1.5));
+    app::BarraBusca busca(aba);
+    LKP_PRODUTO = new app::ComboLookup;
     LKP_PRODUTO->setMinimumWidth(220);
-    campo(LKP_PRODUTO, u"LKP_PRODUTO"_s, u"PRODUTO"_s, 0, 0);
-    EDIT_DTINICIAL = new app::EditData(aba);
-    campo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s, 0, 1);
-    EDIT_DTFINAL = new app::EditData(aba);
-    campo(EDIT_DTFINAL, u"EDIT_DTFINAL"_s, u"DATA FINAL"_s, 0, 2);
-    auto *precos = new QGroupBox(u"PREÇOS"_s, aba);
-    precos->setObjectName(u"RG_Precos"_s);
+    busca.campo(LKP_PRODUTO, u"LKP_PRODUTO"_s, u"PRODUTO"_s);
+    EDIT_DTINICIAL = new app::EditData;
+    busca.campo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s);
+    EDIT_DTFINAL = new app::EditData;
+    busca.campo(EDIT_DTFINAL, u"EDIT_DTFINAL"_s, u"DATA FINAL"_s);
+    auto *precos = new QGroupBox(u"PREÇOS"_s);
     auto *radios = new QHBoxLayout(precos);
     RB_PorDia = new QRadioButton(u"Venda por dia"_s, precos);
     RB_PorDia->setObjectName(u"RB_PorDia"_s);
@@ -86,26 +72,20 @@ FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
     RB_Geral->setChecked(true);
     radios->addWidget(RB_PorDia);
     radios->addWidget(RB_Geral);
-    busca->addWidget(precos, 0, 3, 2, 1);
-    LKP_CLIENTE = new app::CampoEscolha(aba);
+    busca.campo(precos, u"RG_Precos"_s);
+    busca.quebraLinha();
+    LKP_CLIENTE = new app::CampoEscolha;
     LKP_CLIENTE->setMaximumWidth(110);
     LKP_CLIENTE->setLista(Tb_Cliente, u"CD_CLIENTE"_s, u"Escolha o Cliente"_s,
                           {{u"NOME"_s, u"NOME"_s}, {u"CD_CLIENTE"_s, u"CODIGO"_s}});
-    campo(LKP_CLIENTE, u"LKP_CLIENTE"_s, u"CLIENTE"_s, 2, 0);
-    lb_cliente = new QLabel(aba);
-    lb_cliente->setObjectName(u"lb_cliente"_s);
-    busca->addWidget(lb_cliente, 3, 1, 1, 3);
-    auto *botoes = new QHBoxLayout;
-    for (auto [botao, nome, legenda] : {std::tuple{&bt_localizar, u"bt_localizar"_s, u"&Localizar"_s},
-                                        std::tuple{&bt_imprimir, u"bt_imprimir"_s, u"Imprimir "_s},
-                                        std::tuple{&bt_sair, u"bt_sair"_s, u"&Sair"_s}}) {
-        *botao = new QPushButton(legenda, aba);
-        (*botao)->setObjectName(nome);
-        botoes->addWidget(*botao);
-    }
-    busca->addLayout(botoes, 1, 4);
-    busca->setColumnStretch(5, 1);
-    v->addLayout(busca);
+    busca.campo(LKP_CLIENTE, u"LKP_CLIENTE"_s, u"CLIENTE"_s);
+    lb_cliente = new QLabel;
+    lb_cliente->setMinimumWidth(250);
+    busca.campo(lb_cliente, u"lb_cliente"_s);
+    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
+    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"Imprimir "_s);
+    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
+    v->addWidget(busca.widget());
 
     Grid_Vendas = new app::GradeDados(aba);
     Grid_Vendas->setObjectName(u"Grid_Vendas"_s);
@@ -113,18 +93,8 @@ FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
     v->addWidget(Grid_Vendas, 1);
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    QFont negrito = font();
-    negrito.setBold(true);
-    for (auto [rotulo, total, nome] : {std::tuple{u"TOTAIS:  PESO"_s, &lb_peso, u"lb_peso"_s},
-                                       std::tuple{u"VALOR "_s, &lb_valor, u"lb_valor"_s}}) {
-        rodape->addWidget(new QLabel(rotulo, aba));
-        *total = new QLabel(aba);
-        (*total)->setObjectName(nome);
-        (*total)->setMinimumWidth(140);
-        (*total)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        (*total)->setFont(negrito);
-        rodape->addWidget(*total);
-    }
+    lb_peso = app::totalDoRodape(rodape, u"TOTAIS:  PESO"_s, u"lb_peso"_s, aba);
+    lb_valor = app::totalDoRodape(rodape, u"VALOR "_s, u"lb_valor"_s, aba);
     v->addLayout(rodape);
 
     app::conecta(bt_localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });

@@ -2,6 +2,7 @@
 
 #include "reports/previewdialog.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QTimer>
 
@@ -26,6 +27,25 @@ QString previaDe(const std::function<void()> &clique, const QString &pdf)
     vigia.start();
     clique();
     return dump;
+}
+
+QStringList linhasDaPrevia(const QString &dump)
+{
+    QStringList linhas = dump.split(u'\n', Qt::SkipEmptyParts);
+    linhas.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("=== página")); });
+    return linhas;
+}
+
+QStringList linhasDaGrade(const QAbstractItemModel *modelo)
+{
+    QStringList linhas;
+    for (int r = 0; r < modelo->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            celulas << modelo->index(r, c).data().toString();
+        linhas << celulas.join(QStringLiteral(" | "));
+    }
+    return linhas;
 }
 
 } // namespace testsupport

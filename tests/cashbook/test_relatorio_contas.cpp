@@ -28,6 +28,9 @@
 
 using cashbook::FrmrelCaixaGeral;
 using testsupport::Ambiente;
+using testsupport::linhasDaGrade;
+using testsupport::linhasDaPrevia;
+using testsupport::previaDe;
 using testsupport::Mensagens;
 
 namespace {
@@ -101,30 +104,9 @@ void buscaDespesa(FrmrelCaixaGeral *w, const QDate &inicio, const QDate &fim)
     w->localizarconsulta->click();
 }
 
-// The rows of a grid as shown, cells joined by " | ".
-QStringList grade(app::GradeDados *g)
-{
-    QStringList linhas;
-    const auto *m = g->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList celulas;
-        for (int c = 0; c < m->columnCount(); ++c)
-            celulas << m->index(r, c).data().toString();
-        linhas << celulas.join(" | ");
-    }
-    return linhas;
-}
-
 QStringList totais(FrmrelCaixaGeral *w)
 {
     return {w->lb_totcredito->text(), w->lb_totdebitos->text(), w->lb_totdif->text()};
-}
-
-QStringList linhas(const QString &dump)
-{
-    QStringList l = dump.split(u'\n', Qt::SkipEmptyParts);
-    l.removeIf([](const QString &s) { return s.startsWith(QStringLiteral("=== página")); });
-    return l;
 }
 
 // "number name total" of each account of a general expense.
@@ -231,7 +213,7 @@ void TestRelatorioContas::accountMovements()
     dados(amb);
     FrmrelCaixaGeral *w = abre(amb);
     buscaConta(w, conta, inicio, fim);
-    QCOMPARE(grade(w->grid_MOVIMENTO), lancamentos);
+    QCOMPARE(linhasDaGrade(w->grid_MOVIMENTO->model()), lancamentos);
     QCOMPARE(::totais(w), totais);
 }
 
@@ -247,7 +229,7 @@ void TestRelatorioContas::accountPrintout()
     w->EDIT_FINAL->setData(kFimMaio);
     w->bt_buscar->click();
     const QString pdf = testsupport::scratchDir() + "/movimento_conta.pdf";
-    const QStringList l = linhas(testsupport::previaDe([&] { w->Imprimir->click(); }, pdf));
+    const QStringList l = linhasDaPrevia(previaDe([&] { w->Imprimir->click(); }, pdf));
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1), QStringList({"título: RELATÓRIO POR PERIODO DESPESA:  DESPESAS GERAIS",
                                     "título: PERIODO  DE | 01/05/2024 | A | 31/05/2024",
@@ -270,11 +252,11 @@ void TestRelatorioContas::generalExpense()
     FrmrelCaixaGeral *w = abre(amb);
     buscaDespesa(w, kMaio, kFimMaio);
     // debits less credits; left out: not marked (5), zero (4, 6)
-    QCOMPARE(grade(w->wwDBGrid1), QStringList({"3 | DESPESAS FILIAL | R$ 20,00", "3 | DESPESAS GERAIS | R$ 470,00",
+    QCOMPARE(linhasDaGrade(w->wwDBGrid1->model()), QStringList({"3 | DESPESAS FILIAL | R$ 20,00", "3 | DESPESAS GERAIS | R$ 470,00",
                                                "1 | FORNECEDORES | R$ 1.000,00", "2 | VENDA A VISTA | -R$ 350,00"}));
     QCOMPARE(w->lb_totalgeral->text(), QString("R$ 1.140,00"));
     const QString pdf = testsupport::scratchDir() + "/despesa_geral.pdf";
-    QStringList l = linhas(testsupport::previaDe([&] { w->imprimirconsulta->click(); }, pdf));
+    QStringList l = linhasDaPrevia(previaDe([&] { w->imprimirconsulta->click(); }, pdf));
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1), QStringList({"título: RELATÓRIO DE DESPESA GERAL",
                                     "título: PERIODO  DE | 01/05/2024 | A | 31/05/2024",
@@ -295,12 +277,12 @@ void TestRelatorioContas::generalExpense()
     w->PageControl->setCurrentWidget(w->TabSheet_despesa);
     QCOMPARE(w->lb_totalgeral->text(), QString());
     QCOMPARE(w->tb_contaconsulta->recordCount(), 4);
-    l = linhas(testsupport::previaDe([&] { w->imprimirconsulta->click(); }));
+    l = linhasDaPrevia(previaDe([&] { w->imprimirconsulta->click(); }));
     QCOMPARE(l.last(), QString("resumo: TOTAL GERAL"));
 
     // June: the one account with entries then
     buscaDespesa(w, kJunho, kFimJunho);
-    QCOMPARE(grade(w->wwDBGrid1), QStringList({"3 | DESPESAS GERAIS | R$ 99,00"}));
+    QCOMPARE(linhasDaGrade(w->wwDBGrid1->model()), QStringList({"3 | DESPESAS GERAIS | R$ 99,00"}));
     QCOMPARE(w->lb_totalgeral->text(), QString("R$ 99,00"));
 }
 

@@ -20,6 +20,8 @@
 
 using sales::FrmConsultaVendas;
 using testsupport::Ambiente;
+using testsupport::linhasDaPrevia;
+using testsupport::previaDe;
 using namespace vendasteste;
 
 namespace {
@@ -151,7 +153,7 @@ void TestConsultaVendas::salesOfAPeriod()
     QCOMPARE(listadas(w), vendas);
     QCOMPARE(w->lb_total->text(), total);
     if (vendas.isEmpty()) // nothing to print: no preview
-        QCOMPARE(testsupport::previaDe([&] { w->bt_imprimir->click(); }), QString());
+        QCOMPARE(previaDe([&] { w->bt_imprimir->click(); }), QString());
 }
 
 void TestConsultaVendas::printout()
@@ -163,7 +165,7 @@ void TestConsultaVendas::printout()
     busca(w, QDate(2024, 5, 1), QDate(2024, 5, 31), "NOTA");
     QCOMPARE(w->lb_total->text(), QString("R$ 10.600,00"));
     const QString pdf = testsupport::scratchDir() + "/consulta_vendas.pdf";
-    const QStringList l = linhas(testsupport::previaDe([&] { w->bt_imprimir->click(); }, pdf));
+    const QStringList l = linhasDaPrevia(previaDe([&] { w->bt_imprimir->click(); }, pdf));
     QCOMPARE(l.size(), 7);
     QCOMPARE(l[0], "cabeçalho: " + kEmpresa);
     QCOMPARE(l[1], QString("título: CONSULTA DE VENDAS POR TIPO : NOTA"));
@@ -186,7 +188,7 @@ void TestConsultaVendas::printout()
     // all methods: the title names none
     w->LKP_TIPOVENDA->setCurrentIndex(0);
     w->bt_localizar->click();
-    const QStringList todas = linhas(testsupport::previaDe([&] { w->bt_imprimir->click(); }));
+    const QStringList todas = linhasDaPrevia(previaDe([&] { w->bt_imprimir->click(); }));
     QCOMPARE(todas.value(1), QString("título: CONSULTA DE VENDAS POR TIPO :"));
     QCOMPARE(todas.last(), QString("resumo: TOTAL VENDIDO | R$ 10.680,00"));
 }

@@ -23,6 +23,8 @@
 
 using sales::FrmRelCliente;
 using testsupport::Ambiente;
+using testsupport::linhasDaPrevia;
+using testsupport::previaDe;
 using testsupport::Mensagens;
 using namespace vendasteste;
 
@@ -239,7 +241,7 @@ void TestRelatorioClientes::printouts()
     FrmRelCliente *w = abre(amb);
     localiza(w, "CLIENTES COM DÉBITO");
     const QString pdf = testsupport::scratchDir() + "/clientes.pdf";
-    QStringList l = linhas(testsupport::previaDe([&] { w->bt_imprimir->click(); }, pdf));
+    QStringList l = linhasDaPrevia(previaDe([&] { w->bt_imprimir->click(); }, pdf));
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1), QStringList({"título: RELATÓRIO DE CLIENTES",
                                     "colunas: CÓDIGO | CLIENTE | CPF/CGC | CIDADE | DÉBITO",
@@ -254,7 +256,7 @@ void TestRelatorioClientes::printouts()
 
     // the notes of the first customer
     const QString pdfNotas = testsupport::scratchDir() + "/notas.pdf";
-    l = linhas(testsupport::previaDe([&] { w->bt_imprimirnotas->click(); }, pdfNotas));
+    l = linhasDaPrevia(previaDe([&] { w->bt_imprimirnotas->click(); }, pdfNotas));
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1),
              QStringList({"título: RELATÓRIO DE CLIENTES", "título: Cliente:  | ANA MARIA | Cidade:  | VICOSA",

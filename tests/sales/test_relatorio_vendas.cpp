@@ -23,6 +23,9 @@
 
 using sales::FrmRelVendas;
 using testsupport::Ambiente;
+using testsupport::linhasDaGrade;
+using testsupport::linhasDaPrevia;
+using testsupport::previaDe;
 using testsupport::Mensagens;
 using namespace vendasteste;
 
@@ -68,23 +71,9 @@ void escolheCliente(FrmRelVendas *w, int codigo)
     QVERIFY(w->LKP_CLIENTE->escolhe());
 }
 
-// The rows as the grid shows them, cells joined by " | ".
-QStringList grade(FrmRelVendas *w)
-{
-    QStringList linhas;
-    const auto *m = w->Grid_Vendas->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList celulas;
-        for (int c = 0; c < m->columnCount(); ++c)
-            celulas << m->index(r, c).data().toString();
-        linhas << celulas.join(" | ");
-    }
-    return linhas;
-}
-
 QString imprime(FrmRelVendas *w, const QString &pdf = {})
 {
-    return testsupport::previaDe([&] { w->bt_imprimir->click(); }, pdf);
+    return previaDe([&] { w->bt_imprimir->click(); }, pdf);
 }
 
 void maio(FrmRelVendas *w)
@@ -184,7 +173,7 @@ void TestRelatorioVendas::modes()
     if (cliente)
         escolheCliente(w, cliente);
     w->bt_localizar->click();
-    QCOMPARE(grade(w), linhas);
+    QCOMPARE(linhasDaGrade(w->Grid_Vendas->model()), linhas);
     QCOMPARE(w->lb_peso->text(), peso);
     QCOMPARE(w->lb_valor->text(), valor);
 }
@@ -197,7 +186,7 @@ void TestRelatorioVendas::generalPrintout()
     maio(w);
     w->bt_localizar->click();
     const QString pdf = testsupport::scratchDir() + "/vendas_geral.pdf";
-    const QStringList l = linhas(imprime(w, pdf));
+    const QStringList l = linhasDaPrevia(imprime(w, pdf));
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1), QStringList({"título: RELATORIO DE VENDAS",
                                     "título: INICIO: | 01/05/2024 | FINAL: | 31/05/2024 | PRODUTO: ",
@@ -222,7 +211,7 @@ void TestRelatorioVendas::perDayAndCustomerPrintouts()
     w->LKP_PRODUTO->setCurrentIndex(w->LKP_PRODUTO->findText("QUEIJO MINAS"));
     w->bt_localizar->click();
     const QString pdfDia = testsupport::scratchDir() + "/vendas_dia.pdf";
-    QStringList l = linhas(imprime(w, pdfDia));
+    QStringList l = linhasDaPrevia(imprime(w, pdfDia));
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1), QStringList({"título: RELATORIO DE VENDAS",
                                     "título: INICIO: | 01/05/2024 | FINAL: | 31/05/2024 | PRODUTO:  | QUEIJO MINAS",
@@ -238,7 +227,7 @@ void TestRelatorioVendas::perDayAndCustomerPrintouts()
     QCOMPARE(w->lb_cliente->text(), QString("ANA MARIA"));
     w->bt_localizar->click();
     const QString pdf = testsupport::scratchDir() + "/vendas_cliente.pdf";
-    l = linhas(imprime(w, pdf));
+    l = linhasDaPrevia(imprime(w, pdf));
     QCOMPARE(l.mid(1), QStringList({"título: RELATORIO DE VENDAS",
                                     "título: INICIO: | 01/05/2024 | FINAL: | 31/05/2024 | PRODUTO:  | QUEIJO MINAS",
                                     "título: CLIENTE: | ANA MARIA",

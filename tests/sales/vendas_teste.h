@@ -77,12 +77,4 @@ inline void item(db::Connection &c, int pedido, int produto, const char *quantid
               {{"P", pedido}, {"PR", produto}, {"Q", dec(quantidade)}, {"PE", dec(peso)}, {"V", dec(preco)}});
 }
 
-// The report lines of a dump, without the page marks.
-inline QStringList linhas(const QString &dump)
-{
-    QStringList l = dump.split(u'\n', Qt::SkipEmptyParts);
-    l.removeIf([](const QString &s) { return s.startsWith(QStringLiteral("=== página")); });
-    return l;
-}
-
 } // namespace vendasteste

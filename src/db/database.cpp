@@ -108,6 +108,19 @@ QVariant Result::value(const QString &column) const
     return m_rows.isEmpty() ? QVariant() : m_rows[0][c];
 }
 
+Decimal Result::sum(const QString &column, const std::function<bool(int row)> &keep) const
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw Error(QStringLiteral("Coluna desconhecida: %1").arg(column));
+    Decimal total(0, 2);
+    for (int i = 0; i < rowCount(); ++i) {
+        if (!keep || keep(i))
+            total += Decimal::fromVariant(m_rows[i][c], 2);
+    }
+    return total;
+}
+
 
 // ---------------------------------------------------------------------------
 // Connection

@@ -104,6 +104,10 @@ public:
     // Value of a column in the first row; an invalid QVariant when there is
     // no row.
     QVariant value(const QString &column) const;
+    // Exact sum of a numeric column over the rows (those `keep` takes, by
+    // their index, when given); nulls add nothing. Throws Error for an
+    // unknown column.
+    Decimal sum(const QString &column, const std::function<bool(int row)> &keep = {}) const;
     // Rows changed by an INSERT, UPDATE or DELETE.
     qint64 affectedRows() const { return m_affected; }
 

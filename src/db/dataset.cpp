@@ -148,6 +148,19 @@ void Dataset::open()
         throw Error(QStringLiteral("Conjunto de dados sem conexão"));
     fire(BeforeOpen);
     Result r = m_connection->execute(m_sql, m_params);
+    load(r);
+}
+
+void Dataset::open(Result rows)
+{
+    close();
+    fire(BeforeOpen);
+    load(rows);
+}
+
+// The rows of a result become the dataset's (moved out of it).
+void Dataset::load(Result &r)
+{
     if (m_model)
         m_model->beginResetModel();
     m_fields = r.fields();

@@ -111,6 +111,11 @@ public:
 
     // --- opening ------------------------------------------------------------
     void open();
+    // Opens on rows read elsewhere instead of running the statement: a
+    // report's lines read in one snapshot with its totals, shown in a grid
+    // as they were read. Closes first when open. refresh() runs the
+    // statement, when the dataset has one.
+    void open(Result rows);
     void close();
     // Reopens and tries to stay on the row with the same key.
     void refresh();
@@ -284,6 +289,7 @@ private:
     void checkActive() const;
     void checkBrowse();
     void resolveUpdateTable();
+    void load(Result &r);
     void startEditing(State state, int position);
     QVariant coerce(const Field &f, const QVariant &v) const;
     void masterMoved();

@@ -148,6 +148,12 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    case Qt::ForegroundRole: {
+        if (!m_rowForeground)
+            return {};
+        const QColor colour = m_rowForeground(RowView(*m_dataset, m_dataset->m_visible[index.row()]));
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     default:
         return {};
     }

@@ -4,8 +4,11 @@
 #include "db/numberformat.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QMap>
+
+#include <functional>
 
 namespace db {
 
@@ -63,6 +66,9 @@ public:
     int columnOf(const QString &field) const;
     // Default display format of a field wherever the model shows it.
     void setFieldFormat(const QString &field, const QString &format);
+    // The colour of a row's texts (a note past its due date in red); an
+    // invalid colour leaves the grid's own.
+    void setRowForeground(std::function<QColor(const RowView &row)> colour) { m_rowForeground = std::move(colour); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -83,6 +89,7 @@ private:
     QVector<Column> m_columns;
     bool m_columnsGiven = false;
     QHash<QString, QString> m_formats;
+    std::function<QColor(const RowView &)> m_rowForeground;
 };
 
 } // namespace db

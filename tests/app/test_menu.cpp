@@ -24,10 +24,6 @@ namespace {
 // the windows land: whoever registers one of these windows takes its item
 // off the list (the walk fails while a registered item is still on it).
 const QStringList aConstruir = {
-    "Relatorio_Despesas",
-    "Relatorio_Clientes",
-    "Relatorio_Vendas_por_Tipo",
-    "Relatorio_Produtos",
     "Relatorio_Entrada_Leite",
 };
 

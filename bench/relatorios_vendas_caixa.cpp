@@ -1,0 +1,242 @@
+// Times the sales, customer and cash-book reports over a year of a dairy:
+// 60,000 sales with 180,000 lines, 10,000 customers, 20,000 cash-book
+// entries. For each report: the search ("&Localizar"), and "Imprimir" up to
+// the preview on screen (the report laid out and its pages drawn), each
+// beside a floor measured in the same run on the same database: the year's
+// sales read through the database layer.
+//
+//   bench_relatorios_vendas_caixa [runs]      5 by default
+//
+// The windows run on the offscreen platform.
+
+#include "app/campos.h"
+#include "app/camposdb.h"
+#include "app/frmprincipal.h"
+#include "cashbook/frmrelcaixageral.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "reports/pagereport.h"
+#include "reports/previewdialog.h"
+#include "sales/frmconsultavendas.h"
+#include "sales/frmrelcliente.h"
+#include "sales/frmrelvendas.h"
+#include "support/gui.h"
+#include "support/medida.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using testsupport::Figures;
+
+namespace {
+
+const QDate kInicio(2025, 1, 1);
+const QDate kFim(2025, 12, 31);
+
+void print(const char *what, const Figures &f, const Figures &floor, const char *goal = "")
+{
+    std::printf("  %-56s min %8.1f  median %8.1f  max %8.1f ms  (%6.1fx the floor) %s\n", what, f.min, f.median,
+                f.max, f.median / floor.median, goal);
+}
+
+Figures time(int runs, const std::function<void()> &work)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i)
+        t.push_back(testsupport::milliseconds(work));
+    return testsupport::figures(t);
+}
+
+// The click that prints, until its preview is on screen (then closed);
+// the number of pages it had.
+int previa(QPushButton *imprimir)
+{
+    int paginas = -1;
+    QTimer vigia;
+    vigia.setInterval(1);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<reports::PreviewDialog *>(QApplication::activeModalWidget())) {
+            vigia.stop();
+            paginas = d->document().pageCount();
+            d->reject();
+        }
+    });
+    vigia.start();
+    imprimir->click();
+    if (paginas < 0)
+        qFatal("no preview opened");
+    return paginas;
+}
+
+void fill(db::Connection &c)
+{
+    c.executeImmediate(QStringLiteral("INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL) VALUES (1, 'LATICINIO DE MEDIDA')"));
+    c.executeImmediate(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+        "WHILE (I <= 10000) DO BEGIN "
+        "  INSERT INTO CLIENTE (CD_CLIENTE, NOME, MUNICIPIO, CPF_CGC, DEBITO, PRAZO) "
+        "  VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0'), 'CIDADE ' || MOD(:I, 40), '' || (10000000000 + :I), "
+        "          MOD(:I, 700) - 100, 30); "
+        "  I = I + 1; END "
+        "I = 2; WHILE (I <= 51) DO BEGIN "
+        "  INSERT INTO PRODUTO (CD_PRODUTO, NOME, UNIDADE, PESO, PRECO_VENDA, ESTOQUE_ATUAL) "
+        "  VALUES (:I, 'PRODUTO ' || LPAD(:I, 3, '0'), 'KG', 1, 10, 1000000); "
+        "  I = I + 1; END "
+        "I = 10; WHILE (I <= 19) DO BEGIN "
+        "  INSERT INTO CONTA (CD_CONTA, NUM_CONTA, DESCRICAO, SAIREL, SALDO) "
+        "  VALUES (:I, :I, 'CONTA ' || :I, IIF(:I < 17, 'S', 'N'), 0); "
+        "  I = I + 1; END END"));
+    // 60,000 sales, about 165 a day, with three lines each
+    c.executeImmediate(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE D DATE; DECLARE T CHAR(2); "
+        "DECLARE CLI INTEGER; DECLARE V NUMERIC(15,2); DECLARE F NUMERIC(15,2); BEGIN "
+        "WHILE (I < 60000) DO BEGIN "
+        "  D = DATEADD(DAY, I * 365 / 60000, DATE '2025-01-01'); "
+        "  T = DECODE(MOD(I, 10), 5, 'NT', 6, 'NT', 7, 'NT', 8, 'CH', 9, 'DN', 'DI'); "
+        "  CLI = IIF(T IN ('NT', 'DN') OR MOD(I, 2) = 0, MOD(I * 7, 10000) + 1, NULL); "
+        "  V = 10 + MOD(I, 90); "
+        "  F = DECODE(T, 'NT', V, 'DN', V / 2, 0); "
+        "  IF (MOD(I, 3) = 0) THEN F = 0; "
+        "  INSERT INTO PEDIDO (CD_PEDIDO, DATA, CD_CLIENTE, VALOR_TOTAL, DESCONTO, FALTA, DT_VENCIMENTO, TIPO, PAGO) "
+        "  VALUES (:I + 1, :D, :CLI, :V, 0, :F, DATEADD(DAY, 30, :D), :T, IIF(:F > 0, 'N', 'S')); "
+        "  K = 0; WHILE (K < 3) DO BEGIN "
+        "    INSERT INTO ITENS_PEDIDOS (CD_ITENS_PEDIDOS, CD_PEDIDO, CD_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO) "
+        "    VALUES (1, :I + 1, MOD(:I * 3 + :K, 50) + 2, 1 + MOD(:I, 4), 0.5 + MOD(:I + :K, 7) * 0.25, "
+        "            9.5 + MOD(:K, 3)); "
+        "    K = K + 1; END "
+        "  I = I + 1; END END"));
+    // 20,000 cash-book entries over the year, on 13 accounts
+    c.executeImmediate(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE CT INTEGER; BEGIN "
+        "WHILE (I < 20000) DO BEGIN "
+        "  CT = DECODE(MOD(I, 13), 0, 1, 1, 2, 2, 4, 9 + MOD(I, 13)); "
+        "  INSERT INTO MOVIMENTO (CD_MOVIMENTO, CD_CONTA, DESCRICAO, VALOR, DATA, DEBITO_CREDITO) "
+        "  VALUES (1, :CT, 'LANCAMENTO ' || :I, 5 + MOD(:I, 300), DATEADD(DAY, :I * 365 / 20000, DATE '2025-01-01'), "
+        "          IIF(MOD(:I, 3) = 0, 'C', 'D')); "
+        "  I = I + 1; END END"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+
+    testsupport::Ambiente amb(false);
+    db::Connection &c = amb.conexao();
+    fill(c);
+    amb.principal().tb_empresa->close();
+    amb.principal().tb_empresa->open();
+    std::printf("%d sales, %d lines, %d customers, %d products, %d cash-book entries; %d runs each\n",
+                c.execute("SELECT COUNT(*) AS N FROM PEDIDO").value("N").toInt(),
+                c.execute("SELECT COUNT(*) AS N FROM ITENS_PEDIDOS").value("N").toInt(),
+                c.execute("SELECT COUNT(*) AS N FROM CLIENTE").value("N").toInt(),
+                c.execute("SELECT COUNT(*) AS N FROM PRODUTO").value("N").toInt(),
+                c.execute("SELECT COUNT(*) AS N FROM MOVIMENTO").value("N").toInt(), runs);
+
+    const Figures floor = time(runs, [&] {
+        c.execute("SELECT * FROM PEDIDO WHERE DATA BETWEEN :A AND :B", {{"A", kInicio}, {"B", kFim}});
+    });
+
+    // --- sales by method over the year ------------------------------------------
+    auto *consulta = app::abreJanela<sales::FrmConsultaVendas>();
+    consulta->EDIT_DTINICIAL->setData(kInicio);
+    consulta->EDIT_DTFINAL->setData(kFim);
+    consulta->LKP_TIPOVENDA->setCurrentIndex(consulta->LKP_TIPOVENDA->findText("NOTA"));
+    const Figures notaBusca = time(runs, [&] { consulta->bt_localizar->click(); });
+    const int notas = consulta->Q_Vendas->recordCount();
+    int notaPaginas = 0;
+    const Figures notaPrevia = time(runs, [&] { notaPaginas = previa(consulta->bt_imprimir); });
+    consulta->LKP_TIPOVENDA->setCurrentIndex(0);
+    const Figures todasBusca = time(runs, [&] { consulta->bt_localizar->click(); });
+    const int todas = consulta->Q_Vendas->recordCount();
+    int todasPaginas = 0;
+    const Figures todasPrevia = time(runs, [&] { todasPaginas = previa(consulta->bt_imprimir); });
+    // where the time of printing goes: the report laid out, without drawing
+    const sales::ConsultaVendas ano = sales::leConsultaVendas(c, kInicio, kFim, {});
+    const Figures todasLayout = time(runs, [&] {
+        reports::PageReport r;
+        sales::montaImpConsultaVendas(r, ano, {{}, {}, {}, {}}, {});
+        r.layout();
+    });
+    consulta->close();
+
+    // --- product sales per day over the year ------------------------------------
+    auto *produtos = app::abreJanela<sales::FrmRelVendas>();
+    produtos->EDIT_DTINICIAL->setData(kInicio);
+    produtos->EDIT_DTFINAL->setData(kFim);
+    produtos->RB_PorDia->setChecked(true);
+    const Figures diaBusca = time(runs, [&] { produtos->bt_localizar->click(); });
+    const int dias = produtos->Q_Vendas->recordCount();
+    int diaPaginas = 0;
+    const Figures diaPrevia = time(runs, [&] { diaPaginas = previa(produtos->bt_imprimir); });
+    produtos->close();
+
+    // --- customers, "TODOS", with the first one's notes ---------------------------
+    auto *clientes = app::abreJanela<sales::FrmRelCliente>();
+    clientes->CB_Consulta->setCurrentText("TODOS");
+    const Figures todosBusca = time(runs, [&] { clientes->bt_localizar->click(); });
+    const int listados = clientes->Q_Clientes->recordCount();
+    int todosPaginas = 0;
+    const Figures todosPrevia = time(runs, [&] { todosPaginas = previa(clientes->bt_imprimir); });
+    int passo = 0;
+    const Figures outroCliente = time(runs, [&] { clientes->Q_Clientes->setRecNo(++passo * 997 % listados); });
+    const int notasDoCliente = clientes->Q_Notas->recordCount();
+    const QString ultimoCliente = clientes->lb_titulonotas->text().trimmed();
+    clientes->close();
+
+    // --- account 1, and the general expense ---------------------------------------
+    auto *contas = app::abreJanela<cashbook::FrmrelCaixaGeral>();
+    contas->EDIT_CONTA->setEditText("FORNECEDORES");
+    contas->edit_INICIAL->setData(kInicio);
+    contas->EDIT_FINAL->setData(kFim);
+    const Figures contaBusca = time(runs, [&] { contas->bt_buscar->click(); });
+    const int lancamentos = contas->Tb_movimento->recordCount();
+    int contaPaginas = 0;
+    const Figures contaPrevia = time(runs, [&] { contaPaginas = previa(contas->Imprimir); });
+    contas->PageControl->setCurrentWidget(contas->TabSheet_despesa);
+    contas->edit_datainicial->setData(kInicio);
+    contas->edit_datafinal->setData(kFim);
+    const Figures despesaBusca = time(runs, [&] { contas->localizarconsulta->click(); });
+    const int despesas = contas->tb_contaconsulta->recordCount();
+    int despesaPaginas = 0;
+    const Figures despesaPrevia = time(runs, [&] { despesaPaginas = previa(contas->imprimirconsulta); });
+    contas->close();
+
+    print("floor: the year's sales read through the database layer", floor, floor);
+    std::printf("\"Consulta de Vendas\", the year, method NOTA: %d sales, %d pages\n", notas, notaPaginas);
+    print("search", notaBusca, floor);
+    print("print up to the preview", notaPrevia, floor);
+    std::printf("\"Consulta de Vendas\", the year, every method: %d sales, %d pages\n", todas, todasPaginas);
+    print("search", todasBusca, floor);
+    print("print up to the preview", todasPrevia, floor);
+    print("  of which the report laid out, without drawing", todasLayout, floor);
+    std::printf("\"Relatório de Vendas\", per day, the year: %d rows, %d pages\n", dias, diaPaginas);
+    print("search", diaBusca, floor);
+    print("print up to the preview", diaPrevia, floor);
+    std::printf("\"Relatório de Clientes\", TODOS: %d customers, %d pages\n", listados, todosPaginas);
+    print("search, with the first customer's notes", todosBusca, floor);
+    print("print up to the preview", todosPrevia, floor);
+    print("another customer selected (his notes read)", outroCliente, floor);
+    std::printf("    (the last one selected: %s, %d open notes)\n",
+                qPrintable(ultimoCliente), notasDoCliente);
+    std::printf("\"Impressão de Contas\", account 1, the year: %d entries, %d pages\n", lancamentos, contaPaginas);
+    print("search", contaBusca, floor);
+    print("print up to the preview", contaPrevia, floor);
+    std::printf("\"Despesa Geral\", the year: %d accounts, %d pages\n", despesas, despesaPaginas);
+    print("search (SOMA_CONTA and the accounts, one transaction)", despesaBusca, floor);
+    print("print up to the preview", despesaPrevia, floor);
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "sales/frmconsultavendas.h"
+
+#include "app/barrabusca.h"
+#include "app/campos.h"
+#include "app/camposdb.h"
+#include "app/frmprincipal.h"
+#include "app/globais.h"
+#include "db/dataset.h"
+#include "reports/pagereport.h"
+#include "reports/previewdialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+app::RegistroJanela<FrmConsultaVendas> registro(u"Relatorio_Vendas_por_Tipo"_s);
+}
+
+FrmConsultaVendas::FrmConsultaVendas(QWidget *pai) : app::Janela(pai)
+{
+    setObjectName(u"FrmConsultaVendas"_s);
+    setWindowTitle(u"Consulta de Vendas"_s);
+    db::Connection *conexao = app::principal()->DB_Corvena;
+
+    Tb_FormaPagamento = new db::Dataset(conexao, u"SELECT * FROM FORMA_PAGAMENTO"_s, this);
+    Tb_FormaPagamento->setObjectName(u"Tb_FormaPagamento"_s);
+    Q_Vendas = new db::Dataset(conexao, this);
+    Q_Vendas->setObjectName(u"Q_Vendas"_s);
+    const QString dinheiro = u"#,##0.00"_s;
+    Q_Vendas->model()->setColumns({{u"CD_PEDIDO"_s, u"NUM PEDIDO"_s, 10},
+                                   {u"NOME"_s, u"CLIENTE"_s, 35},
+                                   db::DatasetModel::Column::formatted(u"DESCONTO"_s, u"DESCONTO"_s, dinheiro),
+                                   db::DatasetModel::Column::formatted(u"VALOR_TOTAL"_s, u"VALOR TOTAL"_s, dinheiro),
+                                   db::DatasetModel::Column::formatted(u"FALTA"_s, u"VALOR NOTA"_s, dinheiro),
+                                   {u"DT_VENCIMENTO"_s, u"DT VENCIMENTO"_s, 12},
+                                   {u"TIPO"_s, u"TIPO"_s, 5}});
+
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(app::tituloDeLista(u"CONSULTA DE VENDAS"_s, this, 1.5));
+    app::BarraBusca busca(this);
+    EDIT_DTINICIAL = new app::EditData;
+    busca.campo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s);
+    EDIT_DTFINAL = new app::EditData;
+    busca.campo(EDIT_DTFINAL, u"EDIT_DTFINAL"_s, u"DATA FINAL"_s);
+    LKP_TIPOVENDA = new app::ComboLookup;
+    LKP_TIPOVENDA->setMinimumWidth(180);
+    busca.campo(LKP_TIPOVENDA, u"LKP_TIPOVENDA"_s, u"TIPO VENDA"_s);
+    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
+    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"&Imprimir"_s);
+    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
+    v->addWidget(busca.widget());
+
+    Grid_Vendas = new app::GradeDados(this);
+    Grid_Vendas->setObjectName(u"Grid_Vendas"_s);
+    Grid_Vendas->setDataset(Q_Vendas);
+    v->addWidget(Grid_Vendas, 1);
+    auto *rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    lb_total = app::totalDoRodape(rodape, u"TOTAL "_s, u"lb_total"_s, this);
+    v->addLayout(rodape);
+
+    app::conecta(bt_localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
+    app::conecta(bt_imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
+    app::conecta(bt_sair, &QPushButton::clicked, this, [this] { close(); });
+
+    // FormCreate: the methods, a blank one first for all of them; then the
+    // search, which with no dates finds the open day's cash sales
+    Tb_FormaPagamento->open();
+    LKP_TIPOVENDA->setLista(Tb_FormaPagamento, u"LANCAMENTO"_s, u"TIPO"_s);
+    LKP_TIPOVENDA->insertItem(0, QString());
+    LKP_TIPOVENDA->setCurrentIndex(0);
+    LocalizarClick();
+}
+
+void FrmConsultaVendas::LocalizarClick()
+{
+    if (LKP_TIPOVENDA->currentText().trimmed().isEmpty())
+        LKP_TIPOVENDA->setChave({});
+    if (!EDIT_DTINICIAL->data().isValid() || !EDIT_DTFINAL->data().isValid()) {
+        // the open cash day's cash sales
+        app::principal()->leCaixaAberto();
+        EDIT_DTINICIAL->setData(app::DataCaixa);
+        EDIT_DTFINAL->setData(app::DataCaixa);
+        LKP_TIPOVENDA->setChave(u"DI"_s);
+    }
+    const QVariant tipo = LKP_TIPOVENDA->chave();
+    m_consulta = leConsultaVendas(*Q_Vendas->connection(), EDIT_DTINICIAL->data(), EDIT_DTFINAL->data(),
+                                  tipo.isValid() ? tipo.toString().trimmed() : QString());
+    Q_Vendas->open(m_consulta.vendas);
+    lb_total->setText(textoTotalVendas(m_consulta.total));
+}
+
+void FrmConsultaVendas::ImprimirClick()
+{
+    if (m_consulta.vendas.isEmpty())
+        return;
+    reports::PageReport relatorio;
+    montaImpConsultaVendas(relatorio, m_consulta,
+                           {LKP_TIPOVENDA->currentText().trimmed(), EDIT_DTINICIAL->texto(), EDIT_DTFINAL->texto(),
+                            lb_total->text()},
+                           app::principal()->razaoSocial());
+    reports::preview(relatorio, this);
+}
+
+} // namespace sales

@@ -1,0 +1,203 @@
+#include "sales/frmrelcliente.h"
+
+#include "app/barrabusca.h"
+#include "app/campos.h"
+#include "app/camposdb.h"
+#include "app/frmprincipal.h"
+#include "app/mensagens.h"
+#include "db/dataset.h"
+#include "reports/pagereport.h"
+#include "reports/previewdialog.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace sales {
+
+namespace {
+
+app::RegistroJanela<FrmRelCliente> registro(u"Relatorio_Clientes"_s);
+
+const QString kSemDados = u"Não exite dados para a impressão!"_s;
+
+} // namespace
+
+FrmRelCliente::FrmRelCliente(QWidget *pai) : app::Janela(pai)
+{
+    setObjectName(u"FrmRelCliente"_s);
+    setWindowTitle(u"Relatório de Clientes"_s);
+    db::Connection *conexao = app::principal()->DB_Corvena;
+
+    Tb_Cliente = new db::Dataset(conexao, u"SELECT CD_CLIENTE, NOME, municipio FROM CLIENTE ORDER BY NOME"_s, this);
+    Tb_Cliente->setObjectName(u"Tb_Cliente"_s);
+    Q_Clientes = new db::Dataset(conexao, this);
+    Q_Clientes->setObjectName(u"Q_Clientes"_s);
+    Q_Clientes->model()->setColumns({{u"CD_CLIENTE"_s, u"CÓDIGO"_s, 8},
+                                     {u"NOME"_s, u"CLIENTE"_s, 40},
+                                     {u"CPF_CGC"_s, u"CPF/CGC"_s, 16},
+                                     {u"MUNICIPIO"_s, u"CIDADE"_s, 25},
+                                     db::DatasetModel::Column::formatted(u"DEBITO"_s, u"DÉBITO"_s, u",0.##"_s)});
+    Q_Notas = new db::Dataset(conexao, this);
+    Q_Notas->setObjectName(u"Q_Notas"_s);
+    const QString dinheiro = u"#,##0.00"_s;
+    Q_Notas->model()->setColumns({{u"CD_PEDIDO"_s, u"Nº PEDIDO"_s, 10},
+                                  {u"DATA"_s, u"DATA"_s, 11},
+                                  db::DatasetModel::Column::formatted(u"DESCONTO"_s, u"DESCONTO"_s, dinheiro),
+                                  {u"DT_VENCIMENTO"_s, u"VENCIMENTO"_s, 11},
+                                  db::DatasetModel::Column::formatted(u"VALOR_TOTAL"_s, u"VALOR TOTAL"_s, dinheiro),
+                                  db::DatasetModel::Column::formatted(u"FALTA"_s, u"VALOR NOTA"_s, dinheiro)});
+    // past its due date (a note due today is not)
+    Q_Notas->model()->setRowForeground([](const db::RowView &nota) {
+        const QDate vence = nota.value(u"DT_VENCIMENTO"_s).toDate();
+        return vence.isValid() && vence < QDate::currentDate() ? QColor(Qt::red) : QColor();
+    });
+
+    auto *v = new QVBoxLayout(this);
+    app::BarraBusca busca(this);
+    CB_Consulta = new QComboBox;
+    CB_Consulta->addItems({u"POR NOME"_s, u"CLIENTES COM DÉBITO"_s, u"TODOS"_s, u"NOTAS VENCIDAS"_s});
+    CB_Consulta->setCurrentIndex(-1);
+    busca.campo(CB_Consulta, u"CB_Consulta"_s, u"ESCOLHA A CONSULTA"_s);
+
+    GroupBox_Cliente = new QGroupBox(u"CLIENTE"_s);
+    auto *cliente = new QHBoxLayout(GroupBox_Cliente);
+    LKP_CLIENTE = new app::CampoEscolha(GroupBox_Cliente);
+    LKP_CLIENTE->setObjectName(u"LKP_CLIENTE"_s);
+    LKP_CLIENTE->setMaximumWidth(110);
+    LKP_CLIENTE->setLista(Tb_Cliente, u"CD_CLIENTE"_s, u"Escolha o Cliente"_s,
+                          {{u"NOME"_s, u"CLIENTE"_s}, {u"MUNICIPIO"_s, u"CIDADE"_s}});
+    cliente->addWidget(LKP_CLIENTE);
+    lb_nomecliente = new QLabel(GroupBox_Cliente);
+    lb_nomecliente->setObjectName(u"lb_nomecliente"_s);
+    lb_nomecliente->setMinimumWidth(250);
+    cliente->addWidget(lb_nomecliente);
+    busca.campo(GroupBox_Cliente, u"GroupBox_Cliente"_s);
+
+    GroupBox_Data = new QGroupBox(u"CLIENTE COM PRAZO VENCIDO"_s);
+    auto *data = new QHBoxLayout(GroupBox_Data);
+    data->addWidget(new QLabel(u"NA DATA MENOR QUE"_s, GroupBox_Data));
+    EDIT_DATA = new app::EditData(GroupBox_Data);
+    EDIT_DATA->setObjectName(u"EDIT_DATA"_s);
+    data->addWidget(EDIT_DATA);
+    busca.campo(GroupBox_Data, u"GroupBox_Data"_s);
+    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
+    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"Imprimir "_s);
+    bt_imprimirnotas = busca.botao(u"bt_imprimirnotas"_s, u"Imprimir Notas"_s);
+    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
+    v->addWidget(busca.widget());
+
+    v->addWidget(app::tituloDeLista(u"CLIENTES"_s, this, 1.0));
+    Grid_Clientes = new app::GradeDados(this);
+    Grid_Clientes->setObjectName(u"Grid_Clientes"_s);
+    Grid_Clientes->setDataset(Q_Clientes);
+    v->addWidget(Grid_Clientes, 3);
+    auto *rodapeClientes = new QHBoxLayout;
+    rodapeClientes->addStretch(1);
+    lb_totalgeral = app::totalDoRodape(rodapeClientes, u"TOTAL DÉBITOS GERAL:   R$"_s, u"lb_totalgeral"_s, this);
+    v->addLayout(rodapeClientes);
+
+    lb_titulonotas = app::tituloDeLista(u"  NOTAS CLIENTE: "_s, this, 1.0);
+    lb_titulonotas->setObjectName(u"lb_titulonotas"_s);
+    v->addWidget(lb_titulonotas);
+    Grid_Notas = new app::GradeDados(this);
+    Grid_Notas->setObjectName(u"Grid_Notas"_s);
+    Grid_Notas->setDataset(Q_Notas);
+    v->addWidget(Grid_Notas, 2);
+    auto *rodapeNotas = new QHBoxLayout;
+    rodapeNotas->addStretch(1);
+    lb_vencido = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO VENCIDO:  R$"_s, u"lb_vencido"_s, this);
+    lb_avencer = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO A VENCER:  R$"_s, u"lb_avencer"_s, this);
+    lb_total = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO GERAL:  R$"_s, u"lb_total"_s, this);
+    v->addLayout(rodapeNotas);
+
+    app::conecta(CB_Consulta, &QComboBox::currentIndexChanged, this, [this] { CB_ConsultaChange(); });
+    app::conecta(LKP_CLIENTE, &app::CampoEscolha::escolhido, this, [this] {
+        lb_nomecliente->setText(Tb_Cliente->lookup(u"CD_CLIENTE"_s, LKP_CLIENTE->chave(), u"NOME"_s).toString());
+    });
+    app::conecta(bt_localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
+    app::conecta(bt_imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
+    app::conecta(bt_imprimirnotas, &QPushButton::clicked, this, [this] { ImprimirNotasClick(); });
+    app::conecta(bt_sair, &QPushButton::clicked, this, [this] { close(); });
+    connect(Q_Clientes, &db::Dataset::scrolled, this, [this] { app::protege([this] { Q_ClientesAfterScroll(); }); });
+
+    Tb_Cliente->open();
+    CB_ConsultaChange();
+}
+
+void FrmRelCliente::CB_ConsultaChange()
+{
+    GroupBox_Cliente->setVisible(CB_Consulta->currentIndex() == static_cast<int>(ConsultaClientes::PorNome));
+    GroupBox_Data->setVisible(CB_Consulta->currentIndex() == static_cast<int>(ConsultaClientes::NotasVencidas));
+}
+
+void FrmRelCliente::LocalizarClick()
+{
+    if (CB_Consulta->currentIndex() < 0) {
+        app::msg::informacao(u"Escolha Forma de Busca!"_s);
+        return;
+    }
+    const auto consulta = static_cast<ConsultaClientes>(CB_Consulta->currentIndex());
+    if (consulta == ConsultaClientes::PorNome && !LKP_CLIENTE->chave().isValid()) {
+        app::msg::informacao(u"Escolha o cliente!"_s);
+        return;
+    }
+    if (consulta == ConsultaClientes::NotasVencidas && !EDIT_DATA->data().isValid()) {
+        app::msg::informacao(u"DIGITE A DATA "_s);
+        return;
+    }
+    m_lista = leClientes(*Q_Clientes->connection(), consulta, LKP_CLIENTE->chave(), EDIT_DATA->data());
+    lb_totalgeral->setText(textoTotalClientes(m_lista->total));
+    Q_Clientes->open(m_lista->clientes); // the first customer's notes follow
+}
+
+void FrmRelCliente::Q_ClientesAfterScroll()
+{
+    if (!m_lista || Q_Clientes->isEmpty()) {
+        m_notas = {};
+        lb_titulonotas->setText(u"  NOTAS CLIENTE: "_s);
+        Q_Notas->close();
+        for (QLabel *l : {lb_vencido, lb_avencer, lb_total})
+            l->clear();
+        return;
+    }
+    m_notas = leNotasCliente(*Q_Notas->connection(), *m_lista, Q_Clientes->value(u"CD_CLIENTE"_s).toInt(),
+                             QDate::currentDate());
+    lb_titulonotas->setText(u"  NOTAS CLIENTE: "_s + Q_Clientes->text(u"NOME"_s));
+    Q_Notas->open(m_notas.notas);
+    const TextosNotas t = textosNotas(m_notas);
+    lb_vencido->setText(t.vencido);
+    lb_avencer->setText(t.aVencer);
+    lb_total->setText(t.geral);
+}
+
+void FrmRelCliente::ImprimirClick()
+{
+    if (!m_lista || m_lista->clientes.isEmpty()) {
+        app::msg::informacao(kSemDados);
+        return;
+    }
+    reports::PageReport relatorio;
+    montaImpRelCliente(relatorio, *m_lista, lb_totalgeral->text(), app::principal()->razaoSocial());
+    reports::preview(relatorio, this);
+}
+
+void FrmRelCliente::ImprimirNotasClick()
+{
+    if (m_notas.notas.isEmpty()) {
+        app::msg::informacao(kSemDados);
+        return;
+    }
+    reports::PageReport relatorio;
+    montaImpRelClienteNotas(relatorio, m_notas, Q_Clientes->text(u"NOME"_s), Q_Clientes->text(u"MUNICIPIO"_s),
+                            {lb_vencido->text(), lb_avencer->text(), lb_total->text()},
+                            app::principal()->razaoSocial());
+    reports::preview(relatorio, this);
+}
+
+} // namespace sales

@@ -119,7 +119,7 @@ bool FormCorrecao::FormClose()
         return false;
     // after a refusal the user may drop what is still pending
     if (m_recusada && m_tabela->hasPendingChanges()
-        && msg::pergunta(FormCadastro::perguntaCancelamento(), QMessageBox::Information)) {
+        && FormCadastro::confirmaCancelamento()) {
         m_tabela->cancelUpdates();
     } else if (!gravaAlteracoes()) {
         return false;

@@ -180,7 +180,7 @@ bool FrmAlteraCheque::abandonaAlteracoes()
 {
     if (!temAlteracoes())
         return true;
-    if (!app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+    if (!app::FormCadastro::confirmaCancelamento())
         return false;
     if (Q_Cheques->isEditing())
         Q_Cheques->cancel();
@@ -281,7 +281,7 @@ void FrmAlteraCheque::Apagar_Este_ChequeClick()
     ajustaAcoes();
     if (!Apagar_Este_Cheque->isEnabled() || !Grid_Cheques->registraLinha())
         return;
-    if (!app::msg::pergunta(u"Deseja Realmente Apagar este cheque ?"_s, QMessageBox::Information))
+    if (!app::msg::perguntaDestrutiva(u"Deseja Realmente Apagar este cheque ?"_s, QMessageBox::Information))
         return;
     Q_Cheques->remove();
     if (grava())

@@ -319,7 +319,7 @@ void FrmCadCheque::APAGAR_ESTE_CHEQUEClick()
         app::msg::erro(u"Banco de dados vazio!"_s);
         return;
     }
-    if (!app::msg::pergunta(u"Deseja apagar o cheque selecionado?"_s, QMessageBox::Warning))
+    if (!app::msg::perguntaDestrutiva(u"Deseja apagar o cheque selecionado?"_s, QMessageBox::Warning))
         return;
     const int chave = Tb_Cheque->value(u"CD_CHEQUE"_s).toInt();
     if (chave > 0)

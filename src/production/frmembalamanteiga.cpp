@@ -317,7 +317,7 @@ void FrmEmbalaManteiga::GravarClick()
 
 bool FrmEmbalaManteiga::FormClose()
 {
-    if (m_editando && !app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+    if (m_editando && !app::FormCadastro::confirmaCancelamento())
         return false;
     // what was not saved is given up
     for (db::Dataset *ds : {Tb_Itens, Tb_Saida, Tb_Producao}) {

@@ -272,9 +272,9 @@ void FrmEntProduto::DeletarClick()
         app::msg::erro(u"Não Existe Lançamentos para esta data! "_s);
         return;
     }
-    if (!app::msg::pergunta(u"Deseja realmente deletar esta Entrada?"_s, QMessageBox::Warning))
+    if (!app::msg::perguntaDestrutiva(u"Deseja realmente deletar esta Entrada?"_s, QMessageBox::Warning))
         return;
-    if (!app::msg::pergunta(u"Esta operação Diminuirá a quantidade de CREME do estoque \n"
+    if (!app::msg::perguntaDestrutiva(u"Esta operação Diminuirá a quantidade de CREME do estoque \n"
                             "          Deseja realmente deletar esta Entrada?"_s,
                             QMessageBox::Information))
         return;
@@ -304,7 +304,7 @@ void FrmEntProduto::CancelarClick()
 bool FrmEntProduto::FormClose()
 {
     if (m_modo != Modo::Navegando
-        && !app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+        && !app::FormCadastro::confirmaCancelamento())
         return false;
     m_modo = Modo::Navegando;
     if (Q_Entradas)

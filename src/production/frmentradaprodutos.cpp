@@ -434,9 +434,9 @@ void FrmEntradaProdutos::DeletarClick()
 {
     if (m_modo != Modo::Navegando || !linhaLivre(kSemLancamentos))
         return;
-    if (!app::msg::pergunta(kDeletar1, QMessageBox::Warning))
+    if (!app::msg::perguntaDestrutiva(kDeletar1, QMessageBox::Warning))
         return;
-    if (!app::msg::pergunta(kDeletar2, QMessageBox::Information))
+    if (!app::msg::perguntaDestrutiva(kDeletar2, QMessageBox::Information))
         return;
     const int chave = Q_Compras->value(u"CD_ENTRADA"_s).toInt();
     const int linha = Q_Compras->recNo();
@@ -471,7 +471,7 @@ void FrmEntradaProdutos::SairClick()
 bool FrmEntradaProdutos::FormClose()
 {
     if (m_modo != Modo::Navegando) {
-        if (!app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+        if (!app::FormCadastro::confirmaCancelamento())
             return false;
         m_modo = Modo::Navegando;
     }

@@ -182,7 +182,7 @@ bool FrmItensProduzidos::FormClose()
 {
     if (m_gravado || !pendentes())
         return true;
-    if (!app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+    if (!app::FormCadastro::confirmaCancelamento())
         return false;
     // given up: the run and its items as stored
     if (m_itens->isEditing())

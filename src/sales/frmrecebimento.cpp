@@ -440,7 +440,7 @@ void FrmRecebimento::LKP_FORMAChange()
 
 QWidget *FrmRecebimento::campoDaRecusa(const QString &campo) const
 {
-    if (campo == kCampoDesconto)
+    if (campo == kCampoValorDesconto)
         return EDIT_DESCONTO;
     if (campo == kCampoCheque)
         return EDIT_CHEQUE;
@@ -534,7 +534,7 @@ bool FrmRecebimento::PageControlChanging(int deAba, int)
 {
     if (PageControl->widget(deAba) != TabSheet_Recebimento || !pagando())
         return true;
-    if (!app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+    if (!app::FormCadastro::confirmaCancelamento())
         return false;
     CANCELARClick();
     return true;
@@ -542,7 +542,7 @@ bool FrmRecebimento::PageControlChanging(int deAba, int)
 
 bool FrmRecebimento::FormClose()
 {
-    if (pagando() && !app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+    if (pagando() && !app::FormCadastro::confirmaCancelamento())
         return false;
     return true;
 }

@@ -221,7 +221,7 @@ void FrmVerpedido::APAGAR_VENDA_SELECIONADAClick()
     ajustaMenu();
     if (!APAGAR_VENDA_SELECIONADA->isEnabled())
         return;
-    if (!app::msg::pergunta(kApagar, QMessageBox::Warning))
+    if (!app::msg::perguntaDestrutiva(kApagar, QMessageBox::Warning))
         return;
     const int pedido = Q_Vendas->value(u"CD_PEDIDO"_s).toInt();
     app::executaAcao(*Q_Vendas->connection(), [&](db::Transaction &tx) { apagaVenda(tx, pedido); },

@@ -126,7 +126,7 @@ std::optional<app::Recusa> recusaValores(const Recebimento &r, const QString &la
         const QString &campo;
         bool conta;
     } valores[] = {{r.pago, kCampoValor, true},
-                   {r.desconto, kCampoDesconto, true},
+                   {r.desconto, kCampoValorDesconto, true},
                    {r.cheque, kCampoCheque, cd},
                    {r.dinheiro, kCampoDinheiro, cd}};
     for (const auto &v : valores) {

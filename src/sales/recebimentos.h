@@ -57,7 +57,7 @@ struct Recebido
 
 // The fields a refusal is about (app::Recusa::campo).
 inline const QString kCampoValor = QStringLiteral("VALOR PAGAMENTO");
-inline const QString kCampoDesconto = QStringLiteral("VALOR DESCONTO");
+inline const QString kCampoValorDesconto = QStringLiteral("VALOR DESCONTO");
 inline const QString kCampoCheque = QStringLiteral("VALOR CHEQUE");
 inline const QString kCampoDinheiro = QStringLiteral("VALOR DINHEIRO");
 

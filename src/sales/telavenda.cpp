@@ -412,7 +412,7 @@ bool TelaVenda::FormKeyDown(QKeyEvent *evento)
         if (m_aberta && foco == INSERIR) {
             INSERIRClick();
         } else if (m_aberta && foco && foco == ultimoValor()) {
-            if (app::msg::confirma(u"FECHAR VENDA ?"_s))
+            if (app::msg::pergunta(u"FECHAR VENDA ?"_s, QMessageBox::Question))
                 Fechar_VendaClick();
         } else {
             app::proximoCampo(this);

@@ -296,10 +296,10 @@ void TelaVenda::Fechar_VendaClick()
         cheques::lancaChequesDoPagamento({v.pagamento, v.cliente, LKP_CLIENTE->currentText().trimmed(), partes.cheque,
                                           v.dia});
     }
-    if (app::msg::confirma(u"IMPRIMIR ?"_s))
+    if (app::msg::pergunta(u"IMPRIMIR ?"_s, QMessageBox::Question))
         imprime(v, partes);
     mudaEstado(false);
-    if (app::msg::confirma(u"Nova Venda  ?"_s))
+    if (app::msg::pergunta(u"Nova Venda  ?"_s, QMessageBox::Question))
         Nova_VendaClick();
 }
 

@@ -183,7 +183,7 @@ void FrmChamaFPG::Apagar_FolhaClick()
 {
     if (!Tb_Folhas->isActive() || Tb_Folhas->isEmpty())
         return;
-    if (!app::msg::pergunta(kApagar, QMessageBox::Warning))
+    if (!app::msg::perguntaDestrutiva(kApagar, QMessageBox::Warning))
         return;
     const QDate data = Tb_Folhas->value(u"DATA"_s).toDate();
     QString recusa;

@@ -90,7 +90,7 @@ void FrmMontaFPGproduto::Remover_do_PagamentoClick()
 {
     if (somenteLeitura() || Q_Linhas->isEmpty())
         return;
-    if (!app::msg::pergunta(kRemover, QMessageBox::Information))
+    if (!app::msg::perguntaDestrutiva(kRemover, QMessageBox::Information))
         return;
     const int linha = Q_Linhas->value(u"CD_PAG_FORNECEDOR"_s).toInt();
     executa([&](db::Transaction &tx) { removeDoPagamento(tx, dataFolha(), linha); });

@@ -406,7 +406,7 @@ void JanelaFolha::Bt_PagarClick()
         mostraRecusa(r.texto());
         return;
     }
-    if (!app::msg::pergunta(kPergunta, QMessageBox::Warning))
+    if (!app::msg::perguntaDestrutiva(kPergunta, QMessageBox::Warning))
         return;
     if (efetuaPagamento())
         app::msg::informacao(kSucesso);
@@ -450,7 +450,7 @@ bool JanelaFolha::FormClose()
     // closed already, waiting to be freed: its frame is closing too
     if (fechada())
         return true;
-    if (emEdicao() && !app::msg::pergunta(app::FormCadastro::perguntaCancelamento(), QMessageBox::Information))
+    if (emEdicao() && !app::FormCadastro::confirmaCancelamento())
         return false;
     Q_Vales->close();
     if (m_detalhe)

@@ -70,6 +70,18 @@ QString ServidorPrivado::para()
     return {};
 }
 
+QString ServidorPrivado::retoma()
+{
+    if (m_rodando || m_porta.isEmpty())
+        return QStringLiteral("o servidor não foi parado");
+    const Execucao e = script({QStringLiteral("start"), pastaDoServidor(), m_porta, QStringLiteral("--owner"),
+                               QString::number(QCoreApplication::applicationPid())});
+    if (e.codigo != 0)
+        return e.erros;
+    m_rodando = true;
+    return {};
+}
+
 QString ServidorPrivado::endereco(const QString &caminhoNoServidor) const
 {
     return QStringLiteral("localhost/%1:%2").arg(m_porta, caminhoNoServidor);

@@ -30,6 +30,9 @@ public:
     QString inicia();
     // Stops it; empty when it stopped, the script's errors otherwise.
     QString para();
+    // Starts it again on the same port after para() (the server that went
+    // away and came back); empty when it started.
+    QString retoma();
     bool rodando() const { return m_rodando; }
     QString porta() const { return m_porta; }
     QString pastaDoServidor() const { return m_pasta.filePath(QStringLiteral("servidor")); }

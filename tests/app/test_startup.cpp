@@ -4,6 +4,7 @@
 // in order. The Firebird client takes those signals for itself when it
 // first attaches, and once ignored them there.
 
+#include "support/servidor.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -12,64 +13,9 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-// A port on this machine that takes connections and never says a word.
-class PortaMuda
-{
-public:
-    PortaMuda()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&a), n) == 0 && ::listen(m_socket, 8) == 0
-            && ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&a), &n) == 0)
-            m_porta = ntohs(a.sin_port);
-    }
-    ~PortaMuda()
-    {
-        if (m_conexao >= 0)
-            ::close(m_conexao);
-        ::close(m_socket);
-    }
-    int porta() const { return m_porta; }
-
-    // Waits for a connection, then for its end (what arrives is read and
-    // dropped); false when either does not come within the time.
-    bool chegouEFoiEmbora(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        pollfd p{m_socket, POLLIN, 0};
-        if (::poll(&p, 1, ms) != 1)
-            return false;
-        m_conexao = ::accept(m_socket, nullptr, nullptr);
-        char lixo[512];
-        for (;;) {
-            pollfd q{m_conexao, POLLIN, 0};
-            const int resta = ms - static_cast<int>(t.elapsed());
-            if (resta <= 0 || ::poll(&q, 1, resta) != 1)
-                return false;
-            if (::read(m_conexao, lixo, sizeof lixo) <= 0)
-                return true;
-        }
-    }
-
-private:
-    int m_socket = -1;
-    int m_conexao = -1;
-    int m_porta = 0;
-};
 
 bool carregou(qint64 pid, const QString &biblioteca)
 {
@@ -108,7 +54,7 @@ void TestStartup::endsOnSignalAtTheStartupError()
     QFile::remove(pasta + "/corvena");
     QVERIFY(QFile::copy(original, pasta + "/corvena"));
     QFile::setPermissions(pasta + "/corvena", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    PortaMuda mudo;
+    testsupport::PortaMuda mudo;
     QVERIFY(mudo.porta() > 0);
     const QString banco = servidorMudo ? QStringLiteral("localhost/%1:/dados/corvena.fdb").arg(mudo.porta())
                                        : pasta + "/nao-existe/corvena.fdb";

@@ -18,11 +18,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 using db::Decimal;
 
 namespace {
@@ -33,30 +28,6 @@ Decimal debito(db::Connection &c)
 {
     return Decimal::fromVariant(c.execute("SELECT DEBITO FROM CLIENTE WHERE CD_CLIENTE = 1").value("DEBITO"), 2);
 }
-
-// A port on this machine that takes connections and never says a word: the
-// system completes them, nobody reads them. Closed with the object.
-class PortaMuda
-{
-public:
-    PortaMuda()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t n = sizeof a;
-        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&a), n) == 0 && ::listen(m_socket, 8) == 0
-            && ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&a), &n) == 0)
-            m_porta = ntohs(a.sin_port);
-    }
-    ~PortaMuda() { ::close(m_socket); }
-    int porta() const { return m_porta; }
-
-private:
-    int m_socket = -1;
-    int m_porta = 0;
-};
 
 } // namespace
 
@@ -194,7 +165,7 @@ void TestReconnection::connectingToASilentServerGivesUp()
     // A listener that takes the connection and never answers: connecting
     // gives up after the connection's time limit, not the client's own
     // three minutes.
-    PortaMuda mudo;
+    testsupport::PortaMuda mudo;
     QVERIFY(mudo.porta() > 0);
     QElapsedTimer t;
     t.start();

@@ -51,4 +51,25 @@ private:
     bool m_rodando = false;
 };
 
+// A port on this machine that takes connections and never says a word (a
+// server that does not answer): the system completes them, nobody speaks.
+// Closed with the object.
+class PortaMuda
+{
+public:
+    PortaMuda();
+    ~PortaMuda();
+    PortaMuda(const PortaMuda &) = delete;
+    PortaMuda &operator=(const PortaMuda &) = delete;
+    int porta() const { return m_porta; }
+    // Waits for a connection, then for its end (what arrives is read and
+    // dropped); false when either does not come within the time.
+    bool chegouEFoiEmbora(int ms);
+
+private:
+    int m_socket = -1;
+    int m_conexao = -1;
+    int m_porta = 0;
+};
+
 } // namespace testsupport

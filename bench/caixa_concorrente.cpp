@@ -19,6 +19,7 @@
 
 #include "cashbook/lancamentos.h"
 #include "db/database.h"
+#include "support/livrocaixa.h"
 #include "support/medida.h"
 #include "support/servidor.h"
 
@@ -89,17 +90,6 @@ Rodada digita(const QString &servidor, int estacoes, int segundos, unsigned seme
     return r;
 }
 
-// Days whose totals or balance differ from their entries.
-int diasErrados(db::Connection &c)
-{
-    return c.execute(
-        "SELECT COUNT(*) AS N FROM SALDOCAIXA S WHERE "
-        "S.TOTCREDITO <> (SELECT COALESCE(SUM(VALOR), 0) FROM MOVIMENTO M WHERE M.DATA = S.DTSALDO AND M.DEBITO_CREDITO = 'C') "
-        "OR S.TOTDEBITO <> (SELECT COALESCE(SUM(VALOR), 0) FROM MOVIMENTO M WHERE M.DATA = S.DTSALDO AND M.DEBITO_CREDITO = 'D') "
-        "OR S.SALDOATUAL <> (SELECT COALESCE(SUM(IIF(DEBITO_CREDITO = 'C', VALOR, -VALOR)), 0) FROM MOVIMENTO M "
-        "WHERE M.DATA <= S.DTSALDO)").value("N").toInt();
-}
-
 int executa(int estacoes, int segundos, int rodadas)
 {
     QTextStream out(stdout);
@@ -128,7 +118,7 @@ int executa(int estacoes, int segundos, int rodadas)
             m.mediana.push_back(f.median);
             m.recusadas += r.recusadas;
             auto c = db::Connection::open(banco);
-            m.exatos = m.exatos && diasErrados(*c) == 0
+            m.exatos = m.exatos && testsupport::errosDoLivroCaixa(*c).isEmpty()
                        && c->execute("SELECT COUNT(*) AS N FROM MOVIMENTO").value("N").toInt()
                               == static_cast<int>(r.tempos.size());
         }
@@ -143,13 +133,20 @@ int executa(int estacoes, int segundos, int rodadas)
                .arg(segundos)
                .arg(rodadas)
                .arg(std::max(5, segundos / 3));
-    out << QStringLiteral("  %1 %2 %3\n").arg(QString(), -28).arg(QStringLiteral("min / mediana / máx"), -32).arg(QStringLiteral("piso (mediana)   razão"));
+    out << QStringLiteral("  %1 %2 %3\n")
+               .arg(QString(), -28)
+               .arg(QStringLiteral("min / mediana / máx"), -32)
+               .arg(QStringLiteral("piso (mediana)   razão"));
     auto linha = [&](const QString &o_que, const std::vector<double> &v, const std::vector<double> &p, int casas) {
         const testsupport::Figures f = testsupport::figures(v);
         const testsupport::Figures b = testsupport::figures(p);
         out << QStringLiteral("  %1 %2 %3 %4\n")
                    .arg(o_que, -28)
-                   .arg(QStringLiteral("%1 / %2 / %3").arg(f.min, 0, 'f', casas).arg(f.median, 0, 'f', casas).arg(f.max, 0, 'f', casas), -32)
+                   .arg(QStringLiteral("%1 / %2 / %3")
+                            .arg(f.min, 0, 'f', casas)
+                            .arg(f.median, 0, 'f', casas)
+                            .arg(f.max, 0, 'f', casas),
+                        -32)
                    .arg(b.median, 14, 'f', casas)
                    .arg(b.median > 0 ? QString::number(f.median / b.median, 'f', 2) : QStringLiteral("-"), 8);
     };

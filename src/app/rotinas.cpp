@@ -150,7 +150,8 @@ db::Decimal DecimalDoTexto(const QString &texto, int decimais)
         return *d;
     // a number that does not fit is refused, never read as 0
     if (grande)
-        throw db::Error::outOfRange(QStringLiteral("O número %1 é grande demais para ser gravado.").arg(texto.trimmed()));
+        throw db::Error::outOfRange(
+            QStringLiteral("O número %1 é grande demais para ser gravado.").arg(texto.trimmed()));
     return db::Decimal(0, std::max(decimais, 0));
 }
 

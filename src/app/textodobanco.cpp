@@ -32,9 +32,9 @@ void AceitaSoTextoDoBanco(QLineEdit *edit)
         edit->setText(novo);
         edit->setCursorPosition(static_cast<int>(cursor));
         if (!fora.isEmpty())
-            msg::aviso(QStringLiteral("O banco de dados não guarda estes caracteres: %1\nEles foram retirados do texto.")
-                           .arg(fora),
-                       edit);
+            msg::aviso(
+                QStringLiteral("O banco de dados não guarda estes caracteres: %1\nEles foram retirados do texto.").arg(fora),
+                edit);
     });
 }
 

@@ -24,7 +24,7 @@ std::atomic<int> g_openTransactions{0};
 const std::vector<unsigned char> kSharedReadParameters = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                                           isc_tpb_rec_version, isc_tpb_nowait};
 
-std::vector<unsigned char> transactionParameters(Transaction::Kind kind)
+std::vector<unsigned char> transactionParameters(Transaction::Kind kind, int lockWaitSeconds)
 {
     if (kind == Transaction::Kind::Snapshot)
         return {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
@@ -32,7 +32,7 @@ std::vector<unsigned char> transactionParameters(Transaction::Kind kind)
         isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
         isc_tpb_lock_timeout, 4,
     };
-    const int t = Connection::lockWaitSeconds;
+    const int t = lockWaitSeconds;
     tpb.push_back(static_cast<unsigned char>(t & 0xff));
     tpb.push_back(static_cast<unsigned char>((t >> 8) & 0xff));
     tpb.push_back(static_cast<unsigned char>((t >> 16) & 0xff));
@@ -436,11 +436,11 @@ int Connection::numericPrecision(const Field &field)
     if (!known) {
         Cache::Precisions p;
         const Result columns = execute(QStringLiteral(
-            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), -F.RDB$FIELD_SCALE, F.RDB$FIELD_PRECISION "
+            "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_PRECISION "
             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE F.RDB$FIELD_SCALE < 0 AND F.RDB$FIELD_PRECISION > 0"));
         for (const auto &row : columns.rows())
-            p.byColumn.insert(row[0].toString() + u'.' + row[1].toString(), row[3].toInt());
+            p.byColumn.insert(row[0].toString() + u'.' + row[1].toString(), row[2].toInt());
         // procedure parameters and domains count for the widest
         const Result scales = execute(QStringLiteral(
             "SELECT -RDB$FIELD_SCALE, MAX(RDB$FIELD_PRECISION) FROM RDB$FIELDS "
@@ -464,7 +464,7 @@ int Connection::numericPrecision(const Field &field)
 
 Transaction::Transaction(Connection &connection, Kind kind) : m_connection(connection)
 {
-    m_handle = connection.startTransaction(transactionParameters(kind));
+    m_handle = connection.startTransaction(transactionParameters(kind, connection.m_options.lockWaitSeconds));
     m_attachment = connection.m_attachmentNumber;
     ++g_openTransactions;
 }

@@ -186,6 +186,9 @@ public:
         // listener that never replies, a host that drops the packets)
         // before it gives up with an error.
         int connectTimeoutSeconds = 10;
+        // The longest a statement of an action waits for a row that
+        // another workstation's unfinished action holds.
+        int lockWaitSeconds = 3;
     };
 
     // Attaches to an existing database; throws Error with the server's
@@ -215,8 +218,8 @@ public:
     //   action changes, and committed) rolls back and runs fn again, up to
     //   maxAttempts times and for no longer than maxRetryTime in all;
     // - a row that another workstation's open action holds is waited for,
-    //   lockWaitSeconds at most; then the action fails, not retried, with
-    //   Error::isRowInUse();
+    //   Options::lockWaitSeconds at most (3 s); then the action fails, not
+    //   retried, with Error::isRowInUse();
     // - a connection found lost before the commit (nothing stored) is made
     //   again and fn runs once more on it; a connection that falls during
     //   the commit leaves the action perhaps stored: fn is not run again,
@@ -246,8 +249,6 @@ public:
     // 8 attempts ran out about once in every few thousand actions).
     static constexpr int maxAttempts = 30;
     static constexpr std::chrono::milliseconds maxRetryTime{8000};
-    // The longest a statement waits for a row another workstation holds.
-    static constexpr int lockWaitSeconds = 3;
 
     // The digits a scaled number (NUMERIC) of this field holds: its
     // column's declared precision; for a parameter or an expression, the

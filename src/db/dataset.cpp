@@ -402,7 +402,9 @@ QVariant Dataset::coerce(const Field &f, const QVariant &v) const
         // what the column holds, or a refusal naming it: never a number
         // that wrapped around or that the column's precision cannot keep
         const int precision = m_connection ? m_connection->numericPrecision(f) : 18;
-        auto refused = [&] { return Error::outOfRange(QStringLiteral("O valor %1 não cabe em %2.").arg(v.toString().trimmed(), f.name)); };
+        auto refused = [&] {
+            return Error::outOfRange(QStringLiteral("O valor %1 não cabe em %2.").arg(v.toString().trimmed(), f.name));
+        };
         Decimal d;
         if (v.metaType().id() == QMetaType::QString) {
             const QString s = v.toString().trimmed();

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -130,8 +131,10 @@ std::optional<Decimal> Decimal::parse(QStringView text, bool *outOfRange)
         } else if ((c == u'e' || c == u'E') && sawDigit) {
             bool ok = false;
             exponent = text.mid(i + 1).toLongLong(&ok);
-            if (!ok || std::llabs(exponent) > std::numeric_limits<int>::max())
+            if (!ok)
                 return std::nullopt;
+            // past this any number is too large or 0 alike
+            exponent = std::clamp<qint64>(exponent, -1000000000, 1000000000);
             break;
         } else {
             return std::nullopt;
@@ -144,9 +147,11 @@ std::optional<Decimal> Decimal::parse(QStringView text, bool *outOfRange)
     scale -= exponent;
     if (scale < 0) {
         // 1e20: whole digits the exponent adds
-        if (units != 0 && (scale < -kMaxScale || units * pow10(static_cast<int>(-scale)) > kLimit))
-            return tooLarge();
-        units *= pow10(static_cast<int>(-scale));
+        if (units != 0) {
+            if (scale < -kMaxScale || units * pow10(static_cast<int>(-scale)) > kLimit)
+                return tooLarge();
+            units *= pow10(static_cast<int>(-scale));
+        }
         scale = 0;
     } else if (scale > kMaxScale) {
         // 1e-100000000: finer than any column, at once
@@ -195,18 +200,13 @@ Decimal Decimal::rescaled(int scale) const
     return Decimal(fits(unitsAt(*this, scale)), scale);
 }
 
-bool Decimal::fitsDigits(int precision) const
-{
-    const Int128 magnitude = m_units < 0 ? -static_cast<Int128>(m_units) : static_cast<Int128>(m_units);
-    return precision >= 38 || magnitude < pow10(precision);
-}
-
 Decimal Decimal::fitted(int scale, int precision, const QString &field) const
 {
     auto refused = [&] {
         const int whole = std::max(0, precision - scale);
-        return Error::outOfRange(QStringLiteral("O valor %1 não cabe em %2: até %3 dígitos antes da vírgula e %4 depois.")
-                                     .arg(toBrazilian(), field)
+        return Error::outOfRange(
+            QStringLiteral("O valor %1 não cabe em %2: até %3 dígitos antes da vírgula e %4 depois.")
+                .arg(toBrazilian(), field)
                                      .arg(whole)
                                      .arg(scale));
     };
@@ -214,9 +214,7 @@ Decimal Decimal::fitted(int scale, int precision, const QString &field) const
         throw refused();
     const Int128 units = unitsAt(*this, scale);
     const Int128 magnitude = units < 0 ? -units : units;
-    if (precision < 38 && magnitude >= pow10(std::min(precision, 38)))
-        throw refused();
-    if (magnitude > std::numeric_limits<qint64>::max())
+    if (magnitude >= pow10(std::clamp(precision, 0, 38)) || magnitude > std::numeric_limits<qint64>::max())
         throw refused();
     return Decimal(static_cast<qint64>(units), scale);
 }

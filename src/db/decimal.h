@@ -30,9 +30,9 @@ public:
     static Decimal fromDouble(double value, int scale);
     // Reads "1234.56", "1234,56", "-0,5", "12", "1.5e2" (no thousands
     // separators). Nothing for a text that is no number, and for one too
-    // large to hold, which sets *outOfRange when given ("1e20" at most
-    // 18 digits, "1e-100000000" is 0). Decimals finer than 18 places, or
-    // than the digits left, are rounded.
+    // large to hold, which sets *outOfRange when given (at most 18 digits:
+    // "1e20" is too large, "1e-100000000" is 0). Decimals finer than 18
+    // places, or than the digits left, are rounded.
     static std::optional<Decimal> parse(QStringView text, bool *outOfRange = nullptr);
     // Extracts a Decimal from a variant holding a Decimal, an integer, a
     // double or a text; null or invalid gives zero at the given scale, a
@@ -45,9 +45,6 @@ public:
     bool isNegative() const { return m_units < 0; }
 
     Decimal rescaled(int scale) const;
-    // Whether the units have at most `precision` digits: the value fits a
-    // NUMERIC(precision, scale()) column.
-    bool fitsDigits(int precision) const;
     // The value as a NUMERIC(precision, scale) of the given field keeps it
     // (rounded to its scale); throws db::Error (isOutOfRange()) naming the
     // field when it does not fit.

@@ -37,7 +37,8 @@ private:
         explicit Deeper(FilterParser &p) : parser(p)
         {
             if (++parser.m_depth > kMaxDepth)
-                throw Error(QStringLiteral("Filtro inválido: mais de %1 níveis de parênteses ou \"not\"").arg(kMaxDepth));
+                throw Error(
+                    QStringLiteral("Filtro inválido: mais de %1 níveis de parênteses ou \"not\"").arg(kMaxDepth));
         }
         ~Deeper() { --parser.m_depth; }
         FilterParser &parser;

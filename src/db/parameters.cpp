@@ -41,43 +41,41 @@ Error tooLarge(const Field &f, const QString &value)
 qint64 integerValue(const Field &f, const QVariant &value, int scale, int precision)
 {
     Decimal d;
-    try {
-        if (value.metaType() == QMetaType::fromType<Decimal>()) {
-            d = value.value<Decimal>();
-        } else {
-            switch (value.metaType().id()) {
-            case QMetaType::Bool:
-                d = Decimal(value.toBool() ? 1 : 0, 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                d = Decimal(value.toLongLong(), 0);
-                break;
-            case QMetaType::ULongLong:
-                if (value.toULongLong() > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
-                    throw tooLarge(f, value.toString());
-                d = Decimal(value.toLongLong(), 0);
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+        d = value.value<Decimal>();
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+            d = Decimal(value.toBool() ? 1 : 0, 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            d = Decimal(value.toLongLong(), 0);
+            break;
+        case QMetaType::ULongLong:
+            if (value.toULongLong() > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+                throw tooLarge(f, value.toString());
+            d = Decimal(value.toLongLong(), 0);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            try {
                 d = Decimal::fromDouble(value.toDouble(), scale);
-                break;
-            default: {
-                bool outOfRange = false;
-                const auto parsed = Decimal::parse(value.toString(), &outOfRange);
-                if (!parsed)
-                    throw outOfRange ? tooLarge(f, value.toString()) : conversionError(f, value);
-                d = *parsed;
+            } catch (const Error &) { // only a double beyond any number
+                throw tooLarge(f, value.toString());
             }
-            }
+            break;
+        default: {
+            bool outOfRange = false;
+            const auto parsed = Decimal::parse(value.toString(), &outOfRange);
+            if (!parsed)
+                throw outOfRange ? tooLarge(f, value.toString()) : conversionError(f, value);
+            d = *parsed;
         }
-    } catch (const Error &e) {
-        if (!e.isOutOfRange() || e.message().contains(f.name))
-            throw;
-        throw tooLarge(f, value.toString());
+        }
     }
     return d.fitted(scale, precision, f.name).units();
 }
@@ -92,11 +90,12 @@ QByteArray textBytes(const Field &f, const QVariant &value, unsigned declaredLen
     qsizetype used = bytes.size();
     while (used > 0 && bytes[used - 1] == ' ')
         --used;
-    if (bytes.size() > kLongestText || (checkLength && used > static_cast<qsizetype>(declaredLength)))
+    const qsizetype limit = checkLength ? std::min<qsizetype>(declaredLength, kLongestText) : kLongestText;
+    if (bytes.size() > kLongestText || used > limit)
         throw Error::outOfRange(QStringLiteral("O texto de %1 caracteres não cabe em %2: até %3 caracteres.")
                                     .arg(bytes.size())
                                     .arg(f.name)
-                                    .arg(checkLength ? std::min<qsizetype>(declaredLength, kLongestText) : kLongestText));
+                                    .arg(limit));
     return bytes;
 }
 
@@ -152,7 +151,7 @@ void encodeValue(const Field &f, unsigned t, int scale, int precision, const QVa
     case SQL_SHORT: {
         const qint64 x = integerValue(f, v, scale, precision);
         if (x < -32768 || x > 32767)
-            throw Error(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
+            throw Error::outOfRange(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
         const auto s = static_cast<ISC_SHORT>(x);
         std::memcpy(data, &s, sizeof s);
         break;
@@ -160,7 +159,7 @@ void encodeValue(const Field &f, unsigned t, int scale, int precision, const QVa
     case SQL_LONG: {
         const qint64 x = integerValue(f, v, scale, precision);
         if (x < INT32_MIN || x > INT32_MAX)
-            throw Error(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
+            throw Error::outOfRange(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
         const auto l = static_cast<ISC_LONG>(x);
         std::memcpy(data, &l, sizeof l);
         break;
@@ -273,8 +272,8 @@ InputMessage encodeParameters(const Prepared &p, IAttachment *att, ITransaction 
                 continue;
             const unsigned t = p.input->getType(&st, static_cast<unsigned>(i)) & ~1u;
             if (t == SQL_TEXT || t == SQL_VARYING || t == SQL_NULL) {
-                texts[static_cast<size_t>(i)] = textBytes(p.inFields[i], v, p.input->getLength(&st, static_cast<unsigned>(i)),
-                                                          t != SQL_NULL);
+                const unsigned declared = p.input->getLength(&st, static_cast<unsigned>(i));
+                texts[static_cast<size_t>(i)] = textBytes(p.inFields[i], v, declared, t != SQL_NULL);
                 builder->setType(&st, static_cast<unsigned>(i), SQL_VARYING + 1);
                 builder->setLength(&st, static_cast<unsigned>(i),
                                    static_cast<unsigned>(std::max<qsizetype>(1, texts[static_cast<size_t>(i)].size())));

@@ -3,10 +3,13 @@
 // days the other waits for, the first days of an empty book see each other,
 // and a row held by another workstation is a short wait, then a refusal
 // that is not retried. Each workstation is a connection of its own, most of
-// them on threads of their own.
+// them on threads of their own. Where the order of the waits is what is
+// tested, they wait for rows longer than the program does, so that a slow
+// moment of a busy machine is not taken for a row in use.
 
 #include "app/rotinas.h"
 #include "db/database.h"
+#include "support/livrocaixa.h"
 #include "support/testdb.h"
 
 #include <QElapsedTimer>
@@ -67,27 +70,6 @@ bool waiting(db::Connection &observer, int id)
     return seen >= 2;
 }
 
-// Every day's totals are the sums of its entries, and its balance the sum
-// of every entry up to it: empty when so, what differs otherwise.
-QString bookErrors(db::Connection &c)
-{
-    const db::Result dias = c.execute(
-        "SELECT S.DTSALDO, S.TOTCREDITO, S.TOTDEBITO, S.SALDOATUAL, "
-        "(SELECT COALESCE(SUM(VALOR), 0) FROM MOVIMENTO M WHERE M.DATA = S.DTSALDO AND M.DEBITO_CREDITO = 'C'), "
-        "(SELECT COALESCE(SUM(VALOR), 0) FROM MOVIMENTO M WHERE M.DATA = S.DTSALDO AND M.DEBITO_CREDITO = 'D'), "
-        "(SELECT COALESCE(SUM(IIF(DEBITO_CREDITO = 'C', VALOR, -VALOR)), 0) FROM MOVIMENTO M WHERE M.DATA <= S.DTSALDO) "
-        "FROM SALDOCAIXA S ORDER BY S.DTSALDO");
-    QStringList erros;
-    for (const auto &r : dias.rows()) {
-        const auto d = [&](int i) { return Decimal::fromVariant(r[i], 2); };
-        if (d(1) != d(4) || d(2) != d(5) || d(3) != d(6))
-            erros << QStringLiteral("%1: %2/%3/%4, esperado %5/%6/%7")
-                         .arg(r[0].toDate().toString(Qt::ISODate), d(1).toString(), d(2).toString(), d(3).toString(),
-                              d(4).toString(), d(5).toString(), d(6).toString());
-    }
-    return erros.join(u'\n');
-}
-
 } // namespace
 
 class TestCashBookLocks : public QObject
@@ -104,7 +86,13 @@ private Q_SLOTS:
     void conflictRetriesAreBoundedInTime();
 
 private:
-    Conexao abre() { return db::Connection::open(m_path); }
+    Conexao abre(int esperaSegundos = 30)
+    {
+        db::Connection::Options o;
+        o.database = m_path;
+        o.lockWaitSeconds = esperaSegundos;
+        return db::Connection::open(o);
+    }
     QString m_path;
 };
 
@@ -156,7 +144,7 @@ void TestCashBookLocks::laterDaysAreLockedInDateOrder()
     // the entry may run once more)
     QVERIFY(tentativas.load() <= 2);
     QCOMPARE(saldo(*a, fev(20)), Decimal(3500, 2));
-    QCOMPARE(bookErrors(*a), QString());
+    QCOMPARE(testsupport::errosDoLivroCaixa(*a), QString());
 }
 
 void TestCashBookLocks::writersQueueInsteadOfDeadlocking()
@@ -199,7 +187,7 @@ void TestCashBookLocks::writersQueueInsteadOfDeadlocking()
     QVERIFY2(recusadas == 0, qPrintable(erros.join(u'\n')));
     auto c = abre();
     QCOMPARE(c->execute("SELECT COUNT(*) AS N FROM MOVIMENTO").value("N").toInt(), kEstacoes * kAcoes);
-    QCOMPARE(bookErrors(*c), QString());
+    QCOMPARE(testsupport::errosDoLivroCaixa(*c), QString());
 }
 
 void TestCashBookLocks::firstDaysOfAnEmptyBookSeeEachOther_data()
@@ -243,7 +231,7 @@ void TestCashBookLocks::firstDaysOfAnEmptyBookSeeEachOther()
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
     QCOMPARE(saldo(*a, fev(1)), Decimal(diaA == 1 ? 1000 : 100, 2));
     QCOMPARE(saldo(*a, fev(5)), Decimal(1100, 2));
-    QCOMPARE(bookErrors(*a), QString());
+    QCOMPARE(testsupport::errosDoLivroCaixa(*a), QString());
 }
 
 void TestCashBookLocks::heldRowIsAShortWaitNotRetried()
@@ -252,7 +240,7 @@ void TestCashBookLocks::heldRowIsAShortWaitNotRetried()
     // on it waits a few seconds, then is refused (the row is in use), runs
     // once, and stores nothing. (It used to wait 30 s, then run again, up to
     // 30 times.) The other workstation lets go after 20 s at the latest.
-    auto a = abre(), outra = abre();
+    auto a = db::Connection::open(m_path), outra = abre();
     const QString estoque = "SELECT ESTOQUE_ATUAL FROM PRODUTO WHERE CD_PRODUTO = 1";
     const QVariant antes = a->execute(estoque).value("ESTOQUE_ATUAL");
     db::Transaction segura(*outra);
@@ -291,7 +279,8 @@ void TestCashBookLocks::heldRowIsAShortWaitNotRetried()
     a->transaction([&](db::Transaction &tx) {
         tx.execute("UPDATE PRODUTO SET ESTOQUE_ATUAL = ESTOQUE_ATUAL + 5 WHERE CD_PRODUTO = 1");
     });
-    QCOMPARE(Decimal::fromVariant(a->execute(estoque).value("ESTOQUE_ATUAL")), Decimal::fromVariant(antes) + Decimal(500, 2));
+    QCOMPARE(Decimal::fromVariant(a->execute(estoque).value("ESTOQUE_ATUAL")),
+             Decimal::fromVariant(antes) + Decimal(500, 2));
 }
 
 void TestCashBookLocks::conflictRetriesAreBoundedInTime()

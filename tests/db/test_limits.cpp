@@ -85,7 +85,9 @@ void TestLimits::parseTellsTooLargeFromNoNumber_data()
     QTest::newRow("21 digits") << nines(21) << "" << true;
     QTest::newRow("1e20") << "1e20" << "" << true;
     QTest::newRow("1e18") << "1e18" << "1000000000000000000" << false;
-    QTest::newRow("huge exponent") << "1e999999999999" << "" << false;
+    QTest::newRow("huge exponent") << "1e999999999999" << "" << true;
+    QTest::newRow("0 with a huge exponent") << "0e999999999999" << "0" << false;
+    QTest::newRow("huge negative exponent") << "5e-999999999999" << "0.000000000000000000" << false;
     QTest::newRow("1e-100000000, at once") << "1e-100000000" << "0.000000000000000000" << false;
     QTest::newRow("decimals finer than 18 places") << "0,12345678901234567891" << "0.123456789012345679" << false;
     QTest::newRow("decimals past the digits left") << "12345678901,123456789" << "12345678901.12345679" << false;
@@ -111,7 +113,9 @@ void TestLimits::numberBeyondTheColumn_data()
     QTest::addColumn<QString>("stored"); // empty: refused
     for (const char *column : {"ESTOQUE_ATUAL", "PRECO_VENDA"}) {
         const bool three = qstrcmp(column, "PRECO_VENDA") == 0;
-        auto row = [&](const char *name) { return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(column, name))); };
+        auto row = [&](const char *name) {
+            return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(column, name)));
+        };
         *row("widest that fits") << column << (three ? nines(12) + ",999" : nines(13) + ",99")
                                  << (three ? nines(12) + ".999" : nines(13) + ".99");
         *row("15 digits") << column << nines(15) << "";
@@ -154,13 +158,14 @@ void TestLimits::numberBeyondTheColumn()
     // handed to a statement as a parameter, as a text and as a number; an
     // action that raises the stock by it stores nothing when refused
     const QString update = column == u"ESTOQUE_ATUAL"
-                               ? QStringLiteral("UPDATE PRODUTO SET ESTOQUE_ATUAL = ESTOQUE_ATUAL + :V WHERE CD_PRODUTO = 1")
-                               : QStringLiteral("UPDATE PRODUTO SET PRECO_VENDA = :V WHERE CD_PRODUTO = 1");
+        ? QStringLiteral("UPDATE PRODUTO SET ESTOQUE_ATUAL = ESTOQUE_ATUAL + :V WHERE CD_PRODUTO = 1")
+        : QStringLiteral("UPDATE PRODUTO SET PRECO_VENDA = :V WHERE CD_PRODUTO = 1");
     QList<QVariant> values{text};
     if (const auto d = Decimal::parse(text))
         values << d->toVariant();
     for (const QVariant &v : values) {
-        const QString why = refusal([&] { c->transaction([&](db::Transaction &tx) { tx.execute(update, {{"V", v}}); }); });
+        const QString why =
+            refusal([&] { c->transaction([&](db::Transaction &tx) { tx.execute(update, {{"V", v}}); }); });
         QVERIFY2(stored.isEmpty() != why.isEmpty(), qPrintable(why));
         if (stored.isEmpty()) {
             QVERIFY2(why.contains(u"não cabe em V"), qPrintable(why));

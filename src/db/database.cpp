@@ -281,7 +281,7 @@ void Connection::ensureAttached()
         reattach();
 }
 
-Error Connection::failure(const Error &error, bool committing)
+Error Connection::failure(const Error &error, bool committing, std::chrono::steady_clock::duration waited)
 {
     if (error.isConnectionLost()) {
         m_lost = true;
@@ -291,9 +291,12 @@ Error Connection::failure(const Error &error, bool committing)
     }
     // A wait for a row ends the same way whether its holder committed (a
     // conflict: worth another attempt) or the wait ran out while it still
-    // works (the row is in use): which one, the server's list of open
-    // transactions tells.
-    if (error.isUpdateConflict() && error.concurrentTransaction() > 0 && !committing
+    // works (the row is in use): the one whose statement waited the whole
+    // lock wait (the server counts it in whole seconds) and whose holder is
+    // still among the server's open transactions is in use. (A holder that
+    // has just committed may still be listed for a moment.)
+    const auto lockWait = std::chrono::seconds(std::max(0, m_options.lockWaitSeconds - 1));
+    if (error.isUpdateConflict() && error.concurrentTransaction() > 0 && !committing && waited >= lockWait
         && transactionActive(error.concurrentTransaction()))
         return error.retold(Error::Kind::RowInUse, kTextoEmUso);
     return error;

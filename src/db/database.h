@@ -274,8 +274,10 @@ private:
 
     // A failure of the client as the program tells it: a lost connection
     // noted (and said in the program's words), a conflict with a row still
-    // held by another workstation told apart from one already committed.
-    Error failure(const Error &error, bool committing = false);
+    // held by another workstation (the statement waited out the lock wait)
+    // told apart from one already committed.
+    Error failure(const Error &error, bool committing = false,
+                  std::chrono::steady_clock::duration waited = {});
     // Whether another attachment's transaction is still open.
     bool transactionActive(qint64 id);
     // The attachment made again when the connection was found lost;

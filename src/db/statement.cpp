@@ -139,6 +139,7 @@ Result Connection::run(void *transaction, const QString &sql, const Params &para
     auto *tra = static_cast<ITransaction *>(transaction);
     InputMessage in = encodeParameters(p, att, tra, params, sql,
                                        [this](const Field &f) { return numericPrecision(f); });
+    const auto started = std::chrono::steady_clock::now();
     try {
         Status st;
         Result result;
@@ -164,7 +165,7 @@ Result Connection::run(void *transaction, const QString &sql, const Params &para
         }
         return result;
     } catch (const FbException &e) {
-        throw failure(toError(e));
+        throw failure(toError(e), false, std::chrono::steady_clock::now() - started);
     }
 }
 

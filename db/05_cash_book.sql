@@ -9,6 +9,11 @@ CREATE UNIQUE INDEX UX_CAIXA_ABERTO ON CAIXA COMPUTED BY (CASE WHEN LANCADO = 'N
 /* The previous day of the cash book ("MAX(DTSALDO) ... WHERE DTSALDO < :D"). */
 CREATE DESCENDING INDEX IX_SALDOCAIXA_DESC ON SALDOCAIXA (DTSALDO);
 
+/* One row that stands before every day of the cash book: an entry that
+   opens a day with no earlier day locks it (see SALDOCAIXA_LANCA). */
+CREATE TABLE SALDOCAIXA_INICIO (ID SMALLINT NOT NULL PRIMARY KEY);
+INSERT INTO SALDOCAIXA_INICIO (ID) VALUES (1);
+
 SET TERM ^ ;
 
 /* Books a change of the day PDATA into SALDOCAIXA: the day's credit and
@@ -16,13 +21,25 @@ SET TERM ^ ;
    that of every later day by their difference (SALDOATUAL is a running
    balance: the previous day's plus the day's credits minus its debits).
    Everything moves by relative updates, so entries of several
-   workstations add up; two of them touching the same days meet on the
-   same rows and one is retried. */
+   workstations add up.
+
+   Every writer locks the days it touches in one order, by date: the day
+   before (when it opens a day), its own day, then each later day from the
+   earliest on. Two workstations touching the same days therefore queue
+   behind each other instead of each holding a day the other waits for;
+   the one that waited finds the other's change committed and is retried.
+   A day opened before every other day has no day before it to lock: the
+   single row of SALDOCAIXA_INICIO stands in for it, so that two
+   workstations opening the first days of the book one after the other
+   see each other's day (otherwise each would start from a balance of 0
+   and miss the other's entries for good). */
 
 CREATE PROCEDURE SALDOCAIXA_LANCA (PDATA DATE, PCREDITO NUMERIC(15,2), PDEBITO NUMERIC(15,2)) AS
 DECLARE ANTERIOR DATE;
 DECLARE VISTO DATE;
 DECLARE SALDO NUMERIC(15,2);
+DECLARE INICIO SMALLINT;
+DECLARE DIA DATE;
 BEGIN
     IF (PDATA IS NULL) THEN
         EXIT;
@@ -38,6 +55,13 @@ BEGIN
            another workstation (which must move this new day as well but
            cannot see it yet) waits for it and is retried. */
         SELECT MAX(DTSALDO) FROM SALDOCAIXA WHERE DTSALDO < :PDATA INTO :ANTERIOR;
+        IF (ANTERIOR IS NULL) THEN
+        BEGIN
+            SELECT ID FROM SALDOCAIXA_INICIO WHERE ID = 1 WITH LOCK INTO :INICIO;
+            /* a day another workstation opened before this one may have
+               been committed while this one waited */
+            SELECT MAX(DTSALDO) FROM SALDOCAIXA WHERE DTSALDO < :PDATA INTO :ANTERIOR;
+        END
         VISTO = NULL;
         SALDO = 0;
         WHILE (ANTERIOR IS DISTINCT FROM VISTO) DO
@@ -51,7 +75,7 @@ BEGIN
             INSERT INTO SALDOCAIXA (DTSALDO, TOTCREDITO, TOTDEBITO, SALDOATUAL)
             VALUES (:PDATA, :PCREDITO, :PDEBITO, :SALDO + :PCREDITO - :PDEBITO);
             /* Another workstation stored the same day's first entry
-               meanwhile (possible only before any earlier day exists). */
+               meanwhile. */
             WHEN GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE NO_DUP DO
                 UPDATE SALDOCAIXA SET
                     TOTCREDITO = COALESCE(TOTCREDITO, 0) + :PCREDITO,
@@ -60,8 +84,12 @@ BEGIN
                 WHERE DTSALDO = :PDATA;
         END
     END
-    UPDATE SALDOCAIXA SET SALDOATUAL = COALESCE(SALDOATUAL, 0) + :PCREDITO - :PDEBITO
-    WHERE DTSALDO > :PDATA;
+    /* the later days one by one, earliest first (an UPDATE of them all
+       would take them in the order they lie on disk) */
+    IF (PCREDITO IS DISTINCT FROM PDEBITO) THEN
+        FOR SELECT DTSALDO FROM SALDOCAIXA WHERE DTSALDO > :PDATA ORDER BY DTSALDO INTO :DIA DO
+            UPDATE SALDOCAIXA SET SALDOATUAL = COALESCE(SALDOATUAL, 0) + :PCREDITO - :PDEBITO
+            WHERE DTSALDO = :DIA;
 END^
 
 /* Every stored, altered or deleted entry keeps the days right. A day keeps

@@ -25,7 +25,7 @@ QString maiusculas(const QString &texto)
 
 // ---------------------------------------------------------------------------
 
-EditTexto::EditTexto(QWidget *pai) : QLineEdit(pai) {}
+EditTexto::EditTexto(QWidget *pai) : QLineEdit(pai) { AceitaSoTextoDoBanco(this); }
 
 void EditTexto::keyPressEvent(QKeyEvent *evento)
 {

@@ -34,6 +34,9 @@ QString textoDaRecusa(const db::Error &erro)
         return textoRelacionamentos();
     if (!erro.exceptionText().isEmpty())
         return erro.exceptionText();
+    // the database layer says these in the user's words already
+    if (erro.isRowInUse() || erro.isConnectionLost() || erro.isCommitUncertain() || erro.isOutOfRange())
+        return erro.message();
     if (erro.isUpdateConflict() || erro.isRowGone())
         return textoAlteradoEmOutraEstacao();
     return textoRelacionamentos();
@@ -119,8 +122,13 @@ QString FormataNumero(double valor, int decimais)
     return FormataNumero(db::Decimal::fromDouble(valor, decimais), decimais);
 }
 
-std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais)
+namespace {
+
+// The reading behind LeDecimal and DecimalDoTexto: the number, or nothing,
+// with *grande set when the text is a number too large to hold.
+std::optional<db::Decimal> leNumero(const QString &texto, int decimais, bool *grande)
 {
+    *grande = false;
     // From the last character to the first: digits and '-' are kept; the
     // first ',' or '.' met is the decimal point, further points are
     // thousands and dropped, a further comma spoils the number.
@@ -143,15 +151,35 @@ std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais)
     static const QRegularExpression valid(QStringLiteral("^-?[0-9]*\\.?[0-9]*$"));
     if (!valid.match(kept).hasMatch())
         return std::nullopt;
-    const auto d = db::Decimal::parse(kept);
-    if (!d)
+    const auto d = db::Decimal::parse(kept, grande);
+    if (!d || decimais < 0)
+        return d;
+    try {
+        return d->rescaled(decimais);
+    } catch (const db::Error &) {
+        *grande = true; // more digits than the decimals leave room for
         return std::nullopt;
-    return decimais < 0 ? *d : d->rescaled(decimais);
+    }
+}
+
+} // namespace
+
+std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais)
+{
+    bool grande = false;
+    return leNumero(texto, decimais, &grande);
 }
 
 db::Decimal DecimalDoTexto(const QString &texto, int decimais)
 {
-    return LeDecimal(texto, decimais).value_or(db::Decimal(0, std::max(decimais, 0)));
+    bool grande = false;
+    if (const auto d = leNumero(texto, decimais, &grande))
+        return *d;
+    // a number that does not fit is refused, never read as 0
+    if (grande)
+        throw db::Error::outOfRange(
+            QStringLiteral("O número %1 é grande demais para ser gravado.").arg(texto.trimmed()));
+    return db::Decimal(0, std::max(decimais, 0));
 }
 
 double ValorDoTexto(const QString &texto)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QLineEdit;
+
 #include <functional>
 #include <optional>
 
@@ -31,8 +33,12 @@ QString textoAlteradoEmOutraEstacao();
 // What the user is told when the database refuses an action's writes: the
 // relationship warning for a foreign key; the database's own text for a
 // refusal raised by its rules ("Esta venda já tem recebimento lançado...");
-// textoAlteradoEmOutraEstacao() for a conflict with another workstation or
-// a row no longer there; the relationship warning for anything else.
+// the database layer's own words when the row is in use at another
+// workstation right now, when the connection fell (and whether the last
+// operation may have been recorded), and for a value its field cannot
+// hold; textoAlteradoEmOutraEstacao() for a conflict with another
+// workstation or a row no longer there; the relationship warning for
+// anything else.
 QString textoDaRecusa(const db::Error &erro);
 
 // How AplicaAlteracoes treats a refusal.
@@ -87,12 +93,20 @@ QString FormataNumero(const db::Decimal &valor, int decimais);
 // The one reader of typed numbers: text in Brazilian or plain form,
 // exact, rounded to the given decimals (a negative count keeps the
 // decimals typed). "1.234,56" and "1234.56" give 1234.56, "R$ 12,5" gives
-// 12.5; what cannot be read ("1,234.56") is 0.
+// 12.5; what cannot be read ("1,234.56") is 0; a number too large to hold
+// (more than 18 digits with its decimals) throws db::Error (isOutOfRange()).
 db::Decimal DecimalDoTexto(const QString &texto, int decimais = 2);
-// The same reading, strict: nothing when the text holds no number.
+// The same reading, strict: nothing when the text holds no number or one
+// too large to hold.
 std::optional<db::Decimal> LeDecimal(const QString &texto, int decimais = 2);
 // The same as a double, every typed decimal kept.
 double ValorDoTexto(const QString &texto);
+
+// Keeps an edit to what the database can store: as it is typed or pasted,
+// curly quotes, dashes and the like become their plain forms
+// (db::plainText) and any other character the database's character set
+// cannot hold is taken out, with a message saying which.
+void AceitaSoTextoDoBanco(QLineEdit *edit);
 
 // The first n characters of the text.
 QString Esquerda(const QString &texto, int n);

@@ -32,21 +32,26 @@ void aoSinal(int)
     [[maybe_unused]] const auto n = ::write(g_sinal[0], &c, 1);
 }
 
-// The Firebird client takes SIGTERM and SIGINT for itself and then keeps
-// running; the program must still end when the session does. The signal is
-// turned into an orderly end of the main loop (connections are detached
-// on the way out).
+// The Firebird client takes SIGTERM and SIGINT for itself on its first
+// attach (calling the program's own handler too) and then keeps running;
+// the program must still end when the session does, also while a
+// start-up error waits in its dialog. The signal is turned into an orderly
+// end of every event loop, the dialogs' included (connections are detached
+// on the way out). Called before anything can fail, and again once the
+// client has attached (or tried to), to take the signals back.
 void encerraComSinais()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sinal) != 0)
-        return;
-    auto *aviso = new QSocketNotifier(g_sinal[1], QSocketNotifier::Read, qApp);
-    QObject::connect(aviso, &QSocketNotifier::activated, qApp, [] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(g_sinal[1], &c, 1);
-        db::shutdownClient();
-        QCoreApplication::exit(0);
-    });
+    if (g_sinal[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sinal) != 0)
+            return;
+        auto *aviso = new QSocketNotifier(g_sinal[1], QSocketNotifier::Read, qApp);
+        QObject::connect(aviso, &QSocketNotifier::activated, qApp, [] {
+            char c;
+            [[maybe_unused]] const auto n = ::read(g_sinal[1], &c, 1);
+            db::shutdownClient();
+            QCoreApplication::exit(0);
+        });
+    }
     struct sigaction acao = {};
     acao.sa_handler = aoSinal;
     sigemptyset(&acao.sa_mask);
@@ -59,6 +64,8 @@ void encerraComSinais()
 
 int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
 {
+    if (sinais)
+        encerraComSinais();
     if (!iniEncontrado()) {
         switch (ofereceBancoNovo()) {
         case PrimeiroUso::Criado:
@@ -72,6 +79,8 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
     try {
         principal = std::make_unique<FrmPrincipal>();
     } catch (const db::Error &e) {
+        if (sinais)
+            encerraComSinais(); // the client library has taken the signals by now
         // no main window: what went wrong in Portuguese, the database's own
         // words in the details
         const FalhaAbertura falha = explicaFalhaAbertura(e, lerServidor());
@@ -79,7 +88,7 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
         return 1;
     }
     if (sinais)
-        encerraComSinais(); // the client library has taken the signals by now
+        encerraComSinais();
     if (principal->CB_Acesso->isChecked() && principal->Tag == 0) {
         principal->Tag = 1;
         accesscontrol::executaLogin(*principal);

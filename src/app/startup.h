@@ -15,7 +15,8 @@ class FrmPrincipal;
 // message was shown), 2 when nobody was admitted. With no Corvena.INI at
 // all (a first start), a database is offered first; declining it ends the
 // program (2). With `sinais`, SIGTERM, SIGINT and SIGHUP end the program in
-// order from then on.
+// order from the start on, also while a dialog waits (a start-up error, the
+// login): the dialog closes and the program ends.
 int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais = false);
 
 } // namespace app

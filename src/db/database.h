@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +35,8 @@ struct Prepared;
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message, std::vector<long> codes = {}, QString exceptionText = {});
+    explicit Error(const QString &message, std::vector<long> codes = {}, QString exceptionText = {},
+                   qint64 concurrentTransaction = 0);
 
     QString message() const { return m_message; }
     // The text of a PSQL EXCEPTION raised by one of our procedures or
@@ -44,7 +46,7 @@ public:
     // otherwise the server's whole message.
     QString userText() const { return m_exceptionText.isEmpty() ? m_message : m_exceptionText; }
     bool hasCode(long gdsCode) const;
-    // Another workstation changed or locked the same row: worth a retry.
+    // Another workstation changed the same row and committed: worth a retry.
     bool isUpdateConflict() const;
     // A primary-key or unique constraint refused the row.
     bool isDuplicateKey() const;
@@ -53,14 +55,37 @@ public:
     bool isForeignKey() const;
     // The alteration or deletion of a cached row found no such row: another
     // workstation deleted it, or changed its key, since it was read.
-    bool isRowGone() const { return m_rowGone; }
+    bool isRowGone() const { return m_kind == Kind::RowGone; }
     static Error rowGone(const QString &table);
+    // Another workstation's action holds the row right now and did not end
+    // within the short lock wait: not retried; nothing of this action was
+    // stored. The message says so.
+    bool isRowInUse() const { return m_kind == Kind::RowInUse; }
+    // The connection to the database fell (the server restarted, the
+    // network is down); the message says so. The next operation attaches
+    // again by itself.
+    bool isConnectionLost() const;
+    // The connection fell while a commit was on its way: the action may
+    // have been stored or not. It is never repeated by itself; the message
+    // asks the user to look before typing it again.
+    bool isCommitUncertain() const { return m_kind == Kind::CommitUncertain; }
+    // A value its column (or parameter) cannot hold, refused before it
+    // reached the database; the message names the field.
+    bool isOutOfRange() const { return m_kind == Kind::OutOfRange; }
+    static Error outOfRange(const QString &message);
+    // The other workstation's transaction an update conflict names (0: none).
+    qint64 concurrentTransaction() const { return m_concurrentTransaction; }
 
 private:
+    friend class Connection;
+    enum class Kind { Plain, RowGone, RowInUse, CommitUncertain, OutOfRange };
+    // the same failure told in the program's own words
+    Error retold(Kind kind, const QString &message) const;
     QString m_message;
     std::vector<long> m_codes;
     QString m_exceptionText;
-    bool m_rowGone = false;
+    Kind m_kind = Kind::Plain;
+    qint64 m_concurrentTransaction = 0;
 };
 
 // How a column of a result is typed on the server.
@@ -145,6 +170,7 @@ private:
     void ended();
     Connection &m_connection;
     void *m_handle = nullptr; // Firebird::ITransaction
+    int m_attachment = 0;     // the connection's attachment it was started on
 };
 
 class Connection
@@ -160,6 +186,13 @@ public:
         // Sets the database's forced-writes mode on attaching (left as it
         // is when unset).
         std::optional<bool> forcedWrites;
+        // How long attaching waits for a server that does not answer (a
+        // listener that never replies, a host that drops the packets)
+        // before it gives up with an error.
+        int connectTimeoutSeconds = 10;
+        // The longest a statement of an action waits for a row that
+        // another workstation's unfinished action holds.
+        int lockWaitSeconds = 3;
     };
 
     // Attaches to an existing database; throws Error with the server's
@@ -177,15 +210,24 @@ public:
     QString databaseName() const { return m_options.database; }
 
     // Runs one statement in its own transaction: reads in a shared
-    // read-committed, read-only transaction; writes committed at once,
-    // retried when another workstation holds the row.
+    // read-committed, read-only transaction (run again on a new attachment
+    // when the connection is found lost); writes as an action of their own
+    // (see transaction()).
     Result execute(const QString &sql, const Params &params = {});
 
     // Runs a user action in one transaction: committed when fn returns,
-    // rolled back when it throws. An update conflict with another
-    // workstation rolls back and runs fn again, a few times, before the
-    // error is reported; fn must therefore only write through the
-    // transaction it is given.
+    // rolled back when it throws; fn must only write through the
+    // transaction it is given, for it may run again:
+    // - an update conflict with another workstation (it changed a row this
+    //   action changes, and committed) rolls back and runs fn again, up to
+    //   maxAttempts times and for no longer than maxRetryTime in all;
+    // - a row that another workstation's open action holds is waited for,
+    //   Options::lockWaitSeconds at most (3 s); then the action fails, not
+    //   retried, with Error::isRowInUse();
+    // - a connection found lost before the commit (nothing stored) is made
+    //   again and fn runs once more on it; a connection that falls during
+    //   the commit leaves the action perhaps stored: fn is not run again,
+    //   and the error says so (Error::isCommitUncertain()).
     template <class F>
     auto transaction(F &&fn) -> std::invoke_result_t<F, Transaction &>;
 
@@ -202,11 +244,21 @@ public:
 
     // Updates retried because of conflicts since the connection opened.
     int conflictRetries() const { return m_conflictRetries; }
+    // Attachments made again since the connection opened, after it was
+    // found lost.
+    int reconnections() const { return m_reconnections; }
     // A conflict means another workstation committed a change of the same
     // row, and each new attempt wins it about half the time while the other
     // keeps working (measured with two workstations selling back to back:
     // 8 attempts ran out about once in every few thousand actions).
     static constexpr int maxAttempts = 30;
+    static constexpr std::chrono::milliseconds maxRetryTime{8000};
+
+    // The digits a scaled number (NUMERIC) of this field holds: its
+    // column's declared precision; for a parameter or an expression, the
+    // widest the database declares at that scale; else what its storage
+    // holds (18 digits). Read from the database once.
+    int numericPrecision(const Field &field);
 
     // Lets a PSQL text pass through parameter parsing untouched; public for
     // the tests of the parser.
@@ -224,10 +276,38 @@ private:
     void *readTransaction();
     void backOff(int attempt);
 
+    // A failure of the client as the program tells it: a lost connection
+    // noted (and said in the program's words), a conflict with a row still
+    // held by another workstation (the statement waited out the lock wait)
+    // told apart from one already committed.
+    Error failure(const Error &error, bool committing = false,
+                  std::chrono::steady_clock::duration waited = {});
+    // Whether another attachment's transaction is still open.
+    bool transactionActive(qint64 id);
+    // The attachment made again when the connection was found lost;
+    // throws when the server cannot be reached.
+    void ensureAttached();
+    void reattach();
+    void dropAttachment() noexcept;
+
+    // How far a user action has got in running again.
+    struct Attempts
+    {
+        int count = 1;
+        bool reattached = false;
+        std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    };
+    // Whether an action that failed with e runs again (after the wait or
+    // the new attachment it needs).
+    bool runAgain(const Error &e, Attempts &attempts);
+
     Options m_options;
     void *m_attachment = nullptr; // Firebird::IAttachment
     void *m_readTransaction = nullptr;
+    int m_attachmentNumber = 1;   // which attachment: 1, then one more each time it is made again
+    bool m_lost = false;
     int m_conflictRetries = 0;
+    int m_reconnections = 0;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };
@@ -236,7 +316,7 @@ template <class F>
 auto Connection::transaction(F &&fn) -> std::invoke_result_t<F, Transaction &>
 {
     using R = std::invoke_result_t<F, Transaction &>;
-    for (int attempt = 1;; ++attempt) {
+    for (Attempts attempts;;) {
         try {
             Transaction tx(*this);
             if constexpr (std::is_void_v<R>) {
@@ -251,10 +331,8 @@ auto Connection::transaction(F &&fn) -> std::invoke_result_t<F, Transaction &>
                 return result;
             }
         } catch (const Error &e) {
-            if (!e.isUpdateConflict() || attempt >= maxAttempts)
+            if (!runAgain(e, attempts))
                 throw;
-            ++m_conflictRetries;
-            backOff(attempt);
         }
     }
 }

@@ -5,11 +5,13 @@
 #include "db/dataset.h"
 #include "db/dataset_p.h"
 #include "db/filtertext_p.h"
+#include "db/latin1text.h"
 
 #include <QDate>
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace db {
 
@@ -359,6 +361,20 @@ bool Dataset::isNull(const QString &name) const
     return !v.isValid() || v.isNull();
 }
 
+namespace {
+
+// The integer a field of the given width (2, 4 or 8 bytes) holds, refused
+// with the field's name when it does not fit.
+qlonglong fittedInteger(const Field &f, const QVariant &shown, long double n)
+{
+    const long double limit = f.length == 2 ? 32767.0L : (f.length == 4 ? 2147483647.0L : 9223372036854775807.0L);
+    if (!(n <= limit && n >= -limit - 1)) // a NaN fits nowhere either
+        throw Error::outOfRange(QStringLiteral("O valor %1 não cabe em %2.").arg(shown.toString(), f.name));
+    return static_cast<qlonglong>(n);
+}
+
+} // namespace
+
 QVariant Dataset::coerce(const Field &f, const QVariant &v) const
 {
     if (!v.isValid() || v.isNull())
@@ -367,6 +383,7 @@ QVariant Dataset::coerce(const Field &f, const QVariant &v) const
     case Field::Kind::Text:
     case Field::Kind::Char: {
         QString s = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toString() : v.toString();
+        s = databaseText(s, f.name);
         if (f.length > 0 && s.size() > f.length)
             s.truncate(f.length);
         if (f.kind == Field::Kind::Char && f.length > 0 && s.size() < f.length)
@@ -380,25 +397,50 @@ QVariant Dataset::coerce(const Field &f, const QVariant &v) const
                 return {};
             bool ok = false;
             const qlonglong n = s.toLongLong(&ok);
-            if (!ok)
+            if (!ok) {
+                bool outOfRange = false;
+                if (!Decimal::parse(s, &outOfRange) && outOfRange)
+                    throw Error::outOfRange(QStringLiteral("O valor %1 não cabe em %2.").arg(s, f.name));
                 throw Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
-            return n;
+            }
+            return fittedInteger(f, v, static_cast<long double>(n));
         }
         if (v.metaType() == QMetaType::fromType<Decimal>())
-            return v.value<Decimal>().rescaled(0).units();
-        return v.toLongLong();
+            return fittedInteger(f, v, static_cast<long double>(v.value<Decimal>().rescaled(0).units()));
+        if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+            return fittedInteger(f, v, std::round(static_cast<long double>(v.toDouble())));
+        return fittedInteger(f, v, static_cast<long double>(v.toLongLong()));
     }
     case Field::Kind::Decimal: {
+        // what the column holds, or a refusal naming it: never a number
+        // that wrapped around or that the column's precision cannot keep
+        const int precision = m_connection ? m_connection->numericPrecision(f) : 18;
+        auto refused = [&] {
+            return Error::outOfRange(QStringLiteral("O valor %1 não cabe em %2.").arg(v.toString().trimmed(), f.name));
+        };
+        Decimal d;
         if (v.metaType().id() == QMetaType::QString) {
             const QString s = v.toString().trimmed();
             if (s.isEmpty())
                 return {};
-            const auto d = Decimal::parse(s);
-            if (!d)
+            bool outOfRange = false;
+            const auto parsed = Decimal::parse(s, &outOfRange);
+            if (!parsed) {
+                if (outOfRange)
+                    throw refused();
                 throw Error(QStringLiteral("'%1' não é um valor numérico válido").arg(s));
-            return d->rescaled(f.scale).toVariant();
+            }
+            d = *parsed;
+        } else {
+            try {
+                d = Decimal::fromVariant(v, f.scale);
+            } catch (const Error &e) {
+                if (!e.isOutOfRange())
+                    throw;
+                throw refused();
+            }
         }
-        return Decimal::fromVariant(v, f.scale).rescaled(f.scale).toVariant();
+        return d.fitted(f.scale, precision, f.name).toVariant();
     }
     case Field::Kind::Double: {
         if (v.metaType() == QMetaType::fromType<Decimal>())

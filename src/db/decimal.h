@@ -15,6 +15,10 @@ namespace db {
 // never goes through binary floating point; conversions to double are for
 // display or for the few places where the dairy's rules compute in floating
 // point, and rescaling rounds half away from zero.
+//
+// Nothing wraps around: a result whose units do not fit in 64 bits (or a
+// scale beyond 18) throws db::Error (isOutOfRange()), whatever the
+// operation.
 class Decimal
 {
 public:
@@ -24,10 +28,15 @@ public:
     static Decimal fromInt(qint64 value, int scale = 0);
     // Rounds to the given scale, half away from zero.
     static Decimal fromDouble(double value, int scale);
-    // Reads "1234.56", "1234,56", "-0,5", "12" (no thousands separators).
-    static std::optional<Decimal> parse(QStringView text);
+    // Reads "1234.56", "1234,56", "-0,5", "12", "1.5e2" (no thousands
+    // separators). Nothing for a text that is no number, and for one too
+    // large to hold, which sets *outOfRange when given (at most 18 digits:
+    // "1e20" is too large, "1e-100000000" is 0). Decimals finer than 18
+    // places, or than the digits left, are rounded.
+    static std::optional<Decimal> parse(QStringView text, bool *outOfRange = nullptr);
     // Extracts a Decimal from a variant holding a Decimal, an integer, a
-    // double or a text; null or invalid gives zero at the given scale.
+    // double or a text; null or invalid gives zero at the given scale, a
+    // number too large to hold throws.
     static Decimal fromVariant(const QVariant &value, int scale = 2);
 
     constexpr qint64 units() const { return m_units; }
@@ -36,13 +45,17 @@ public:
     bool isNegative() const { return m_units < 0; }
 
     Decimal rescaled(int scale) const;
+    // The value as a NUMERIC(precision, scale) of the given field keeps it
+    // (rounded to its scale); throws db::Error (isOutOfRange()) naming the
+    // field when it does not fit.
+    Decimal fitted(int scale, int precision, const QString &field) const;
     double toDouble() const;
     // Plain text with a point and exactly scale() decimals: "-1234.50".
     QString toString() const;
     // Text with the Brazilian decimal comma, no thousands separators.
     QString toBrazilian() const;
 
-    Decimal operator-() const { return Decimal(-m_units, m_scale); }
+    Decimal operator-() const;
     friend Decimal operator+(const Decimal &a, const Decimal &b);
     friend Decimal operator-(const Decimal &a, const Decimal &b);
     // Product rounded to the larger of the two scales.

@@ -33,11 +33,20 @@ Error toError(const FbException &e)
     // strings: the exception's name, then its message. Keep the last one.
     std::vector<long> codes;
     QString exceptionText;
+    qint64 concurrent = 0;
     const intptr_t *v = status->getErrors();
     bool inException = false;
     while (v && *v != isc_arg_end) {
         const intptr_t kind = v[0];
         const intptr_t arg = v[1];
+        // "concurrent transaction number is N": the holder of the row, a
+        // number or (64 bits wide) its text
+        if (!codes.empty() && codes.back() == isc_concurrent_transaction && concurrent == 0) {
+            if (kind == isc_arg_number)
+                concurrent = static_cast<qint64>(arg);
+            else if (kind == isc_arg_string && arg)
+                concurrent = QByteArray(reinterpret_cast<const char *>(arg)).toLongLong();
+        }
         if (kind == isc_arg_gds) {
             codes.push_back(static_cast<long>(arg));
             if (arg == isc_except || arg == isc_except2)
@@ -52,7 +61,7 @@ Error toError(const FbException &e)
         }
         v += 2;
     }
-    return Error(message, std::move(codes), exceptionText);
+    return Error(message, std::move(codes), exceptionText, concurrent);
 }
 
 

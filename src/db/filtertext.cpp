@@ -6,6 +6,9 @@
 #include "db/dataset.h"
 #include "db/dataset_p.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace db {
 
 namespace {
@@ -27,6 +30,20 @@ public:
     }
 
 private:
+    static constexpr int kMaxDepth = 100;
+
+    struct Deeper
+    {
+        explicit Deeper(FilterParser &p) : parser(p)
+        {
+            if (++parser.m_depth > kMaxDepth)
+                throw Error(
+                    QStringLiteral("Filtro inválido: mais de %1 níveis de parênteses ou \"not\"").arg(kMaxDepth));
+        }
+        ~Deeper() { --parser.m_depth; }
+        FilterParser &parser;
+    };
+
     [[noreturn]] void fail() const
     {
         throw Error(QStringLiteral("Filtro inválido: %1").arg(m_text));
@@ -47,26 +64,36 @@ private:
         m_pos = after;
         return true;
     }
+    // A chain "a or b or c" is one predicate over its terms, not a nest of
+    // them: however long, it is read and tested without going deeper.
     Predicate orExpr()
     {
-        Predicate left = andExpr();
-        while (keyword(u"or")) {
-            Predicate right = andExpr();
-            left = [left, right](const RowView &r) { return left(r) || right(r); };
-        }
-        return left;
+        std::vector<Predicate> terms{andExpr()};
+        while (keyword(u"or"))
+            terms.push_back(andExpr());
+        if (terms.size() == 1)
+            return terms.front();
+        return [terms](const RowView &r) {
+            return std::any_of(terms.begin(), terms.end(), [&](const Predicate &t) { return t(r); });
+        };
     }
     Predicate andExpr()
     {
-        Predicate left = notExpr();
-        while (keyword(u"and")) {
-            Predicate right = notExpr();
-            left = [left, right](const RowView &r) { return left(r) && right(r); };
-        }
-        return left;
+        std::vector<Predicate> terms{notExpr()};
+        while (keyword(u"and"))
+            terms.push_back(notExpr());
+        if (terms.size() == 1)
+            return terms.front();
+        return [terms](const RowView &r) {
+            return std::all_of(terms.begin(), terms.end(), [&](const Predicate &t) { return t(r); });
+        };
     }
+    // Each parenthesis and each "not" goes one level deeper, on the stack:
+    // a text nesting them past any real filter is refused, not followed
+    // until the stack runs out.
     Predicate notExpr()
     {
+        Deeper deeper(*this);
         if (keyword(u"not")) {
             Predicate inner = notExpr();
             return [inner](const RowView &r) { return !inner(r); };
@@ -158,6 +185,7 @@ private:
 
     QString m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

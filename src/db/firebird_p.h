@@ -9,9 +9,12 @@
 #include <firebird/Interface.h>
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -88,16 +91,19 @@ public:
 
 private:
     friend InputMessage encodeParameters(const Prepared &, IAttachment *, ITransaction *, const Params &,
-                                         const QString &);
+                                         const QString &, const std::function<int(const Field &)> &);
     IMessageMetadata *m_metadata = nullptr;
     std::vector<unsigned char> m_buffer;
 };
 
 // Throws Error for a parameter without a value, a value naming no
-// parameter, or a value the parameter's type cannot hold. Blobs are
-// written through the transaction on the way.
+// parameter, or a value the parameter cannot hold: a number beyond its
+// precision (`precision` gives the digits of a scaled one), a text longer
+// than its column or than a message carries, a character the database's
+// character set has no place for. Blobs are written through the
+// transaction on the way.
 InputMessage encodeParameters(const Prepared &p, IAttachment *att, ITransaction *tra, const Params &params,
-                              const QString &sql);
+                              const QString &sql, const std::function<int(const Field &)> &precision);
 
 // One row of the output message as values (see database.h for the types).
 QVector<QVariant> decodeRow(const Prepared &p, const unsigned char *buffer, IAttachment *att, ITransaction *tra);
@@ -110,6 +116,14 @@ namespace db {
 struct Connection::Cache
 {
     std::unordered_map<QString, std::unique_ptr<fb::Prepared>> statements;
+    // the declared precision of scaled numbers, by "TABLE.COLUMN" and, the
+    // widest, by scale (numericPrecision)
+    struct Precisions
+    {
+        QHash<QString, int> byColumn;
+        QHash<int, int> byScale;
+    };
+    std::optional<Precisions> precisions;
 };
 
 } // namespace db

@@ -3,11 +3,13 @@
 // the parameter's binary form (firebird_p.h).
 
 #include "db/firebird_p.h"
+#include "db/latin1text.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace db::fb {
 
@@ -25,29 +27,76 @@ QString storedText(const QVariant &value)
     return value.toString();
 }
 
-qint64 integerValue(const Field &f, const QVariant &value, int scale)
+// The longest text a message carries in a VARCHAR; its length travels in
+// two bytes, and the server takes no more.
+constexpr qsizetype kLongestText = 32765;
+
+Error tooLarge(const Field &f, const QString &value)
 {
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return value.value<Decimal>().rescaled(scale).units();
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return Decimal::fromInt(value.toLongLong(), scale).units();
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Decimal::fromDouble(value.toDouble(), scale).units();
-    default:
-        break;
+    return Error::outOfRange(QStringLiteral("O valor %1 não cabe em %2.").arg(value, f.name));
+}
+
+// The value in units of the parameter's scale, refused when the parameter
+// (a column of `precision` digits) cannot hold it.
+qint64 integerValue(const Field &f, const QVariant &value, int scale, int precision)
+{
+    Decimal d;
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+        d = value.value<Decimal>();
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+            d = Decimal(value.toBool() ? 1 : 0, 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            d = Decimal(value.toLongLong(), 0);
+            break;
+        case QMetaType::ULongLong:
+            if (value.toULongLong() > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+                throw tooLarge(f, value.toString());
+            d = Decimal(value.toLongLong(), 0);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            try {
+                d = Decimal::fromDouble(value.toDouble(), scale);
+            } catch (const Error &) { // only a double beyond any number
+                throw tooLarge(f, value.toString());
+            }
+            break;
+        default: {
+            bool outOfRange = false;
+            const auto parsed = Decimal::parse(value.toString(), &outOfRange);
+            if (!parsed)
+                throw outOfRange ? tooLarge(f, value.toString()) : conversionError(f, value);
+            d = *parsed;
+        }
+        }
     }
-    if (auto d = Decimal::parse(value.toString()))
-        return d->rescaled(scale).units();
-    throw conversionError(f, value);
+    return d.fitted(scale, precision, f.name).units();
+}
+
+// The bytes of a text parameter as the database stores them; refused when
+// longer than its column (trailing blanks aside, as the server counts) or
+// than a message carries, or holding a character the database has no
+// place for.
+QByteArray textBytes(const Field &f, const QVariant &value, unsigned declaredLength, bool checkLength)
+{
+    const QByteArray bytes = databaseText(storedText(value), f.name).toLatin1();
+    qsizetype used = bytes.size();
+    while (used > 0 && bytes[used - 1] == ' ')
+        --used;
+    const qsizetype limit = checkLength ? std::min<qsizetype>(declaredLength, kLongestText) : kLongestText;
+    if (bytes.size() > kLongestText || used > limit)
+        throw Error::outOfRange(QStringLiteral("O texto de %1 caracteres não cabe em %2: até %3 caracteres.")
+                                    .arg(bytes.size())
+                                    .arg(f.name)
+                                    .arg(limit));
+    return bytes;
 }
 
 // The value given for each parameter of the statement, in order.
@@ -86,9 +135,9 @@ QVector<const QVariant *> matchValues(const Prepared &p, const Params &params, c
 }
 
 // Writes one value (not null) at its place in the message: t is the
-// parameter's type in the message, scale its decimals, text the bytes of a
-// text parameter.
-void encodeValue(const Field &f, unsigned t, int scale, const QVariant &v, const QByteArray &text,
+// parameter's type in the message, scale its decimals, precision its
+// digits when it is a scaled number, text the bytes of a text parameter.
+void encodeValue(const Field &f, unsigned t, int scale, int precision, const QVariant &v, const QByteArray &text,
                  unsigned char *data, IAttachment *att, ITransaction *tra)
 {
     switch (t) {
@@ -100,23 +149,23 @@ void encodeValue(const Field &f, unsigned t, int scale, const QVariant &v, const
         break;
     }
     case SQL_SHORT: {
-        const qint64 x = integerValue(f, v, scale);
+        const qint64 x = integerValue(f, v, scale, precision);
         if (x < -32768 || x > 32767)
-            throw Error(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
+            throw Error::outOfRange(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
         const auto s = static_cast<ISC_SHORT>(x);
         std::memcpy(data, &s, sizeof s);
         break;
     }
     case SQL_LONG: {
-        const qint64 x = integerValue(f, v, scale);
+        const qint64 x = integerValue(f, v, scale, precision);
         if (x < INT32_MIN || x > INT32_MAX)
-            throw Error(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
+            throw Error::outOfRange(QStringLiteral("Valor fora do limite para %1: %2").arg(f.name).arg(x));
         const auto l = static_cast<ISC_LONG>(x);
         std::memcpy(data, &l, sizeof l);
         break;
     }
     case SQL_INT64: {
-        const ISC_INT64 x = integerValue(f, v, scale);
+        const ISC_INT64 x = integerValue(f, v, scale, precision);
         std::memcpy(data, &x, sizeof x);
         break;
     }
@@ -173,8 +222,9 @@ void encodeValue(const Field &f, unsigned t, int scale, const QVariant &v, const
         break;
     }
     case SQL_BLOB: {
-        const QByteArray bytes = v.metaType() == QMetaType::fromType<QByteArray>() ? v.toByteArray()
-                                                                                  : v.toString().toLatin1();
+        const QByteArray bytes = v.metaType() == QMetaType::fromType<QByteArray>()
+                                     ? v.toByteArray()
+                                     : databaseText(v.toString(), f.name).toLatin1();
         const ISC_QUAD id = writeBlob(att, tra, bytes);
         std::memcpy(data, &id, sizeof id);
         break;
@@ -203,7 +253,7 @@ InputMessage::~InputMessage()
 }
 
 InputMessage encodeParameters(const Prepared &p, IAttachment *att, ITransaction *tra, const Params &params,
-                              const QString &sql)
+                              const QString &sql, const std::function<int(const Field &)> &precision)
 {
     const QVector<const QVariant *> values = matchValues(p, params, sql);
     const int inCount = static_cast<int>(values.size());
@@ -222,7 +272,8 @@ InputMessage encodeParameters(const Prepared &p, IAttachment *att, ITransaction 
                 continue;
             const unsigned t = p.input->getType(&st, static_cast<unsigned>(i)) & ~1u;
             if (t == SQL_TEXT || t == SQL_VARYING || t == SQL_NULL) {
-                texts[static_cast<size_t>(i)] = storedText(v).toLatin1();
+                const unsigned declared = p.input->getLength(&st, static_cast<unsigned>(i));
+                texts[static_cast<size_t>(i)] = textBytes(p.inFields[i], v, declared, t != SQL_NULL);
                 builder->setType(&st, static_cast<unsigned>(i), SQL_VARYING + 1);
                 builder->setLength(&st, static_cast<unsigned>(i),
                                    static_cast<unsigned>(std::max<qsizetype>(1, texts[static_cast<size_t>(i)].size())));
@@ -242,7 +293,9 @@ InputMessage encodeParameters(const Prepared &p, IAttachment *att, ITransaction 
                 continue;
             }
             *nullFlag = 0;
-            encodeValue(p.inFields[i], meta->getType(&st, idx) & ~1u, -meta->getScale(&st, idx), v, texts[idx],
+            const Field &f = p.inFields[i];
+            const int scale = -meta->getScale(&st, idx);
+            encodeValue(f, meta->getType(&st, idx) & ~1u, scale, scale > 0 ? precision(f) : 18, v, texts[idx],
                         buffer + meta->getOffset(&st, idx), att, tra);
         }
     } catch (const FbException &e) {

@@ -4,6 +4,8 @@
 
 #include "db/firebird_p.h"
 
+#include <algorithm>
+
 namespace db {
 
 using namespace fb;
@@ -113,7 +115,7 @@ fb::Prepared &Connection::prepare(void *transaction, const QString &sql)
             p->inFields.append(f);
         }
     } catch (const FbException &e) {
-        throw toError(e);
+        throw failure(toError(e));
     }
     auto &ref = *p;
     cache.emplace(sql, std::move(p));
@@ -122,10 +124,22 @@ fb::Prepared &Connection::prepare(void *transaction, const QString &sql)
 
 Result Connection::run(void *transaction, const QString &sql, const Params &params)
 {
-    fb::Prepared &p = prepare(transaction, sql);
+    fb::Prepared *prepared = &prepare(transaction, sql);
+    // the precisions of scaled numbers are read before the parameters are
+    // encoded: reading them prepares statements of its own, which may push
+    // this one out of the cache
+    const bool scaled = std::any_of(prepared->inFields.begin(), prepared->inFields.end(),
+                                    [](const Field &f) { return f.kind == Field::Kind::Decimal; });
+    if (scaled && !m_cache->precisions) {
+        numericPrecision(prepared->inFields.front());
+        prepared = &prepare(transaction, sql);
+    }
+    fb::Prepared &p = *prepared;
     auto *att = static_cast<IAttachment *>(m_attachment);
     auto *tra = static_cast<ITransaction *>(transaction);
-    InputMessage in = encodeParameters(p, att, tra, params, sql);
+    InputMessage in = encodeParameters(p, att, tra, params, sql,
+                                       [this](const Field &f) { return numericPrecision(f); });
+    const auto started = std::chrono::steady_clock::now();
     try {
         Status st;
         Result result;
@@ -151,7 +165,7 @@ Result Connection::run(void *transaction, const QString &sql, const Params &para
         }
         return result;
     } catch (const FbException &e) {
-        throw toError(e);
+        throw failure(toError(e), false, std::chrono::steady_clock::now() - started);
     }
 }
 

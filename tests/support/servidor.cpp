@@ -9,6 +9,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 QString scriptServidor()
@@ -70,6 +76,18 @@ QString ServidorPrivado::para()
     return {};
 }
 
+QString ServidorPrivado::retoma()
+{
+    if (m_rodando || m_porta.isEmpty())
+        return QStringLiteral("o servidor não foi parado");
+    const Execucao e = script({QStringLiteral("start"), pastaDoServidor(), m_porta, QStringLiteral("--owner"),
+                               QString::number(QCoreApplication::applicationPid())});
+    if (e.codigo != 0)
+        return e.erros;
+    m_rodando = true;
+    return {};
+}
+
 QString ServidorPrivado::endereco(const QString &caminhoNoServidor) const
 {
     return QStringLiteral("localhost/%1:%2").arg(m_porta, caminhoNoServidor);
@@ -83,6 +101,44 @@ QString ServidorPrivado::banco(const QString &nome, bool demo) const
     db::schema::createDatabase(servidor, demo, false);
     qInfo("banco %s criado pelo servidor em %lld ms", qPrintable(nome), t.elapsed());
     return servidor;
+}
+
+PortaMuda::PortaMuda()
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (::bind(m_socket, reinterpret_cast<sockaddr *>(&a), n) == 0 && ::listen(m_socket, 8) == 0
+        && ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&a), &n) == 0)
+        m_porta = ntohs(a.sin_port);
+}
+
+PortaMuda::~PortaMuda()
+{
+    if (m_conexao >= 0)
+        ::close(m_conexao);
+    ::close(m_socket);
+}
+
+bool PortaMuda::chegouEFoiEmbora(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    pollfd p{m_socket, POLLIN, 0};
+    if (::poll(&p, 1, ms) != 1)
+        return false;
+    m_conexao = ::accept(m_socket, nullptr, nullptr);
+    char lixo[512];
+    for (;;) {
+        pollfd q{m_conexao, POLLIN, 0};
+        const int resta = ms - static_cast<int>(t.elapsed());
+        if (resta <= 0 || ::poll(&q, 1, resta) != 1)
+            return false;
+        if (::read(m_conexao, lixo, sizeof lixo) <= 0)
+            return true;
+    }
 }
 
 } // namespace testsupport

@@ -30,6 +30,9 @@ public:
     QString inicia();
     // Stops it; empty when it stopped, the script's errors otherwise.
     QString para();
+    // Starts it again on the same port after para() (the server that went
+    // away and came back); empty when it started.
+    QString retoma();
     bool rodando() const { return m_rodando; }
     QString porta() const { return m_porta; }
     QString pastaDoServidor() const { return m_pasta.filePath(QStringLiteral("servidor")); }
@@ -46,6 +49,27 @@ private:
     QTemporaryDir m_pasta;
     QString m_porta;
     bool m_rodando = false;
+};
+
+// A port on this machine that takes connections and never says a word (a
+// server that does not answer): the system completes them, nobody speaks.
+// Closed with the object.
+class PortaMuda
+{
+public:
+    PortaMuda();
+    ~PortaMuda();
+    PortaMuda(const PortaMuda &) = delete;
+    PortaMuda &operator=(const PortaMuda &) = delete;
+    int porta() const { return m_porta; }
+    // Waits for a connection, then for its end (what arrives is read and
+    // dropped); false when either does not come within the time.
+    bool chegouEFoiEmbora(int ms);
+
+private:
+    int m_socket = -1;
+    int m_conexao = -1;
+    int m_porta = 0;
 };
 
 } // namespace testsupport

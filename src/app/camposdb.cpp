@@ -343,6 +343,14 @@ CampoEscolha::CampoEscolha(QWidget *pai) : QWidget(pai)
 
 bool CampoEscolha::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == m_editor && m_limpavel && evento->type() == QEvent::KeyPress && isEnabled()) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
+            setChave(QVariant());
+            Q_EMIT escolhido();
+            return true;
+        }
+    }
     if (m_abreAoEntrar && objeto == m_editor && evento->type() == QEvent::FocusIn) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
@@ -400,25 +408,9 @@ void CampoEscolha::keyPressEvent(QKeyEvent *evento)
 
 void CampoEscolha::setLimpavel(bool on)
 {
+    // the filter on the text box (installed once) takes Delete and
+    // Backspace before the box does
     m_limpavel = on;
-    // the text box would take Delete and Backspace for itself
-    if (on)
-        m_editor->installEventFilter(this);
-    else
-        m_editor->removeEventFilter(this);
-}
-
-bool CampoEscolha::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (objeto == m_editor && m_limpavel && evento->type() == QEvent::KeyPress && isEnabled()) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
-            setChave(QVariant());
-            Q_EMIT escolhido();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 LigacaoCampo *liga(CampoEscolha *escolha, db::Dataset *ds, const QString &campo)

@@ -577,12 +577,17 @@ void TestJanelasFolha::printItems()
     QCOMPARE(itens.mid(0, 3), QStringList({"Imprimir Lista geral", "Imprimir Lista Individual (Todos)",
                                            "Imprimir Lista Individual"}));
     {
-        // nothing registered yet
+        // an item nothing is registered for (the products sheet has no
+        // "Todos")
         Mensagens m;
-        w->Bt_Imprimir->click();
+        suppliers::FolhaNaTela f;
+        f.lado = suppliers::LadoFolha::Produtos;
+        f.janela = w;
+        suppliers::imprimeFolha(suppliers::Impressao::ListaIndividualTodos, f);
         QCOMPARE(m.textos(), QStringList{suppliers::textoImpressaoIndisponivel()});
     }
-    // a printout registered elsewhere gets what the window shows
+    // a printout registered elsewhere (standing in for the real ones while
+    // it lives) gets what the window shows
     QStringList vistos;
     auto registra = [&](suppliers::Impressao i) {
         return std::make_unique<suppliers::RegistroImpressao>(

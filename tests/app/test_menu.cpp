@@ -37,7 +37,6 @@ const QStringList aConstruir = {
     "Relatorio_Clientes",
     "Relatorio_Vendas_por_Tipo",
     "Relatorio_Produtos",
-    "Relatorio_Entrada_Leite",
     "Relatorio_Devolucao",
 };
 

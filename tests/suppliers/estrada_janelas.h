@@ -4,6 +4,7 @@
 // of the menu item "Pagar_Fornecedores".
 
 #include "app/campos.h"
+#include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "db/dataset.h"
 #include "suppliers/estrada_folha.h"
@@ -42,6 +43,14 @@ W *abre(testsupport::Ambiente &amb, const QDate &data, bool produtos)
     s->Tb_Folhas->locate("DATA", data);
     (produtos ? s->Visualizar_Folha_Produtos : s->Visualizar_Folha_Leite)->trigger();
     return app::janela<W>();
+}
+
+// The company the printouts head with, as the main window reads it.
+inline void empresa(testsupport::Ambiente &amb, const QString &razaoSocial)
+{
+    amb.conexao().execute("INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL, CNPJ) VALUES (1, :R, '11222333000181')",
+                          {{"R", razaoSocial}});
+    amb.principal().tb_empresa->refresh();
 }
 
 inline void vaiPara(suppliers::JanelaFolha *w, const QString &nome)

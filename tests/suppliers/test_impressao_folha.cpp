@@ -38,13 +38,6 @@ const QString kEmpresa = QStringLiteral("LATICÍNIO SÃO JOÃO LTDA");
 const QString kEmpresaNaFicha = QStringLiteral("LATICINIO SAO JOAO LTDA");
 const QString kContato = QStringLiteral("     Corvena - sistema de gestao de laticinios");
 
-void empresa(Ambiente &amb)
-{
-    amb.conexao().execute("INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL, CNPJ) VALUES (1, :R, '11222333000181')",
-                          {{"R", kEmpresa}});
-    amb.principal().tb_empresa->refresh();
-}
-
 // The slips sent to the printer while it lives, in order.
 struct Impressora
 {
@@ -185,7 +178,7 @@ void TestImpressaoFolha::milkSlips()
     Ambiente amb(false);
     db::Connection &c = amb.conexao();
     prepara(c);
-    empresa(amb);
+    empresa(amb, kEmpresa);
     // 60 deliveries: more than a page holds
     c.execute("INSERT INTO FORNECEDOR (CD_FORNECEDOR, NOME, PRECO, TOTAL_DEBITO, ATIVO) VALUES (5, 'EDUARDO', 2.3, 0, "
               "'S')");
@@ -261,7 +254,7 @@ void TestImpressaoFolha::milkSlipsOfEveryLine()
 {
     Ambiente amb(false);
     db::Connection &c = amb.conexao();
-    empresa(amb);
+    empresa(amb, kEmpresa);
     c.execute("UPDATE CONFIGURACAO SET PRECO_LEITE = 2.00, PRECOLEITEACIDO = 1.00");
     const char *nomes[] = {"ANA", "BRUNO", "CARLA"};
     for (int i = 0; i < 3; ++i)
@@ -353,7 +346,7 @@ void TestImpressaoFolha::milkGeneralList()
     Ambiente amb(false);
     db::Connection &c = amb.conexao();
     prepara(c);
-    empresa(amb);
+    empresa(amb, kEmpresa);
     c.transaction([&](db::Transaction &tx) { suppliers::criaFolha(tx, kFolha); });
     c.transaction([&](db::Transaction &tx) {
         suppliers::corrigePreco(tx, {kFolha, chaveDaLinha(c, 1), suppliers::TipoLeite::Bom, db::Decimal(2155, 3)});
@@ -403,7 +396,7 @@ void TestImpressaoFolha::productsPrintouts()
     Ambiente amb(false);
     db::Connection &c = amb.conexao();
     prepara(c);
-    empresa(amb);
+    empresa(amb, kEmpresa);
     compra(c, 4, "2026-03-12", 24.5);
     c.transaction([&](db::Transaction &tx) { suppliers::criaFolha(tx, kFolha); });
     // DORIVAL's voucher left out of the milk, then deducted from the products

@@ -127,21 +127,25 @@ void FrmRelEntradaProducao::LocalizarClick()
     lb_Geral->setText(m_totais.textoGeral());
 }
 
+std::optional<RelatorioEntradaLeite> FrmRelEntradaProducao::impressao() const
+{
+    if (!m_filtro || !Q_Entrada->isActive())
+        return std::nullopt;
+    return RelatorioEntradaLeite{m_filtro->inicio, m_filtro->fim,
+                                 linhasNaTela(*Q_Entrada, {u"DTENTRADA"_s, u"NOME"_s, u"QBOM"_s, u"TOTBOM"_s,
+                                                           u"QACIDO"_s, u"TOTACIDO"_s, u"TOTAL"_s}),
+                                 m_totais};
+}
+
 void FrmRelEntradaProducao::ImprimirClick()
 {
-    if (!m_filtro || !Q_Entrada->isActive() || Q_Entrada->isEmpty()) {
+    const std::optional<RelatorioEntradaLeite> dados = impressao();
+    if (!dados || dados->linhas.isEmpty()) {
         app::msg::informacao(textoSemDados());
         return;
     }
-    // the rows and totals shown, under the period of the search that found
-    // them
-    const RelatorioEntradaLeite dados{
-        m_filtro->inicio, m_filtro->fim,
-        linhasNaTela(*Q_Entrada, {u"DTENTRADA"_s, u"NOME"_s, u"QBOM"_s, u"TOTBOM"_s, u"QACIDO"_s, u"TOTACIDO"_s,
-                                  u"TOTAL"_s}),
-        m_totais};
     reports::PageReport relatorio;
-    montaRelatorioEntradaLeite(relatorio, dados, app::principal()->razaoSocial());
+    montaRelatorioEntradaLeite(relatorio, *dados, app::principal()->razaoSocial());
     reports::preview(relatorio, this);
 }
 

@@ -46,6 +46,10 @@ public:
     void LocalizarClick() override;
     void ImprimirClick() override;
 
+    // What "Imprimir " prints: the rows and totals shown, under the period
+    // of the search that found them; nothing before a search.
+    std::optional<RelatorioEntradaLeite> impressao() const;
+
     // Said when there is nothing to print.
     static QString textoSemDados();
 

@@ -94,6 +94,22 @@ void contato(DotMatrixDocument &d, int linha)
     d.text(linha, 1, u"     "_s + textoContatoFabricante());
 }
 
+// The closing rows both slips share.
+void creditoEHaver(DotMatrixDocument &d, int linha, const LinhaDaFicha &l)
+{
+    d.text(linha, 7, u"TOTAL CREDITO "_s);
+    d.number(linha, 25, l.credito, kReais, kNegrito);
+    d.text(linha, 52, u"TOTAL HAVER "_s);
+    d.number(linha, 67, l.haver, kReais, kNegrito);
+}
+
+void liquido(DotMatrixDocument &d, int linha, const LinhaDaFicha &l)
+{
+    barras(d, linha, {1, 84});
+    d.text(linha, 33, u"LIQUIDO "_s);
+    d.number(linha, 42, l.liquido, kReais, kNegrito);
+}
+
 LinhaDaFicha linhaDaTela(const FolhaNaTela &folha, int posicao)
 {
     const db::Dataset &l = *folha.linhas;
@@ -197,10 +213,7 @@ void montaFichaLeite(DotMatrixDocument &d, const FichaLeite &ficha, const QStrin
     for (int r = b; r <= b + 4; ++r)
         barras(d, r, {1, 41, 84});
     regua(d, b);
-    d.text(b + 1, 7, u"TOTAL CREDITO "_s);
-    d.number(b + 1, 25, l.credito, kReais, kNegrito);
-    d.text(b + 1, 52, u"TOTAL HAVER "_s);
-    d.number(b + 1, 67, l.haver, kReais, kNegrito);
+    creditoEHaver(d, b + 1, l);
     regua(d, b + 2);
     d.text(b + 3, 7, u"QNT LEITE BOM "_s);
     d.text(b + 3, 31, litros(l.litrosBom), kNegrito);
@@ -212,9 +225,7 @@ void montaFichaLeite(DotMatrixDocument &d, const FichaLeite &ficha, const QStrin
     d.number(b + 4, 67, l.precoAcido, kReais, kNegrito);
     barras(d, b + 5, {1, 84});
     regua(d, b + 5);
-    barras(d, b + 6, {1, 84});
-    d.text(b + 6, 33, u"LIQUIDO "_s);
-    d.number(b + 6, 42, l.liquido, kReais, kNegrito);
+    liquido(d, b + 6, l);
     regua(d, b + 7);
     contato(d, b + 8);
 }
@@ -250,14 +261,9 @@ void montaFichaProdutos(DotMatrixDocument &d, const FichaProdutos &ficha, const 
     barras(d, b, {1, 42, 84});
     regua(d, b);
     barras(d, b + 1, {1, 42, 84});
-    d.text(b + 1, 7, u"TOTAL CREDITO "_s);
-    d.number(b + 1, 25, l.credito, kReais, kNegrito);
-    d.text(b + 1, 52, u"TOTAL HAVER "_s);
-    d.number(b + 1, 67, l.haver, kReais, kNegrito);
+    creditoEHaver(d, b + 1, l);
     regua(d, b + 2);
-    barras(d, b + 3, {1, 84});
-    d.text(b + 3, 33, u"LIQUIDO "_s);
-    d.number(b + 3, 42, l.liquido, kReais, kNegrito);
+    liquido(d, b + 3, l);
     regua(d, b + 4);
     contato(d, b + 5);
 }

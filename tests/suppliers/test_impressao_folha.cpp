@@ -17,6 +17,7 @@
 #include "suppliers/folhapagamento.h"
 #include "suppliers/frmmontafpgproduto.h"
 #include "support/pdf.h"
+#include "support/previa.h"
 #include "support/testdb.h"
 
 #include <QLabel>
@@ -131,20 +132,6 @@ void confereTopoLeite(const DotMatrixDocument &d, int pagina, const QString &nom
     QCOMPARE(d.line(pagina, 6), em({{2, "DT COMPRA "}, {13, "QNT. LT. BOM"}, {31, "VALOR"}, {43, "QNT. LT. ACIDO"},
                                     {63, "VALOR "}, {76, "TOTAL"}}));
     QCOMPARE(d.line(pagina, 7), QString(83, u'-'));
-}
-
-// "Imprimir " (or another button) and what its preview holds.
-QString imprime(const std::function<void()> &clique, const QString &pdf = {})
-{
-    QString dump;
-    testsupport::quandoAbrir<reports::PreviewDialog>([&](reports::PreviewDialog *d) {
-        dump = d->document().dump();
-        if (!pdf.isEmpty())
-            d->saveAsPdf(pdf);
-        d->reject();
-    });
-    clique();
-    return dump;
 }
 
 QStringList semCabecalho(const QString &dump)
@@ -329,7 +316,9 @@ void TestImpressaoFolha::milkSlipsOfEveryLine()
     }
 
     // the general list of the next sheet shows that sheet's litres
-    const auto dumpDe = [&](FrmMontaFPG *janela) { return imprime([&] { janela->Bt_Imprimir->click(); }); };
+    const auto dumpDe = [&](FrmMontaFPG *janela) {
+        return testsupport::previa([&] { janela->Bt_Imprimir->click(); });
+    };
     QVERIFY(dumpDe(w).contains("resumo: QUANT LT BOM............... | 33"));
     w->close();
     QTRY_VERIFY(!app::janela<FrmMontaFPG>());
@@ -354,7 +343,7 @@ void TestImpressaoFolha::milkGeneralList()
     auto *w = abre<FrmMontaFPG>(amb, kFolha, false);
     QVERIFY(w);
     const QString pdf = testsupport::scratchDir() + QStringLiteral("/lista_geral.pdf");
-    const QStringList l = semCabecalho(imprime([&] { w->Bt_Imprimir->click(); }, pdf));
+    const QStringList l = semCabecalho(testsupport::previa([&] { w->Bt_Imprimir->click(); }, pdf));
     const QStringList esperado = {"=== página 1 ===",
                                   "cabeçalho: " + kEmpresa,
                                   "título: FOLHA DE PAGAMENTO FORNECEDORES",
@@ -384,7 +373,7 @@ void TestImpressaoFolha::milkGeneralList()
     // in the order the grid shows, once sorted by a column title
     Q_EMIT w->Grid_Fornecedores->tituloClicado("QUANTLTBOM");
     QStringList ordem;
-    for (const QString &s : semCabecalho(imprime([&] { w->Imprimir_Lista_Geral->trigger(); }))) {
+    for (const QString &s : semCabecalho(testsupport::previa([&] { w->Imprimir_Lista_Geral->trigger(); }))) {
         if (s.startsWith("detalhe: "))
             ordem << s.section(" | ", 0, 0).mid(9);
     }
@@ -458,7 +447,7 @@ void TestImpressaoFolha::productsPrintouts()
 
     // the general list: its total to pay is the sheet's
     const QString pdf = testsupport::scratchDir() + QStringLiteral("/produtos.pdf");
-    const QStringList l = semCabecalho(imprime([&] { w->Bt_Imprimir->click(); }, pdf));
+    const QStringList l = semCabecalho(testsupport::previa([&] { w->Bt_Imprimir->click(); }, pdf));
     QCOMPARE(l, QStringList({"=== página 1 ===", "cabeçalho: " + kEmpresa, "título: FOLHA DE PAGAMENTO PRODUTOS",
                              "título: Data Folha | 15/03/2026",
                              "colunas: Fornecedor | Total Haver | Total Credito | Total a Pagar",

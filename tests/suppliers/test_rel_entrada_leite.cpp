@@ -11,6 +11,7 @@
 #include "suppliers/estrada_janelas.h"
 #include "suppliers/frmrelentradaproducao.h"
 #include "support/pdf.h"
+#include "support/previa.h"
 #include "support/testdb.h"
 
 #include <QGroupBox>
@@ -49,18 +50,10 @@ QString totais(FrmRelEntradaProducao *w)
         .join(u" / ");
 }
 
-// "Imprimir " and its preview's text dump (and PDF).
+// "Imprimir " and its preview's lines (and PDF).
 QStringList imprime(FrmRelEntradaProducao *w, const QString &pdf = {})
 {
-    QString dump;
-    testsupport::quandoAbrir<reports::PreviewDialog>([&](reports::PreviewDialog *d) {
-        dump = d->document().dump();
-        if (!pdf.isEmpty())
-            d->saveAsPdf(pdf);
-        d->reject();
-    });
-    w->Imprimir->click();
-    return dump.split(u'\n', Qt::SkipEmptyParts);
+    return testsupport::previa([w] { w->Imprimir->click(); }, pdf).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void periodo(FrmRelEntradaProducao *w, const QDate &inicio, const QDate &fim)

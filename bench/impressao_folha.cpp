@@ -30,6 +30,7 @@
 #include "db/dataset.h"
 #include "db/schema.h"
 #include "folha_dados.h"
+#include "programa.h"
 #include "reports/document.h"
 #include "reports/dotmatrix.h"
 #include "reports/pagereport.h"
@@ -96,23 +97,6 @@ void meta(const Figures &f)
     std::printf("  meta 2 s (mediana): %s\n", f.median < 2000 ? "OK" : "EXCEDIDA");
 }
 
-std::unique_ptr<app::FrmPrincipal> programa(const QString &banco)
-{
-    testsupport::escreveIni(&banco);
-    auto p = std::make_unique<app::FrmPrincipal>();
-    p->resize(1200, 800);
-    p->show();
-    return p;
-}
-
-void fecha(QWidget *w)
-{
-    if (w)
-        w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 QString criaBanco(const QString &pasta, const QString &nome, int fornecedores, int dias, const QDate &primeiro)
 {
     const QString banco = QDir(pasta).filePath(nome);
@@ -164,7 +148,7 @@ double atePrimeiraPagina(const std::function<void()> &clique, int &paginas)
 
 void fichas(const QString &banco, const QString &saida, int fornecedores, int dias, const QDate &data)
 {
-    auto p = programa(banco);
+    auto p = bench::programa(banco);
     db::Connection &c = *p->DB_Corvena;
     suppliers::FrmMontaFPG *w = folha(c, data);
     std::printf("\n  \"Imprimir Lista Individual (Todos)\": %d fichas de %d entregas, cada uma num PDF, %d vezes:\n",
@@ -222,14 +206,14 @@ void fichas(const QString &banco, const QString &saida, int fornecedores, int di
     linha("Todos, até o último PDF escrito", todas, &escrita, "o piso dos PDFs");
     std::printf("  %-58s %39.2f x a soma dos pisos\n", "", todas.median / (escrita.median + leitura.median));
     meta(todas);
-    fecha(w);
+    bench::fecha(w);
 }
 
 // --- the general list ---------------------------------------------------------
 
 void listaGeral(const QString &banco, int linhas, const QDate &data)
 {
-    auto p = programa(banco);
+    auto p = bench::programa(banco);
     db::Connection &c = *p->DB_Corvena;
     suppliers::FrmMontaFPG *w = folha(c, data);
     confere(w->Q_Linhas->recordCount() == linhas, "a folha não tem as linhas");
@@ -247,14 +231,14 @@ void listaGeral(const QString &banco, int linhas, const QDate &data)
     linha("piso: as linhas da folha lidas", piso);
     linha(qPrintable(QStringLiteral("lista geral (%1 páginas)").arg(paginas)), f, &piso, "o piso");
     meta(f);
-    fecha(w);
+    bench::fecha(w);
 }
 
 // --- the milk intake report -----------------------------------------------------
 
 void relatorio(const QString &banco, const QDate &inicio, const QDate &fim)
 {
-    auto p = programa(banco);
+    auto p = bench::programa(banco);
     db::Connection &c = *p->DB_Corvena;
     auto *w = app::abreJanela<suppliers::FrmRelEntradaProducao>();
     w->Edit_DataInicial->setData(inicio);
@@ -289,7 +273,7 @@ void relatorio(const QString &banco, const QDate &inicio, const QDate &fim)
     linha("  o relatório paginado e a primeira página desenhada", figures(paginacao), &piso, "o piso");
     linha("  a prévia de impressão aberta (3 vezes)", figures(previa), &piso, "o piso");
     meta(f);
-    fecha(w);
+    bench::fecha(w);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "db/dataset.h"
 #include "db/schema.h"
 #include "folha_dados.h"
+#include "programa.h"
 #include "suppliers/folhapagamento.h"
 #include "suppliers/frmchamafpg.h"
 #include "suppliers/frmmontafpg.h"
@@ -77,24 +78,6 @@ void leituraPiso(Tempos &t, db::Connection &c, const db::Params &data, int vezes
         t.mede([&] { c.execute(QString::fromLatin1(bench::kPisoLeitura), data); });
 }
 
-// The program over a database: the main window connected to it.
-std::unique_ptr<app::FrmPrincipal> programa(const QString &banco)
-{
-    testsupport::escreveIni(&banco);
-    auto p = std::make_unique<app::FrmPrincipal>();
-    p->resize(1200, 800);
-    p->show();
-    return p;
-}
-
-void fecha(QWidget *w)
-{
-    if (w)
-        w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 // Record versions left behind by the previous round, swept before timing.
 void varre(db::Connection &c)
 {
@@ -137,7 +120,7 @@ int main(int argc, char **argv)
 
     Tempos piso, cria, individual, geral, move;
     {
-        auto p = programa(banco);
+        auto p = bench::programa(banco);
         db::Connection &c = *p->DB_Corvena;
         leituraPiso(piso, c, pData, 7);
         for (int r = 0; r < kRodadas; ++r) {
@@ -159,7 +142,7 @@ int main(int argc, char **argv)
             if (!w || w->Q_Linhas->recordCount() != fornecedores || w->Q_Linhas->recNo() != 0
                 || w->Q_Entradas->recordCount() != dias - 1)
                 qFatal("the milk sheet did not show its first line");
-            fecha(nullptr);
+            bench::fecha(nullptr);
             // the price modes, back and forth
             const std::pair<QPushButton *, Tempos *> modos[] = {{w->Bt_PrecoIndividual, &individual},
                                                                 {w->Bt_PrecoGeral, &geral}};
@@ -179,7 +162,7 @@ int main(int argc, char **argv)
                 });
             if (w->Q_Linhas->recNo() != 20 || w->Q_Entradas->recordCount() != dias - 1)
                 qFatal("moving down the lines failed");
-            fecha(w);
+            bench::fecha(w);
         }
         // left built at the individual prices, for the postings
         c.transaction([&](db::Transaction &tx) { suppliers::montaFolha(tx, data, true); });
@@ -204,7 +187,7 @@ int main(int argc, char **argv)
     };
     for (int r = 0; r < kRodadas; ++r) {
         {
-            auto p = programa(copia(QStringLiteral("lancamento.fdb")));
+            auto p = bench::programa(copia(QStringLiteral("lancamento.fdb")));
             db::Connection &c = *p->DB_Corvena;
             varre(c);
             leituraPiso(pisoLeitura, c, pData, 3);
@@ -219,7 +202,7 @@ int main(int argc, char **argv)
                         .toInt();
             if (!feito || pagas != fornecedores * (dias - 1) || !w->somenteLeitura())
                 qFatal("the posting did not settle the sheet");
-            fecha(w);
+            bench::fecha(w);
         }
         for (bool gatilhos : {false, true}) {
             auto c = db::Connection::open(copia(QStringLiteral("piso.fdb")));

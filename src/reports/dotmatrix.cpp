@@ -5,6 +5,7 @@
 #include "reports/format.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -152,38 +153,57 @@ void DotMatrixDocument::paintPage(QPainter &painter, int page, double dotsPerInc
     const double left = m_left / 25.4 * dotsPerInch;
     const double top = m_top / 25.4 * dotsPerInch;
     // A fixed-pitch face whose letters fit the cell: about 10 points at
-    // 12 characters per inch.
+    // 12 characters per inch. Each style's face is made once per page, its
+    // letters spaced to exactly one cell (two when expanded), so that a run
+    // of letters of one style is drawn at once, each letter centred in its
+    // cell as if drawn alone: far fewer drawings, the same page.
     const double points = std::min(72.0 / m_lpi * 0.85, 72.0 / m_cpi / 0.6);
-    auto fontFor = [&](Styles style) {
-        QFont f(QStringLiteral("Courier New"));
-        f.setStyleHint(QFont::Monospace);
-        f.setFixedPitch(true);
-        f.setPointSizeF(points);
-        f.setBold(style.testFlag(Bold));
-        f.setItalic(style.testFlag(Italic));
-        if (style.testFlag(Expanded))
-            f.setStretch(200);
-        return f;
+    struct Face
+    {
+        QFont font;
+        double offset = 0; // from the cell's left edge to the letter's
+        bool made = false;
+    };
+    Face faces[8];
+    auto faceFor = [&](Styles style) -> const Face & {
+        Face &face = faces[style.toInt() & 7];
+        if (!face.made) {
+            QFont f(QStringLiteral("Courier New"));
+            f.setStyleHint(QFont::Monospace);
+            f.setFixedPitch(true);
+            f.setPointSizeF(points);
+            f.setBold(style.testFlag(Bold));
+            f.setItalic(style.testFlag(Italic));
+            if (style.testFlag(Expanded))
+                f.setStretch(200);
+            f.setKerning(false);
+            const double advance = QFontMetricsF(f, painter.device()).horizontalAdvance(QLatin1Char('M'));
+            const double cell = style.testFlag(Expanded) ? 2 * cellW : cellW;
+            f.setLetterSpacing(QFont::AbsoluteSpacing, cell - advance);
+            face = {f, (cell - advance) / 2, true};
+        }
+        return face;
     };
     painter.setPen(Qt::black);
     for (int row = 1; row <= m_rows; ++row) {
         const double y = top + (row - 1) * cellH;
-        int runStart = 0; // first column of the current expanded run
-        for (int col = 1; col <= m_columns; ++col) {
-            const Cell *c = cell(page, row, col);
-            const bool expanded = c->style.testFlag(Expanded);
-            if (!expanded || (col > 1 && !cell(page, row, col - 1)->style.testFlag(Expanded)))
-                runStart = col;
-            if (c->c == u' ')
+        // Expanded letters are twice as wide: a run spreads from its first
+        // column; what follows it keeps its own columns.
+        int col = 1;
+        while (col <= m_columns) {
+            const Styles style = cell(page, row, col)->style;
+            const double w = style.testFlag(Expanded) ? 2 * cellW : cellW;
+            const double start = left + (col - 1) * cellW;
+            double x = start;
+            QString run;
+            for (; col <= m_columns && cell(page, row, col)->style == style; ++col, x += w)
+                run += cell(page, row, col)->c;
+            if (run.trimmed().isEmpty())
                 continue;
-            // Expanded letters are twice as wide: the run spreads from its
-            // first column.
-            const double x = expanded ? left + ((runStart - 1) + 2 * (col - runStart)) * cellW
-                                      : left + (col - 1) * cellW;
-            const double w = expanded ? 2 * cellW : cellW;
-            painter.setFont(fontFor(c->style));
-            painter.drawText(QRectF(x, y, w, cellH), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip,
-                             QString(c->c));
+            const Face &face = faceFor(style);
+            painter.setFont(face.font);
+            painter.drawText(QRectF(start + face.offset, y, x - start, cellH),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, run);
         }
     }
 }

@@ -2,8 +2,10 @@
 
 #include "app/mensagens.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -12,10 +14,12 @@ namespace suppliers {
 namespace {
 
 using Chave = std::pair<LadoFolha, Impressao>;
+using Registro = std::pair<const RegistroImpressao *, Impressor>;
 
-std::map<Chave, Impressor> &impressores()
+// Per item, the registrations alive, the latest last.
+std::map<Chave, std::vector<Registro>> &impressores()
 {
-    static std::map<Chave, Impressor> mapa;
+    static std::map<Chave, std::vector<Registro>> mapa;
     return mapa;
 }
 
@@ -24,13 +28,13 @@ std::map<Chave, Impressor> &impressores()
 RegistroImpressao::RegistroImpressao(LadoFolha lado, Impressao impressao, Impressor impressor)
     : m_lado(lado), m_impressao(impressao)
 {
-    if (!impressores().emplace(Chave{lado, impressao}, std::move(impressor)).second)
-        qFatal("payment sheet printout registered twice");
+    impressores()[Chave{lado, impressao}].emplace_back(this, std::move(impressor));
 }
 
 RegistroImpressao::~RegistroImpressao()
 {
-    impressores().erase(Chave{m_lado, m_impressao});
+    auto &registros = impressores()[Chave{m_lado, m_impressao}];
+    std::erase_if(registros, [this](const Registro &r) { return r.first == this; });
 }
 
 QString textoImpressaoIndisponivel()
@@ -41,11 +45,13 @@ QString textoImpressaoIndisponivel()
 void imprimeFolha(Impressao impressao, const FolhaNaTela &folha)
 {
     const auto it = impressores().find(Chave{folha.lado, impressao});
-    if (it == impressores().end()) {
+    if (it == impressores().end() || it->second.empty()) {
         app::msg::informacao(textoImpressaoIndisponivel(), folha.janela);
         return;
     }
-    it->second(folha);
+    // a copy: the printout may end its own registration
+    const Impressor impressor = it->second.back().second;
+    impressor(folha);
 }
 
 } // namespace suppliers

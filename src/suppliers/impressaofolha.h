@@ -52,8 +52,9 @@ struct FolhaNaTela
 
 using Impressor = std::function<void(const FolhaNaTela &)>;
 
-// A printout for an item of a side, in force while this object lives; one
-// per item and side.
+// A printout for an item of a side, in force while this object lives. A
+// later registration of the same item stands in for an earlier one until
+// it ends (a test putting a printout of its own in place).
 class RegistroImpressao
 {
 public:

@@ -24,7 +24,6 @@ namespace {
 // the windows land: whoever registers one of these windows takes its item
 // off the list (the walk fails while a registered item is still on it).
 const QStringList aConstruir = {
-    "Relatorio_Entrada_Leite",
 };
 
 // Whether a window is registered under the item.

@@ -10,7 +10,7 @@
 #include "app/formcadastro.h"
 #include "app/globais.h"
 #include "db/dataset.h"
-#include "suppliers/estrada_folha.h"
+#include "suppliers/estrada_janelas.h"
 #include "suppliers/frmchamafpg.h"
 #include "suppliers/frmmontafpg.h"
 #include "suppliers/frmmontafpgproduto.h"
@@ -75,33 +75,6 @@ QString valores(suppliers::JanelaFolha *w)
         .join(u" / ");
 }
 
-// The selector from the menu.
-FrmChamaFPG *seletor(Ambiente &amb)
-{
-    (void)QTest::qWaitFor([] { return !app::janela<FrmChamaFPG>(); });
-    amb.menu("Pagar_Fornecedores");
-    return app::janela<FrmChamaFPG>();
-}
-
-// A new sheet of the date through the selector: its milk sheet.
-FrmMontaFPG *criaFolha(Ambiente &amb, const QDate &data = kFolha)
-{
-    FrmChamaFPG *s = seletor(amb);
-    s->EDIT_DATA->setData(data);
-    s->Bt_CriarFolha->click();
-    return app::janela<FrmMontaFPG>();
-}
-
-// A sheet of the list opened through the selector's context menu.
-template <class W>
-W *abre(Ambiente &amb, const QDate &data, bool produtos)
-{
-    FrmChamaFPG *s = seletor(amb);
-    s->Tb_Folhas->locate("DATA", data);
-    (produtos ? s->Visualizar_Folha_Produtos : s->Visualizar_Folha_Leite)->trigger();
-    return app::janela<W>();
-}
-
 // Types a price into the field and confirms it with Enter.
 void digitaPreco(FrmMontaFPG *w, app::EditDecimal *campo, const QString &preco)
 {
@@ -110,11 +83,6 @@ void digitaPreco(FrmMontaFPG *w, app::EditDecimal *campo, const QString &preco)
     campo->selectAll();
     digita(campo, preco);
     tecla(w, Qt::Key_Return);
-}
-
-void vaiPara(suppliers::JanelaFolha *w, const QString &nome)
-{
-    QVERIFY(w->Q_Linhas->locate("NOME", nome));
 }
 
 } // namespace
@@ -577,12 +545,17 @@ void TestJanelasFolha::printItems()
     QCOMPARE(itens.mid(0, 3), QStringList({"Imprimir Lista geral", "Imprimir Lista Individual (Todos)",
                                            "Imprimir Lista Individual"}));
     {
-        // nothing registered yet
+        // an item nothing is registered for (the products sheet has no
+        // "Todos")
         Mensagens m;
-        w->Bt_Imprimir->click();
+        suppliers::FolhaNaTela f;
+        f.lado = suppliers::LadoFolha::Produtos;
+        f.janela = w;
+        suppliers::imprimeFolha(suppliers::Impressao::ListaIndividualTodos, f);
         QCOMPARE(m.textos(), QStringList{suppliers::textoImpressaoIndisponivel()});
     }
-    // a printout registered elsewhere gets what the window shows
+    // a printout registered elsewhere (standing in for the real ones while
+    // it lives) gets what the window shows
     QStringList vistos;
     auto registra = [&](suppliers::Impressao i) {
         return std::make_unique<suppliers::RegistroImpressao>(

@@ -1,0 +1,298 @@
+#include "suppliers/fichasfolha.h"
+
+#include "db/dataset.h"
+#include "reports/dotmatrix.h"
+#include "reports/format.h"
+#include "suppliers/folhapagamento.h"
+#include "suppliers/impressaofolha.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+using reports::DotMatrixDocument;
+
+namespace suppliers {
+
+namespace {
+
+constexpr int kUltimaLinha = 66;
+constexpr int kLargura = 83; // the rules
+const QString kValor = u"##,#0.00"_s;
+const QString kReais = u"R$ ##,#0.00"_s;
+const QString kQuantidade = u"##,#0"_s;
+const QString kLitros = u"0.##"_s; // quantities as plain numbers, as the sheet shows them
+constexpr auto kNegrito = DotMatrixDocument::Bold;
+
+// Prices per litre are kept as doubles; read to a few more places than any
+// price typed, so that nothing is lost before the values are rounded.
+constexpr int kCasasPreco = 6;
+
+QString litros(const QVariant &v)
+{
+    return reports::formatValue(v, kLitros);
+}
+
+QString dia(const QDate &d)
+{
+    return reports::formatValue(d);
+}
+
+void barras(DotMatrixDocument &d, int linha, std::initializer_list<int> colunas)
+{
+    for (int c : colunas)
+        d.text(linha, c, u"|"_s);
+}
+
+void regua(DotMatrixDocument &d, int linha)
+{
+    d.rule(linha, 1, kLargura);
+}
+
+// Rows of a slip page after page: the heading on every page, the body's
+// rows under it, and the closing rows together after the last one.
+class Paginas
+{
+public:
+    Paginas(DotMatrixDocument &d, int primeiraDoCorpo, std::function<void()> cabecalho)
+        : m_d(d), m_primeira(primeiraDoCorpo), m_cabecalho(std::move(cabecalho)), m_linha(primeiraDoCorpo)
+    {
+        m_cabecalho();
+    }
+    // The row of the next body row.
+    int proxima() { return reserva(1); }
+    // The first of `quantas` rows on one page.
+    int reserva(int quantas)
+    {
+        if (m_linha + quantas - 1 > kUltimaLinha) {
+            m_d.newPage();
+            m_cabecalho();
+            m_linha = m_primeira;
+        }
+        const int r = m_linha;
+        m_linha += quantas;
+        return r;
+    }
+
+private:
+    DotMatrixDocument &m_d;
+    int m_primeira;
+    std::function<void()> m_cabecalho;
+    int m_linha;
+};
+
+void topo(DotMatrixDocument &d, const QString &razaoSocial, const QString &titulo, const QString &nome)
+{
+    d.text(1, 23, razaoSocial.trimmed(), DotMatrixDocument::Bold | DotMatrixDocument::Expanded);
+    d.text(3, 36, titulo, DotMatrixDocument::Bold | DotMatrixDocument::Italic);
+    d.text(4, 2, u"Fornecedor:"_s);
+    d.text(4, 14, nome.trimmed(), kNegrito);
+}
+
+void contato(DotMatrixDocument &d, int linha)
+{
+    d.text(linha, 1, u"     "_s + textoContatoFabricante());
+}
+
+// The closing rows both slips share.
+void creditoEHaver(DotMatrixDocument &d, int linha, const LinhaDaFicha &l)
+{
+    d.text(linha, 7, u"TOTAL CREDITO "_s);
+    d.number(linha, 25, l.credito, kReais, kNegrito);
+    d.text(linha, 52, u"TOTAL HAVER "_s);
+    d.number(linha, 67, l.haver, kReais, kNegrito);
+}
+
+void liquido(DotMatrixDocument &d, int linha, const LinhaDaFicha &l)
+{
+    barras(d, linha, {1, 84});
+    d.text(linha, 33, u"LIQUIDO "_s);
+    d.number(linha, 42, l.liquido, kReais, kNegrito);
+}
+
+LinhaDaFicha linhaDaTela(const FolhaNaTela &folha, int posicao)
+{
+    const db::Dataset &l = *folha.linhas;
+    const bool leite = folha.lado == LadoFolha::Leite;
+    LinhaDaFicha f;
+    f.nome = l.value(posicao, u"NOME"_s).toString();
+    f.fornecedor = l.value(posicao, u"CD_FORNECEDOR"_s);
+    f.linha = l.value(posicao, u"CD_PAG_FORNECEDOR"_s);
+    f.credito = l.value(posicao, leite ? u"TOTALCREDITO"_s : u"TOTALOUTROS"_s);
+    f.haver = l.value(posicao, leite ? u"TOTALHAVER"_s : u"HAVERPRODUTOS"_s);
+    f.liquido = l.value(posicao, leite ? u"LIQUIDO"_s : u"LIQUIDOPRODUTOS"_s);
+    f.litrosBom = l.value(posicao, u"QUANTLTBOM"_s);
+    f.litrosAcido = l.value(posicao, u"QUANTLTACIDO"_s);
+    f.precoBom = l.value(posicao, u"PRECOLTBOM"_s);
+    f.precoAcido = l.value(posicao, u"PRECOLTACIDO"_s);
+    return f;
+}
+
+db::Result leDetalhe(db::Transaction &tx, const FolhaNaTela &folha, const LinhaDaFicha &l, const QString &sql)
+{
+    return tx.execute(sql, parametrosDaLinha(folha.lancada, folha.data, l.fornecedor, l.linha));
+}
+
+db::Decimal valor(const QVariant &litros, const db::Decimal &preco)
+{
+    return db::Decimal::fromVariant(litros, 2).multipliedBy(preco, 2);
+}
+
+} // namespace
+
+QString textoContatoFabricante()
+{
+    return u"Corvena - sistema de gestão de laticínios"_s;
+}
+
+QString textoFichaNaoImpressa(const QString &fornecedor)
+{
+    return u"Não foi possível imprimir a folha de %1. Verifique a impressora padrão do sistema."_s.arg(
+        fornecedor.trimmed());
+}
+
+FichaLeite leFichaLeite(db::Transaction &tx, const FolhaNaTela &folha, int posicao)
+{
+    FichaLeite f;
+    f.linha = linhaDaTela(folha, posicao);
+    const db::Decimal precoBom = db::Decimal::fromVariant(f.linha.precoBom, kCasasPreco);
+    const db::Decimal precoAcido = db::Decimal::fromVariant(f.linha.precoAcido, kCasasPreco);
+    const db::Result r = leDetalhe(tx, folha, f.linha, sqlEntregasDaLinha(folha.lancada));
+    const int dia = r.columnIndex(u"DTENTRADA"_s), bom = r.columnIndex(u"QUANTLTBOM"_s),
+              acido = r.columnIndex(u"QUANTLTACIDO"_s);
+    f.entregas.reserve(r.rowCount());
+    for (const QVector<QVariant> &linha : r.rows()) {
+        EntregaDaFicha e;
+        e.dia = linha[dia].toDate();
+        e.litrosBom = linha[bom];
+        e.litrosAcido = linha[acido];
+        e.valorBom = valor(e.litrosBom, precoBom);
+        e.valorAcido = valor(e.litrosAcido, precoAcido);
+        f.entregas.push_back(std::move(e));
+    }
+    return f;
+}
+
+FichaProdutos leFichaProdutos(db::Transaction &tx, const FolhaNaTela &folha, int posicao)
+{
+    FichaProdutos f;
+    f.linha = linhaDaTela(folha, posicao);
+    const db::Result r = leDetalhe(tx, folha, f.linha, sqlComprasDaLinha(folha.lancada));
+    f.compras.reserve(r.rowCount());
+    for (int i = 0; i < r.rowCount(); ++i)
+        f.compras.push_back({r.value(i, u"DTENTRADA"_s).toDate(), r.value(i, u"NOME"_s).toString(),
+                             r.value(i, u"QUANT"_s), r.value(i, u"TOTALKG"_s), r.value(i, u"VLRUNIT"_s),
+                             r.value(i, u"VLRTOTAL"_s)});
+    return f;
+}
+
+void montaFichaLeite(DotMatrixDocument &d, const FichaLeite &ficha, const QString &razaoSocial)
+{
+    const LinhaDaFicha &l = ficha.linha;
+    d.setCaption(u"Compra de Leite - "_s + l.nome.trimmed());
+    Paginas paginas(d, 8, [&] {
+        topo(d, razaoSocial, u"COMPRA DE LEITE"_s, l.nome);
+        for (const auto &[coluna, titulo] : {std::pair{2, u"DT COMPRA "_s}, {13, u"QNT. LT. BOM"_s}, {31, u"VALOR"_s},
+                                             {43, u"QNT. LT. ACIDO"_s}, {63, u"VALOR "_s}, {76, u"TOTAL"_s}})
+            d.text(6, coluna, titulo);
+        regua(d, 7);
+    });
+
+    for (const EntregaDaFicha &e : ficha.entregas) {
+        const int r = paginas.proxima();
+        barras(d, r, {1, 12, 26, 41, 57, 71, 84});
+        d.text(r, 3, dia(e.dia));
+        d.text(r, 17, litros(e.litrosBom));
+        d.number(r, 29, e.valorBom.toVariant(), kValor);
+        d.text(r, 48, litros(e.litrosAcido));
+        d.number(r, 61, e.valorAcido.toVariant(), kValor);
+        d.number(r, 74, (e.valorBom + e.valorAcido).toVariant(), kValor);
+    }
+
+    const int b = paginas.reserva(9);
+    for (int r = b; r <= b + 4; ++r)
+        barras(d, r, {1, 41, 84});
+    regua(d, b);
+    creditoEHaver(d, b + 1, l);
+    regua(d, b + 2);
+    d.text(b + 3, 7, u"QNT LEITE BOM "_s);
+    d.text(b + 3, 31, litros(l.litrosBom), kNegrito);
+    d.text(b + 3, 52, u"QNT LEITE ACIDO "_s);
+    d.text(b + 3, 74, litros(l.litrosAcido), kNegrito);
+    d.text(b + 4, 7, u"PREÇO UNITARIO"_s);
+    d.number(b + 4, 25, l.precoBom, kReais, kNegrito);
+    d.text(b + 4, 52, u"PREÇO UNITARIO"_s);
+    d.number(b + 4, 67, l.precoAcido, kReais, kNegrito);
+    barras(d, b + 5, {1, 84});
+    regua(d, b + 5);
+    liquido(d, b + 6, l);
+    regua(d, b + 7);
+    contato(d, b + 8);
+}
+
+void montaFichaProdutos(DotMatrixDocument &d, const FichaProdutos &ficha, const QString &razaoSocial)
+{
+    const LinhaDaFicha &l = ficha.linha;
+    d.setCaption(u"Compra de Produtos - "_s + l.nome.trimmed());
+    Paginas paginas(d, 10, [&] {
+        topo(d, razaoSocial, u"COMPRA DE PRODUTOS"_s, l.nome);
+        regua(d, 6);
+        for (const auto &[coluna, titulo] :
+             {std::pair{2, u"DT ENTRADA "_s}, {16, u"PRODUTO"_s}, {33, u"QNT (UN)"_s}, {45, u"TOTAL KG"_s},
+              {60, u"VALOR KG "_s}, {72, u"VALOR TOTAL"_s}})
+            d.text(8, coluna, titulo);
+        regua(d, 9);
+    });
+
+    for (const CompraDaFicha &c : ficha.compras) {
+        const int r = paginas.proxima();
+        // the name stops at the bar of its column, so that it never runs
+        // into the quantity
+        d.text(r, 13, c.produto.trimmed().left(std::min(29, 32 - 13)));
+        barras(d, r, {1, 12, 32, 42, 57, 71, 84});
+        d.text(r, 3, dia(c.dia));
+        d.number(r, 34, c.quantidade, kQuantidade);
+        d.number(r, 48, c.totalKg, kValor);
+        d.number(r, 61, c.valorKg, kValor);
+        d.number(r, 74, c.valorTotal, kValor);
+    }
+
+    const int b = paginas.reserva(6);
+    barras(d, b, {1, 42, 84});
+    regua(d, b);
+    barras(d, b + 1, {1, 42, 84});
+    creditoEHaver(d, b + 1, l);
+    regua(d, b + 2);
+    liquido(d, b + 3, l);
+    regua(d, b + 4);
+    contato(d, b + 5);
+}
+
+// ---------------------------------------------------------------------------
+// printing at once
+
+namespace {
+
+DestinoFichas &destino()
+{
+    static DestinoFichas d;
+    return d;
+}
+
+} // namespace
+
+bool enviaFicha(const DotMatrixDocument &ficha)
+{
+    if (destino())
+        return destino()(ficha);
+    return ficha.printTo();
+}
+
+RedirecionaFichas::RedirecionaFichas(DestinoFichas novo) : m_anterior(std::exchange(destino(), std::move(novo))) {}
+
+RedirecionaFichas::~RedirecionaFichas()
+{
+    destino() = std::move(m_anterior);
+}
+
+} // namespace suppliers

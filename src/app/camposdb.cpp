@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,20 +128,30 @@ LigacaoCampo *liga(EditDecimal *edit, db::Dataset *ds, const QString &campo)
         });
     l->aoAbrir = [edit, ds, campo] {
         if (ds->hasField(campo))
-            ajustaAoCampo(edit, ds->field(campo));
+            ajustaAoCampo(edit, *ds, campo);
     };
     QObject::connect(edit, &QLineEdit::textEdited, l, [l] { protege([l] { l->editado(); }); });
     return l;
 }
 
-void ajustaAoCampo(EditDecimal *edit, const db::Field &campo, bool decimaisDoCampo)
+void ajustaAoCampo(EditDecimal *edit, const db::Dataset &ds, const QString &campo, bool decimaisDoCampo)
 {
-    if (campo.kind == db::Field::Kind::Decimal) {
+    const db::Field &f = ds.field(campo);
+    if (f.kind == db::Field::Kind::Decimal) {
         if (decimaisDoCampo)
-            edit->setDecimais(campo.scale);
-        // a NUMERIC is kept in a 16-, 32- or 64-bit integer
-        edit->setDigitos(campo.length <= 2 ? 4 : campo.length <= 4 ? 9 : 18);
-    } else if (campo.kind == db::Field::Kind::Double) {
+            edit->setDecimais(f.scale);
+        // a NUMERIC is kept in a 16-, 32- or 64-bit integer; the database
+        // refuses what is beyond its declared precision
+        int digitos = f.length <= 2 ? 4 : f.length <= 4 ? 9 : 18;
+        if (db::Connection *c = ds.connection()) {
+            try {
+                digitos = std::min(digitos, c->numericPrecision(f));
+            } catch (const db::Error &) {
+                // not known now: the storage's range, the database refuses the rest
+            }
+        }
+        edit->setDigitos(digitos);
+    } else if (f.kind == db::Field::Kind::Double) {
         edit->setDigitos(15);
     }
 }

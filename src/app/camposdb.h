@@ -64,10 +64,11 @@ LigacaoCampo *ligacaoDe(QWidget *widget);
 // their limit.
 LigacaoCampo *liga(EditTexto *edit, db::Dataset *ds, const QString &campo);
 LigacaoCampo *liga(EditDecimal *edit, db::Dataset *ds, const QString &campo);
-// The decimals and the range of a decimal edit from its column: a NUMERIC's
-// decimals, and the digits its storage holds (4, 9 or 18); a DOUBLE
-// PRECISION keeps the edit's decimals and takes 15 digits.
-void ajustaAoCampo(EditDecimal *edit, const db::Field &campo, bool decimaisDoCampo = true);
+// The decimals and the range of a decimal edit from its column of a
+// dataset: a NUMERIC's decimals, and the digits its declaration keeps (the
+// digits its storage holds, 4, 9 or 18, when the database does not say); a
+// DOUBLE PRECISION keeps the edit's decimals and takes 15 digits.
+void ajustaAoCampo(EditDecimal *edit, const db::Dataset &ds, const QString &campo, bool decimaisDoCampo = true);
 LigacaoCampo *liga(EditData *edit, db::Dataset *ds, const QString &campo);
 // Stores only the digits.
 LigacaoCampo *liga(EditMascara *edit, db::Dataset *ds, const QString &campo);

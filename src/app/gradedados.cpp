@@ -20,17 +20,21 @@ QWidget *DelegadoDados::createEditor(QWidget *pai, const QStyleOptionViewItem &,
     const QVariant v = indice.data(Qt::EditRole);
     auto *modelo = qobject_cast<const db::DatasetModel *>(indice.model());
     db::Field campo;
+    QString nome;
     if (modelo) {
-        const QString nome = modelo->columns()[indice.column()].field;
+        nome = modelo->columns()[indice.column()].field;
         if (modelo->dataset()->hasField(nome))
             campo = modelo->dataset()->field(nome);
+        else
+            nome.clear();
     }
     const db::Field::Kind kind = campo.kind;
     const int largura = campo.length;
     if (kind == db::Field::Kind::Decimal || kind == db::Field::Kind::Double) {
         auto *e = new EditDecimal(pai);
         e->setFrame(false);
-        ajustaAoCampo(e, campo);
+        if (!nome.isEmpty())
+            ajustaAoCampo(e, *modelo->dataset(), nome);
         return e;
     }
     if (kind == db::Field::Kind::Date) {

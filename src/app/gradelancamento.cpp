@@ -51,7 +51,7 @@ public:
             e->setFrame(false);
             // the column's decimals as declared; its range from the database
             if (const db::Dataset *ds = m_grade->dataset(); ds && ds->hasField(c->campo))
-                ajustaAoCampo(e, ds->field(c->campo), false);
+                ajustaAoCampo(e, *ds, c->campo, false);
             return e;
         }
         case GradeLancamento::Coluna::Editor::Data:

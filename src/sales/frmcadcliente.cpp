@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -55,20 +54,18 @@ FrmCadCliente::FrmCadCliente(QWidget *pai) : app::FormCadastro(pai)
     EDIT_CIDADE = campo(C, u"EDIT_CIDADE"_s, u"CIDADE"_s, u"MUNICIPIO"_s, 300);
     EDIT_UF = campo(C, u"EDIT_UF"_s, u"UF"_s, u"UF"_s, 40);
     const auto mascarado = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura,
-                               const QString &mascara) {
-        auto *w = new app::EditMascara(mascara, Painel_Dados);
+                               db::Document tipo) {
+        auto *w = new app::EditMascara(tipo, Painel_Dados);
         w->setObjectName(nome);
         adicionaCampo(rotulo, w, largura);
         app::liga(w, C, coluna);
         return w;
     };
-    EDIT_CEP = mascarado(u"EDIT_CEP"_s, u"CEP"_s, u"CEP"_s, 90, u"99999-999;_"_s);
+    EDIT_CEP = mascarado(u"EDIT_CEP"_s, u"CEP"_s, u"CEP"_s, 90, db::Document::Cep);
     // a person's 11 digits or a company's 14, with or without punctuation
-    EDIT_CPFCGC = mascarado(u"EDIT_CPFCGC"_s, u"CPF/CGC"_s, u"CPF_CGC"_s, 170, QString());
-    EDIT_CPFCGC->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(u"([./ -]*[0-9]){0,14}[./ -]*"_s), EDIT_CPFCGC));
+    EDIT_CPFCGC = mascarado(u"EDIT_CPFCGC"_s, u"CPF/CGC"_s, u"CPF_CGC"_s, 170, db::Document::CpfCnpj);
     EDIT_RG = campo(C, u"EDIT_RG"_s, u"RG"_s, u"RG"_s, 130);
-    EDIT_TELEFONE = mascarado(u"EDIT_TELEFONE"_s, u"TELEFONE"_s, u"TELEFONE"_s, 130, u"(99)9999-9999;_"_s);
+    EDIT_TELEFONE = mascarado(u"EDIT_TELEFONE"_s, u"TELEFONE"_s, u"TELEFONE"_s, 130, db::Document::Telefone);
     EDIT_AUTORIZACAO = campo(C, u"EDIT_AUTORIZACAO"_s, u"AUTORIZAÇÃO"_s, u"AUTORIZACAO"_s, 480);
 
     // the term and the balance, each in its frame

@@ -89,11 +89,6 @@ QString textoChequeEDinheiro()
     return u"Os Valores de Cheque e Dinheiro não conferem com o Total!"_s;
 }
 
-QString textoValorInvalido()
-{
-    return u"Valor inválido!"_s;
-}
-
 QString textoCaixaInexistente()
 {
     return u"O caixa escolhido não existe mais!"_s;

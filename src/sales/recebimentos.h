@@ -65,7 +65,7 @@ QString textoPreencha();
 QString textoValorZero();
 QString textoExcede();
 QString textoChequeEDinheiro();
-QString textoValorInvalido();
+QString textoValorInvalido(); // one text with the sale's (vendas.cpp)
 QString textoCaixaInexistente();
 QString textoChequeBaixado();
 // "PAGAMENTO EFETUADO!", the notes paid, a note partly paid, the total.

@@ -287,8 +287,8 @@ void TestCampos::decimalEditShowsWhatItStores_data()
     QTest::newRow("the sign only in front") << f << "-12,5-" << "" << "-12,5" << "-12.50" << 0;
     QTest::newRow("pasted with the currency") << f << "" << "R$ 1.234,50" << "1.234,50" << "1234.50" << 0;
     QTest::newRow("pasted with more decimals") << f << "" << "12,345" << "" << "" << 0;
-    QTest::newRow("typed beyond the range") << f << "99999999999999999" << "" << "9999999999999999"
-                                            << "9999999999999999.00" << 1;
+    QTest::newRow("typed beyond the range") << f << "99999999999999999" << "" << "9999999999999"
+                                            << "9999999999999.00" << 1;
     QTest::newRow("pasted beyond the range") << f << "5" << "100000000000000000000" << "5" << "5.00" << 1;
 }
 
@@ -345,7 +345,7 @@ void TestCampos::decimalEditShowsWhatItStores()
     if (mensagens) {
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
         QCOMPARE(m.ultimo(), QString("Valor acima do limite deste campo.\nO maior valor aceito é "
-                                     "9.999.999.999.999.999,99."));
+                                     "9.999.999.999.999,99."));
     }
 }
 

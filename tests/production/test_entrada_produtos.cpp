@@ -222,12 +222,13 @@ void TestEntradaProdutos::amountRecomputedOnSave()
     digitaEnter(w, w->Edit_ValorKg, "8");
     QCOMPARE(w->Edit_TotalPagar->text(), QString("40"));
     // the kilograms overtyped without Enter: the amount stored follows them
+    // (a third decimal is refused as typed: the column keeps two)
     w->Edit_TotalKg->setFocus(Qt::MouseFocusReason);
     w->Edit_TotalKg->selectAll();
     digita(w->Edit_TotalKg, "6,125");
     naListaDeProdutos(w, [w] { w->Gravar->click(); }, 0);
-    QCOMPARE(compras(amb.conexao()), QStringList({"2 50 10.00 6.13 8.00 49.04 N"}));
-    QCOMPARE(w->lb_Total->text(), QString("R$ 49,04"));
+    QCOMPARE(compras(amb.conexao()), QStringList({"2 50 10.00 6.12 8.00 48.96 N"}));
+    QCOMPARE(w->lb_Total->text(), QString("R$ 48,96"));
 }
 
 void TestEntradaProdutos::refusalsKeepWhatWasTyped_data()

@@ -179,7 +179,7 @@ void TestRelatorios::purchaseReport()
     QCOMPARE(valores(w->Q_Compras, colunas),
              QStringList({"02/03/2026/EMBALAGEM 500G/10,00/EMBALAGENS MINAS LTDA",
                           "02/03/2026/SAL GROSSO/2,00/JOSE APARECIDO DA SILVA",
-                          "05/03/2026/SAL GROSSO/1000,00/EMBALAGENS MINAS LTDA",
+                          "05/03/2026/SAL GROSSO/1.000,00/EMBALAGENS MINAS LTDA",
                           "10/03/2026/EMBALAGEM 500G/3,00/MARIA DAS GRAÇAS PEREIRA"}));
     QCOMPARE(w->lb_TotalPeso->text(), QString("1.009"));
     QCOMPARE(w->lb_TotalValor->text(), QString("R$ 1.558,00"));
@@ -227,7 +227,7 @@ void TestRelatorios::purchaseReport()
     QVERIFY(w->findChild<QLabel *>("lb_NomeProduto")->text().isEmpty());
     w->Localizar->click();
     QCOMPARE(valores(w->Q_Compras, colunas), QStringList({"02/03/2026/EMBALAGEM 500G/10,00/EMBALAGENS MINAS LTDA",
-                                                          "05/03/2026/SAL GROSSO/1000,00/EMBALAGENS MINAS LTDA"}));
+                                                          "05/03/2026/SAL GROSSO/1.000,00/EMBALAGENS MINAS LTDA"}));
     QCOMPARE(w->lb_TotalPeso->text(), QString("1.005"));
     QCOMPARE(w->lb_TotalValor->text(), QString("R$ 1.540,00"));
 

@@ -200,8 +200,9 @@ void TestJanelasFolha::milkSheetFromGeneralToIndividualPrices()
     tecla(w, Qt::Key_Return);
     QCOMPARE(folha(amb.conexao()), QString("573.92 135.00 438.92 95.50 0.00 95.50 N N S"));
 
-    // what is no price is refused; the stored price shows again
-    for (const QString &texto : {QString("-1"), QString("1,2-3"), QString()}) {
+    // what is no price is refused; the stored price shows again (a sign
+    // after the digits never enters the edit)
+    for (const QString &texto : {QString("-1"), QString()}) {
         Mensagens m;
         w->Edit_PrecoAcido->setFocus();
         w->Edit_PrecoAcido->selectAll();

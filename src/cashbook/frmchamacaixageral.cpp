@@ -5,6 +5,7 @@
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "app/titulo.h"
 #include "cashbook/frmcadcaixageral.h"
 #include "db/dataset.h"
 
@@ -42,13 +43,7 @@ FrmChamacaixaGeral::FrmChamacaixaGeral(QWidget *pai) : app::Janela(pai)
          db::DatasetModel::Column::formatted(u"SALDOATUAL"_s, u"Saldo Atual"_s, u"#,##0.00"_s)});
 
     auto *v = new QVBoxLayout(this);
-    Label_Titulo = new QLabel(u"Caixa Geral"_s, this);
-    Label_Titulo->setObjectName(u"Label_Titulo"_s);
-    Label_Titulo->setAlignment(Qt::AlignCenter);
-    QFont f = Label_Titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    Label_Titulo->setFont(f);
+    Label_Titulo = app::rotuloTitulo(u"Caixa Geral"_s, this);
     v->addWidget(Label_Titulo);
 
     Grid_Caixas = new app::GradeDados(this);

@@ -9,10 +9,8 @@
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +74,7 @@ FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
     busca.quebraLinha();
     LKP_CLIENTE = new app::CampoEscolha;
     LKP_CLIENTE->setMaximumWidth(110);
+    LKP_CLIENTE->setLimpavel(true);
     LKP_CLIENTE->setLista(Tb_Cliente, u"CD_CLIENTE"_s, u"Escolha o Cliente"_s,
                           {{u"NOME"_s, u"NOME"_s}, {u"CD_CLIENTE"_s, u"CODIGO"_s}});
     busca.campo(LKP_CLIENTE, u"LKP_CLIENTE"_s, u"CLIENTE"_s);
@@ -113,19 +112,6 @@ FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
 void FrmRelVendas::mostraCliente()
 {
     lb_cliente->setText(Tb_Cliente->lookup(u"CD_CLIENTE"_s, LKP_CLIENTE->chave(), u"NOME"_s).toString().trimmed());
-}
-
-bool FrmRelVendas::FormKeyDown(QKeyEvent *evento)
-{
-    // the customer is optional: Delete or Backspace in its box takes it back
-    const bool apaga = evento->key() == Qt::Key_Delete || evento->key() == Qt::Key_Backspace;
-    QWidget *foco = QApplication::focusWidget();
-    if (apaga && foco && (foco == LKP_CLIENTE || LKP_CLIENTE->isAncestorOf(foco))) {
-        LKP_CLIENTE->setChave({});
-        mostraCliente();
-        return true;
-    }
-    return app::Janela::FormKeyDown(evento);
 }
 
 void FrmRelVendas::LocalizarClick()

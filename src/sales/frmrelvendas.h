@@ -50,7 +50,6 @@ public:
 
     void LocalizarClick();
     void ImprimirClick();
-    bool FormKeyDown(QKeyEvent *evento) override;
 
 private:
     void mostraCliente();

@@ -1,8 +1,6 @@
 #include "production/frmentradaprodutos.h"
 
-#include "app/barrabotoes.h"
 #include "app/camposdb.h"
-#include "app/formcadastro.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
@@ -10,11 +8,9 @@
 #include "production/compras.h"
 #include "reports/format.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -32,21 +28,6 @@ const QString kCompras = u"SELECT * FROM ENTRADA_PRODUTO WHERE DTENTRADA = :PDTE
 const QString kValores = u",0.##"_s;
 
 const QString kEscolhaDataFornecedor = u"ESCOLHA A DATA E O FORNECEDOR "_s;
-const QString kVazia = u"Banco de dados vazio!"_s;
-const QString kSemLancamentos = u"Não Existe Lançamentos para esta data! "_s;
-const QString kDeletar1 = u"Deseja realmente deletar esta Entrada?"_s;
-const QString kDeletar2 = u"Esta operação Diminuirá a quantidade do produto do estoque \n"
-                          "          Deseja realmente deletar esta Entrada?"_s;
-
-// A settled purchase is an error; any other refusal (gone or changed at
-// another workstation, refused by the database) a warning.
-void mostraRecusa(const QString &texto)
-{
-    if (texto == textoPaga())
-        app::msg::erro(texto);
-    else
-        app::msg::aviso(texto);
-}
 
 template <class W>
 W *comRotulo(QWidget *pai, QHBoxLayout *linha, const QString &rotulo, W *campo, const QString &nome, int largura)
@@ -71,10 +52,16 @@ QLabel *rotuloNome(QWidget *pai, QHBoxLayout *linha, const QString &nome)
 
 } // namespace
 
-FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
+FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::JanelaEntrada(pai)
 {
     setObjectName(u"FrmEntradaProdutos"_s);
     setWindowTitle(u"COMPRA DE PRODUTOS"_s);
+    opcoes.perguntaDeletar = u"Esta operação Diminuirá a quantidade do produto do estoque \n"
+                             "          Deseja realmente deletar esta Entrada?"_s;
+    opcoes.textoApagar = u"Apagar este Entrada     "_s;
+    opcoes.textoPaga = textoPaga();
+    opcoes.segueData = false;    // found with "Localizar"
+    opcoes.releAoCancelar = false;
     db::Connection *conn = app::principal()->DB_Corvena;
 
     Tb_Fornecedor = new db::Dataset(conn, u"SELECT * FROM FORNECEDOR WHERE ATIVO = 'S' ORDER BY NOME"_s, this);
@@ -122,8 +109,6 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     principal->addWidget(Painel_Selecao);
 
     // the purchase being typed
-    Painel_Entrada = new QWidget(this);
-    Painel_Entrada->setObjectName(u"Painel_Entrada"_s);
     auto *entrada = new QHBoxLayout(Painel_Entrada);
     LKP_Produto = comRotulo(Painel_Entrada, entrada, u"PRODUTO"_s, new app::CampoEscolha(Painel_Entrada),
                             u"LKP_Produto"_s, 90);
@@ -142,10 +127,7 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     Edit_TotalPagar->setFormatoExibicao(kValores);
     Edit_TotalPagar->setReadOnly(true);
     Edit_TotalPagar->setFocusPolicy(Qt::NoFocus);
-    Gravar = new QPushButton(u"Gravar"_s, Painel_Entrada);
-    Gravar->setObjectName(u"Gravar"_s);
-    Gravar->setFocusPolicy(Qt::TabFocus);
-    entrada->addWidget(Gravar);
+    entrada->addWidget(botaoGravar());
     entrada->addStretch(1);
     principal->addWidget(Painel_Entrada);
 
@@ -153,10 +135,6 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     Grid_Compras = new app::GradeDados(this);
     Grid_Compras->setObjectName(u"Grid_Compras"_s);
     Grid_Compras->setDataset(Q_Compras);
-    Grid_Compras->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Apagar_Entrada = new QAction(u"Apagar este Entrada     "_s, Grid_Compras);
-    Apagar_Entrada->setObjectName(u"Apagar_Entrada"_s);
-    Grid_Compras->addAction(Apagar_Entrada);
     principal->addWidget(Grid_Compras, 1);
 
     auto *rodape = new QHBoxLayout;
@@ -168,31 +146,7 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     rodape->addWidget(lb_Total);
     principal->addLayout(rodape);
 
-    Navegador = new QWidget(this);
-    Navegador->setObjectName(u"Navegador"_s);
-    auto *barra = new QHBoxLayout(Navegador);
-    barra->setContentsMargins(0, 0, 0, 0);
-    Entrada = app::botaoDaBarra(Navegador, u"Entrada"_s, u"Entrada"_s);
-    Alterar = app::botaoDaBarra(Navegador, u"Alterar"_s, u"Alterar"_s);
-    Deletar = app::botaoDaBarra(Navegador, u"Deletar"_s, u"Deletar"_s);
-    Cancelar = app::botaoDaBarra(Navegador, u"Cancelar"_s, u"Cancelar"_s);
-    const app::BotoesRegistro registros = app::botoesRegistro(Navegador, Q_Compras);
-    Primeiro = registros.Primeiro;
-    Anterior = registros.Anterior;
-    Proximo = registros.Proximo;
-    Ultimo = registros.Ultimo;
-    Sair = app::botaoDaBarra(Navegador, u"Sair"_s, u"Sair"_s);
-    barra->addStretch(1);
-    principal->addWidget(Navegador);
-
     app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
-    app::conecta(Entrada, &QPushButton::clicked, this, [this] { EntradaClick(); });
-    app::conecta(Alterar, &QPushButton::clicked, this, [this] { AlterarClick(); });
-    app::conecta(Deletar, &QPushButton::clicked, this, [this] { DeletarClick(); });
-    app::conecta(Cancelar, &QPushButton::clicked, this, [this] { CancelarClick(); });
-    app::conecta(Gravar, &QPushButton::clicked, this, [this] { GravarClick(); });
-    app::conecta(Sair, &QPushButton::clicked, this, [this] { SairClick(); });
-    app::conecta(Apagar_Entrada, &QAction::triggered, this, [this] { DeletarClick(); });
     app::conecta(LKP_Fornecedor, &app::CampoEscolha::escolhido, this, [this] {
         lb_NomeFornecedor->setText(
             Tb_NomeFornecedor->lookup(u"CD_FORNECEDOR"_s, LKP_Fornecedor->chave(), u"NOME"_s).toString());
@@ -200,9 +154,6 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     app::conecta(LKP_Produto, &app::CampoEscolha::escolhido, this, [this] {
         lb_NomeProduto->setText(Tb_Produto->lookup(u"CD_PRODUTO"_s, LKP_Produto->chave(), u"NOME"_s).toString());
     });
-    connect(Q_Compras, &db::Dataset::scrolled, this, [this] { app::protege([this] { mostraLinha(); }); });
-    for (auto sinal : {&db::Dataset::rowsChanged, &db::Dataset::opened})
-        connect(Q_Compras, sinal, this, [this] { Apagar_Entrada->setEnabled(!Q_Compras->isEmpty()); });
     // the field's text box is what takes the focus
     LKP_Produto->focusProxy()->installEventFilter(this);
 
@@ -211,8 +162,7 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
     Tb_Fornecedor->open();
     Tb_NomeFornecedor->open();
     Tb_Produto->open();
-    calculaTotal();
-    ajustaBotoes();
+    inicia(Q_Compras, Grid_Compras);
 }
 
 // ---------------------------------------------------------------------------
@@ -220,20 +170,21 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::Janela(pai)
 
 void FrmEntradaProdutos::LocalizarClick()
 {
-    const QDate dia = Edit_Data->data();
-    Q_Compras->close();
-    Q_Compras->setParam(u"PDTENTRADA"_s, dia.isValid() ? QVariant(dia) : QVariant());
     const QVariant fornecedor = LKP_Fornecedor->chave();
     Q_Compras->setFilter([fornecedor](const db::RowView &r) {
         return r.value(u"CD_FORNECEDOR"_s).toInt() == fornecedor.toInt();
     });
     Q_Compras->setFiltered(fornecedor.isValid() && !fornecedor.isNull());
-    Q_Compras->open();
-    calculaTotal();
+    abreDia(Edit_Data->data());
     ajustaBotoes();
 }
 
-void FrmEntradaProdutos::calculaTotal()
+void FrmEntradaProdutos::releLista()
+{
+    LocalizarClick();
+}
+
+void FrmEntradaProdutos::calculaTotais()
 {
     db::Decimal total(0, 2);
     for (int i = 0; i < Q_Compras->recordCount(); ++i)
@@ -243,12 +194,6 @@ void FrmEntradaProdutos::calculaTotal()
 
 void FrmEntradaProdutos::mostraLinha()
 {
-    if (m_modo != Modo::Navegando)
-        return;
-    if (!Q_Compras->isActive() || Q_Compras->isEmpty()) {
-        limpaCampos();
-        return;
-    }
     auto decimal = [this](const QString &campo) -> std::optional<db::Decimal> {
         if (Q_Compras->isNull(campo))
             return std::nullopt;
@@ -270,28 +215,9 @@ void FrmEntradaProdutos::limpaCampos()
         e->clear();
 }
 
-void FrmEntradaProdutos::ajustaBotoes(QWidget *foco)
+QWidget *FrmEntradaProdutos::primeiroCampo() const
 {
-    const bool navegando = m_modo == Modo::Navegando;
-    // what is enabled comes first and takes the focus, so that the control
-    // being disabled does not send it elsewhere
-    if (navegando) {
-        Painel_Selecao->setEnabled(true);
-        Grid_Compras->setEnabled(true);
-        if (Painel_Entrada->isAncestorOf(QApplication::focusWidget()))
-            Grid_Compras->setFocus();
-        Painel_Entrada->setEnabled(false);
-    } else {
-        Painel_Entrada->setEnabled(true);
-        if (foco)
-            foco->setFocus();
-        Painel_Selecao->setEnabled(false);
-        Grid_Compras->setEnabled(false);
-    }
-    for (QPushButton *b : {Entrada, Alterar, Deletar, Primeiro, Anterior, Proximo, Ultimo})
-        b->setEnabled(navegando);
-    Cancelar->setEnabled(!navegando);
-    Apagar_Entrada->setEnabled(!Q_Compras->isEmpty());
+    return LKP_Produto;
 }
 
 // ---------------------------------------------------------------------------
@@ -306,12 +232,12 @@ bool FrmEntradaProdutos::eventFilter(QObject *objeto, QEvent *evento)
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason || motivo == Qt::OtherFocusReason)
             QTimer::singleShot(0, this, [this] { app::protege([this] { abreListaProdutos(); }); });
     }
-    return app::Janela::eventFilter(objeto, evento);
+    return app::JanelaEntrada::eventFilter(objeto, evento);
 }
 
 void FrmEntradaProdutos::abreListaProdutos()
 {
-    if (m_modo == Modo::Navegando || !LKP_Produto->hasFocus() || QApplication::activeModalWidget())
+    if (modo() == Modo::Navegando || !LKP_Produto->hasFocus() || QApplication::activeModalWidget())
         return;
     LKP_Produto->escolhe();
 }
@@ -336,7 +262,7 @@ void FrmEntradaProdutos::recalculaTotal()
 CompraProduto FrmEntradaProdutos::compraDigitada() const
 {
     CompraProduto c;
-    if (m_modo == Modo::Inserindo) {
+    if (modo() == Modo::Inserindo) {
         c.dia = Edit_Data->data();
         c.fornecedor = LKP_Fornecedor->chave().toInt();
     } else {
@@ -354,44 +280,36 @@ CompraProduto FrmEntradaProdutos::compraDigitada() const
 // ---------------------------------------------------------------------------
 // actions
 
-void FrmEntradaProdutos::EntradaClick()
+bool FrmEntradaProdutos::podeEntrar()
 {
     if (!Edit_Data->data().isValid() || !LKP_Fornecedor->chave().isValid() || LKP_Fornecedor->chave().isNull()) {
         app::msg::informacao(kEscolhaDataFornecedor);
-        return;
-    }
-    m_modo = Modo::Inserindo;
-    m_chave = 0;
-    limpaCampos();
-    ajustaBotoes(LKP_Produto);
-}
-
-bool FrmEntradaProdutos::linhaLivre(const QString &textoVazia) const
-{
-    if (!Q_Compras->isActive() || Q_Compras->isEmpty()) {
-        app::msg::erro(textoVazia);
-        return false;
-    }
-    if (Q_Compras->text(u"PAGO"_s).trimmed() == u"S"_s) {
-        app::msg::erro(textoPaga());
         return false;
     }
     return true;
 }
 
-void FrmEntradaProdutos::AlterarClick()
+bool FrmEntradaProdutos::teclaEnter(QWidget *foco)
 {
-    if (m_modo != Modo::Navegando || !linhaLivre(kVazia))
-        return;
-    mostraLinha();
-    m_chave = Q_Compras->value(u"CD_ENTRADA"_s).toInt();
-    m_modo = Modo::Alterando;
-    ajustaBotoes(LKP_Produto);
+    if (foco == Localizar) {
+        LocalizarClick();
+        return true;
+    }
+    if (foco == Edit_Quantidade)
+        QuantidadeEnter();
+    else if (foco == Edit_TotalKg || foco == Edit_ValorKg)
+        recalculaTotal();
+    return false;
+}
+
+void FrmEntradaProdutos::apaga(db::Transaction &tx, int chave)
+{
+    apagaCompra(tx, chave);
 }
 
 void FrmEntradaProdutos::GravarClick()
 {
-    if (m_modo == Modo::Navegando)
+    if (modo() == Modo::Navegando)
         return;
     const CompraProduto compra = compraDigitada(); // a text that is no number stops here
     // what is missing is told and the values typed stay
@@ -404,119 +322,26 @@ void FrmEntradaProdutos::GravarClick()
         app::msg::informacao(falta);
         return;
     }
-    const bool inserindo = m_modo == Modo::Inserindo;
-    const int chave = m_chave;
+    const bool inserindo = modo() == Modo::Inserindo;
+    const int alterada = chave();
     try {
         Q_Compras->connection()->transaction([&](db::Transaction &tx) {
             if (inserindo)
                 gravaCompra(tx, compra);
             else
-                alteraCompra(tx, chave, compra);
+                alteraCompra(tx, alterada, compra);
         });
     } catch (const app::Recusa &r) {
-        // settled or gone meanwhile: the list shows what the database holds
-        m_modo = Modo::Navegando;
-        LocalizarClick();
-        mostraRecusa(r.texto());
+        recusada(r.texto()); // settled or gone meanwhile
         return;
     }
-    m_modo = Modo::Navegando;
-    LocalizarClick();
+    navega();
     if (inserindo) {
         EntradaClick(); // the next purchase at once, same date and supplier
         return;
     }
-    Q_Compras->locate(u"CD_ENTRADA"_s, chave);
-    mostraLinha();
-}
-
-void FrmEntradaProdutos::DeletarClick()
-{
-    if (m_modo != Modo::Navegando || !linhaLivre(kSemLancamentos))
-        return;
-    if (!app::msg::perguntaDestrutiva(kDeletar1, QMessageBox::Warning))
-        return;
-    if (!app::msg::perguntaDestrutiva(kDeletar2, QMessageBox::Information))
-        return;
-    const int chave = Q_Compras->value(u"CD_ENTRADA"_s).toInt();
-    const int linha = Q_Compras->recNo();
-    QString recusa;
-    try {
-        Q_Compras->connection()->transaction([&](db::Transaction &tx) { apagaCompra(tx, chave); });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
-    // the list shows what the database holds, near where it was
-    LocalizarClick();
-    if (!Q_Compras->isEmpty())
-        Q_Compras->setRecNo(std::min(linha, Q_Compras->recordCount() - 1));
-    if (!recusa.isEmpty())
-        mostraRecusa(recusa);
-}
-
-void FrmEntradaProdutos::CancelarClick()
-{
-    m_modo = Modo::Navegando;
-    ajustaBotoes();
-    mostraLinha();
-}
-
-void FrmEntradaProdutos::SairClick()
-{
-    close();
-}
-
-bool FrmEntradaProdutos::FormClose()
-{
-    if (m_modo != Modo::Navegando) {
-        if (!app::FormCadastro::confirmaCancelamento())
-            return false;
-        m_modo = Modo::Navegando;
-    }
-    return true;
-}
-
-bool FrmEntradaProdutos::FormKeyDown(QKeyEvent *evento)
-{
-    // keys of a chooser or a message shown over the window are theirs
-    if (QApplication::activeModalWidget())
-        return false;
-    switch (evento->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        QWidget *foco = QApplication::focusWidget();
-        if (foco == Gravar) {
-            GravarClick();
-            return true;
-        }
-        if (foco == Localizar) {
-            LocalizarClick();
-            return true;
-        }
-        if (foco == Edit_Quantidade)
-            QuantidadeEnter();
-        else if (foco == Edit_TotalKg || foco == Edit_ValorKg)
-            recalculaTotal();
-        app::proximoCampo(this);
-        return true;
-    }
-    case Qt::Key_F4:
-        if (m_modo == Modo::Navegando)
-            EntradaClick();
-        return true;
-    case Qt::Key_F6:
-        if (m_modo == Modo::Navegando)
-            DeletarClick();
-        return true;
-    case Qt::Key_F8:
-        if (m_modo != Modo::Navegando)
-            CancelarClick();
-        return true;
-    default:
-        return false;
-    }
+    Q_Compras->locate(u"CD_ENTRADA"_s, alterada);
+    atualizaCampos();
 }
 
 } // namespace production

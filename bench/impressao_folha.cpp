@@ -12,8 +12,8 @@
 //   - the milk intake report over a year (300 suppliers x 365 days):
 //     "&Localizar", then the report made from what the window shows, laid
 //     out and its first page drawn; floor: the bare SELECT of its rows. The
-//     print preview itself (which draws every page before showing one) is
-//     timed apart.
+//     print preview itself, from "Imprimir" until its first page is drawn,
+//     is timed apart.
 //
 //   bench_impressao_folha            300 suppliers x 365 days, 1,000-line sheet
 //   bench_impressao_folha S D L      S suppliers x D days, an L-line sheet
@@ -40,7 +40,6 @@
 #include "suppliers/frmmontafpg.h"
 #include "suppliers/frmrelentradaproducao.h"
 #include "suppliers/relentradaleite.h"
-#include "support/gui.h"
 #include "support/medida.h"
 
 #include <QAction>
@@ -52,6 +51,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -127,18 +127,23 @@ int primeiraPagina(const reports::Document &d)
 }
 
 // Runs the click, waits for the print preview, and takes the time when the
-// preview holds its pages and the first one is drawn; the pages counted.
+// preview has drawn its first page; the pages counted.
 double atePrimeiraPagina(const std::function<void()> &clique, int &paginas)
 {
     QElapsedTimer relogio;
     double ms = -1;
-    testsupport::quandoAbrir<reports::PreviewDialog>(
-        [&](reports::PreviewDialog *d) {
-            paginas = primeiraPagina(d->document());
+    QTimer vigia;
+    vigia.setInterval(1);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<reports::PreviewDialog *>(QApplication::activeModalWidget());
+        if (d && d->pagesDrawn() > 0) {
+            vigia.stop();
             ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+            paginas = d->document().pageCount();
             d->reject();
-        },
-        3000);
+        }
+    });
+    vigia.start();
     relogio.start();
     clique();
     return ms;
@@ -251,7 +256,7 @@ void relatorio(const QString &banco, const QDate &inicio, const QDate &fim)
         vezes(kRodadas, [&] { lidas = c.execute(suppliers::sqlEntradaLeite(false), filtro.parametros()).rowCount(); });
     // the search; the report made from what the window shows, laid out and
     // its first page drawn (what the preview shows first); and the print
-    // preview itself, which draws every page before it shows one
+    // preview itself, up to its first page drawn
     std::vector<double> busca, paginacao, total, previa;
     int paginas = 0;
     for (int r = 0; r < kRodadas; ++r) {

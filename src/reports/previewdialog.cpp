@@ -80,6 +80,11 @@ PreviewDialog::PreviewDialog(Document document, QWidget *parent)
                                 QIcon::fromTheme(QStringLiteral("zoom-fit-width")));
     auto *fitPage = makeAction(QStringLiteral("acPaginaInteira"), QStringLiteral("Página inteira"),
                                QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
+    // shown where the desktop has no icons for them
+    zoomIn->setIconText(QStringLiteral("+"));
+    zoomOut->setIconText(QStringLiteral("−"));
+    fitWidth->setIconText(QStringLiteral("Largura"));
+    fitPage->setIconText(QStringLiteral("Inteira"));
     m_fits = new QActionGroup(this);
     m_fits->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction *fit : {fitWidth, fitPage}) {
@@ -100,6 +105,7 @@ PreviewDialog::PreviewDialog(Document document, QWidget *parent)
                              QIcon::fromTheme(QStringLiteral("document-print")), {QKeySequence(QKeySequence::Print)});
     auto *setup = makeAction(QStringLiteral("acConfigurarPagina"), QStringLiteral("Configuração da página"),
                              QIcon::fromTheme(QStringLiteral("document-page-setup")));
+    setup->setIconText(QStringLiteral("Configurar"));
     connect(print, &QAction::triggered, this, &PreviewDialog::print);
     connect(setup, &QAction::triggered, this, &PreviewDialog::pageSetup);
 

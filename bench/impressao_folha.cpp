@@ -30,6 +30,7 @@
 #include "db/dataset.h"
 #include "db/schema.h"
 #include "folha_dados.h"
+#include "previa.h"
 #include "programa.h"
 #include "reports/document.h"
 #include "reports/dotmatrix.h"
@@ -51,7 +52,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -132,20 +132,11 @@ double atePrimeiraPagina(const std::function<void()> &clique, int &paginas)
 {
     QElapsedTimer relogio;
     double ms = -1;
-    QTimer vigia;
-    vigia.setInterval(1);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<reports::PreviewDialog *>(QApplication::activeModalWidget());
-        if (d && d->pagesDrawn() > 0) {
-            vigia.stop();
-            ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
-            paginas = d->document().pageCount();
-            d->reject();
-        }
-    });
-    vigia.start();
     relogio.start();
-    clique();
+    bench::primeiraPaginaDaPrevia(clique, [&](reports::PreviewDialog *d) {
+        ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+        paginas = d->document().pageCount();
+    });
     return ms;
 }
 

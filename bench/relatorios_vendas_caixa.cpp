@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
+#include "previa.h"
 #include "reports/previewdialog.h"
 #include "sales/frmconsultavendas.h"
 #include "sales/frmrelcliente.h"
@@ -61,19 +62,8 @@ Figures time(int runs, const std::function<void()> &work)
 int previa(QPushButton *imprimir)
 {
     int paginas = -1;
-    QTimer vigia;
-    vigia.setInterval(1);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<reports::PreviewDialog *>(QApplication::activeModalWidget());
-        if (d && d->pagesDrawn() > 0) {
-            vigia.stop();
-            paginas = d->document().pageCount();
-            d->reject();
-        }
-    });
-    vigia.start();
-    imprimir->click();
-    if (paginas < 0)
+    if (!bench::primeiraPaginaDaPrevia([&] { imprimir->click(); },
+                                       [&](reports::PreviewDialog *d) { paginas = d->document().pageCount(); }))
         qFatal("no preview opened");
     return paginas;
 }

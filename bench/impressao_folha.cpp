@@ -12,8 +12,8 @@
 //   - the milk intake report over a year (300 suppliers x 365 days):
 //     "&Localizar", then the report made from what the window shows, laid
 //     out and its first page drawn; floor: the bare SELECT of its rows. The
-//     print preview itself (which draws every page before showing one) is
-//     timed apart.
+//     print preview itself, from "Imprimir" until its first page is drawn,
+//     is timed apart.
 //
 //   bench_impressao_folha            300 suppliers x 365 days, 1,000-line sheet
 //   bench_impressao_folha S D L      S suppliers x D days, an L-line sheet
@@ -30,6 +30,7 @@
 #include "db/dataset.h"
 #include "db/schema.h"
 #include "folha_dados.h"
+#include "previa.h"
 #include "programa.h"
 #include "reports/document.h"
 #include "reports/dotmatrix.h"
@@ -40,7 +41,6 @@
 #include "suppliers/frmmontafpg.h"
 #include "suppliers/frmrelentradaproducao.h"
 #include "suppliers/relentradaleite.h"
-#include "support/gui.h"
 #include "support/medida.h"
 
 #include <QAction>
@@ -127,20 +127,16 @@ int primeiraPagina(const reports::Document &d)
 }
 
 // Runs the click, waits for the print preview, and takes the time when the
-// preview holds its pages and the first one is drawn; the pages counted.
+// preview has drawn its first page; the pages counted.
 double atePrimeiraPagina(const std::function<void()> &clique, int &paginas)
 {
     QElapsedTimer relogio;
     double ms = -1;
-    testsupport::quandoAbrir<reports::PreviewDialog>(
-        [&](reports::PreviewDialog *d) {
-            paginas = primeiraPagina(d->document());
-            ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
-            d->reject();
-        },
-        3000);
     relogio.start();
-    clique();
+    bench::primeiraPaginaDaPrevia(clique, [&](reports::PreviewDialog *d) {
+        ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
+        paginas = d->document().pageCount();
+    });
     return ms;
 }
 
@@ -251,7 +247,7 @@ void relatorio(const QString &banco, const QDate &inicio, const QDate &fim)
         vezes(kRodadas, [&] { lidas = c.execute(suppliers::sqlEntradaLeite(false), filtro.parametros()).rowCount(); });
     // the search; the report made from what the window shows, laid out and
     // its first page drawn (what the preview shows first); and the print
-    // preview itself, which draws every page before it shows one
+    // preview itself, up to its first page drawn
     std::vector<double> busca, paginacao, total, previa;
     int paginas = 0;
     for (int r = 0; r < kRodadas; ++r) {

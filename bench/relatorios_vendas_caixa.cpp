@@ -1,7 +1,7 @@
 // Times the sales, customer and cash-book reports over a year of a dairy:
 // 60,000 sales with 180,000 lines, 10,000 customers, 20,000 cash-book
 // entries. For each report: the search ("&Localizar"), and "Imprimir" up to
-// the preview on screen (the report laid out and its pages drawn), each
+// the preview on screen (the report laid out and its first page drawn), each
 // beside a floor measured in the same run on the same database: the year's
 // sales read through the database layer.
 //
@@ -16,6 +16,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
+#include "previa.h"
 #include "reports/previewdialog.h"
 #include "sales/frmconsultavendas.h"
 #include "sales/frmrelcliente.h"
@@ -56,23 +57,13 @@ Figures time(int runs, const std::function<void()> &work)
     return testsupport::figures(t);
 }
 
-// The click that prints, until its preview is on screen (then closed);
-// the number of pages it had.
+// The click that prints, until its preview is on screen with its first
+// page drawn (then closed); the number of pages it had.
 int previa(QPushButton *imprimir)
 {
     int paginas = -1;
-    QTimer vigia;
-    vigia.setInterval(1);
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (auto *d = qobject_cast<reports::PreviewDialog *>(QApplication::activeModalWidget())) {
-            vigia.stop();
-            paginas = d->document().pageCount();
-            d->reject();
-        }
-    });
-    vigia.start();
-    imprimir->click();
-    if (paginas < 0)
+    if (!bench::primeiraPaginaDaPrevia([&] { imprimir->click(); },
+                                       [&](reports::PreviewDialog *d) { paginas = d->document().pageCount(); }))
         qFatal("no preview opened");
     return paginas;
 }

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
@@ -624,9 +623,8 @@ void TestPageReport::previewShowsPagesAndSavesPdf()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Lista longa"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *pages = dialog.findChild<QPrintPreviewWidget *>();
-    QVERIFY(pages);
-    QTRY_COMPARE(pages->pageCount(), 3);
+    QCOMPARE(dialog.pageCount(), 3);
+    QTRY_VERIFY(dialog.pagesDrawn() > 0);
     auto *bar = dialog.findChild<QToolBar *>();
     QVERIFY(bar && bar->actions().contains(dialog.savePdfAction()));
     QCOMPARE(dialog.savePdfAction()->text(), QStringLiteral("Salvar PDF"));

@@ -244,7 +244,13 @@ cmd_start() {
     prepare_root "$dir"
     if [ -n "$port" ]; then
         [[ $port =~ ^[0-9]+$ ]] && [ "$port" -gt 0 ] && [ "$port" -lt 65536 ] || die "porta inválida: $port"
-        launch "$dir" "$port" || die "não foi possível iniciar o servidor na porta $port (veja $dir/server.log)"
+        # A port a stopped server has just left may still be held for a
+        # moment (a server started again on its old port): try a few times.
+        for ((attempt = 1; ; attempt++)); do
+            launch "$dir" "$port" && break
+            [ "$attempt" -lt 10 ] || die "não foi possível iniciar o servidor na porta $port (veja $dir/server.log)"
+            sleep 0.3
+        done
     else
         # A port chosen at random may be taken meanwhile by another server
         # started at the same moment: then try another.

@@ -37,6 +37,18 @@ QString efetuado(int notas, bool parcela, const QString &total)
            + (parcela ? " »»  1 Parcela de Nota\n\n" : "\n") + "Total: R$ " + total;
 }
 
+// A receipt of all the customer's notes in cash on the open day.
+Recebimento todas(int cliente, const QString &pago)
+{
+    Recebimento r;
+    r.modo = Recebimento::Modo::Todas;
+    r.cliente = cliente;
+    r.formaPagamento = forma("DI");
+    r.pago = valor(pago);
+    r.dia = notas::kDia;
+    return r;
+}
+
 // Every figure a receipt moves, to compare before and after.
 QStringList figuras(db::Connection &c)
 {
@@ -279,18 +291,15 @@ void TestRecebimentos::allNotesWhileAnotherWorkstationHoldsOne()
     // another workstation has lowered note 9 by 20,00 and not committed yet
     auto estacao = db::Connection::open(c->databaseName());
     auto outra = std::make_unique<db::Transaction>(*estacao);
-    Recebimento r;
-    r.pedido = 9;
-    r.formaPagamento = forma("DI");
-    r.pago = valor("20");
-    r.dia = notas::kDia;
-    if (recebimento)
-        sales::recebe(*outra, r);
-    else
+    if (recebimento) {
+        Recebimento nota9 = todas(0, "20");
+        nota9.modo = Recebimento::Modo::Nota;
+        nota9.pedido = 9;
+        sales::recebe(*outra, nota9);
+    } else {
         outra->execute("update PEDIDO set FALTA = FALTA - 20 where CD_PEDIDO = 9");
-    r.modo = Recebimento::Modo::Todas;
-    r.cliente = 901;
-    r.pago = valor("60");
+    }
+    const Recebimento r = todas(901, "60");
     Recebido feito;
     QString erro = "not run";
     std::thread todas([&] {
@@ -321,15 +330,9 @@ void TestRecebimentos::aBalanceWithoutOpenNotes()
     // the balance of 20,00 stays, the note was settled elsewhere
     c->execute("update PEDIDO set FALTA = 0, PAGO = 'S' where CD_PEDIDO = 15");
     const QStringList antes = figuras(*c);
-    Recebimento r;
-    r.modo = Recebimento::Modo::Todas;
-    r.cliente = 902;
-    r.formaPagamento = forma("DI");
-    r.pago = valor("20");
-    r.dia = notas::kDia;
     QString recusa;
     try {
-        c->transaction([&](db::Transaction &tx) { sales::recebe(tx, r); });
+        c->transaction([&](db::Transaction &tx) { sales::recebe(tx, todas(902, "20")); });
     } catch (const app::Recusa &e) {
         recusa = e.texto();
     }

@@ -222,12 +222,16 @@ int main(int argc, char **argv)
             tx.execute("UPDATE CAIXA SET LANCADO = LANCADO WHERE DATA = :D", {{"D", hoje}});
         });
     });
-    const QString notesSql =
+    const QString notesSql = "SELECT P.CD_PEDIDO, P.CD_CLIENTE, P.DATA, P.VALOR_TOTAL, P.FALTA FROM PEDIDO P, "
+                             "CLIENTE C WHERE P.FALTA > 0 AND C.CD_CLIENTE = P.CD_CLIENTE ORDER BY P.CD_PEDIDO";
+    // the same notes with every column of the table, sorted by number and name
+    const QString allColumnsSql =
         "SELECT P.cd_pedido,P.CD_CLIENTE,P.CD_PAGAMENTO,P.data,P.valor_total,P.desconto,P.DT_VENCIMENTO,P.TIPO,"
         "P.falta,P.PAGO FROM PEDIDO P, cliente c WHERE FALTA > 0 and C.cd_cliente=P.cd_cliente order by "
         "p.cd_pedido,c.nome";
     int open = 0;
     const Figures notesFloor = time(kRuns, {}, [&] { open = c.execute(notesSql).rowCount(); });
+    const Figures allColumns = time(kRuns, {}, [&] { c.execute(allColumnsSql); });
     int listed = 0;
     const Figures window = time(
         kRuns, [] { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); },
@@ -324,6 +328,7 @@ int main(int argc, char **argv)
     print("PAGAR, mode T, 500 notes settled", pagar, writeFloor, "goal < 100 ms");
     std::printf("\"Recebimento\" with %d open notes (%d listed)\n", open, listed);
     print("floor: the notes SELECT through the database layer", notesFloor, notesFloor);
+    print("  the same notes, every column, sorted by number and name", allColumns, notesFloor);
     print("opening the window (notes, customers, methods, the day)", window, notesFloor, "goal < 200 ms");
     std::printf("\"Relatório de Recebimento\" over a year: %d receipts, %d pages\n", receipts, relPages);
     print("floor: the report's SELECT", relFloor, relFloor);

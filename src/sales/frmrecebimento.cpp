@@ -35,10 +35,11 @@ const QString kCaixaAberto = u"SELECT DATA FROM CAIXA WHERE LANCADO = 'N'"_s;
 const QString kCaixaDoDia = u"SELECT DATA FROM CAIXA WHERE DATA = :PDATA"_s;
 const QString kClientes = u"SELECT CD_CLIENTE, NOME, MUNICIPIO FROM CLIENTE ORDER BY NOME"_s;
 const QString kDebito = u"SELECT DEBITO FROM CLIENTE WHERE CD_CLIENTE = :PCDCLIENTE"_s;
-// notes without a customer never appear
-const QString kNotas = u"SELECT P.cd_pedido,P.CD_CLIENTE,P.CD_PAGAMENTO,P.data,P.valor_total,P.desconto,"
-                       "P.DT_VENCIMENTO,P.TIPO,P.falta,P.PAGO FROM PEDIDO P, cliente c WHERE FALTA > 0 and "
-                       "C.cd_cliente=P.cd_cliente order by p.cd_pedido,c.nome"_s;
+// The open notes of every customer (notes without a customer never
+// appear): only the columns the list shows and the receipt takes, in
+// number order, which is unique, so they come from the key without a sort.
+const QString kNotas = u"SELECT P.CD_PEDIDO, P.CD_CLIENTE, P.DATA, P.VALOR_TOTAL, P.FALTA FROM PEDIDO P, CLIENTE C "
+                       "WHERE P.FALTA > 0 AND C.CD_CLIENTE = P.CD_CLIENTE ORDER BY P.CD_PEDIDO"_s;
 const QString kFormas = u"select * from Forma_pagamento where not (lancamento like '%N%')"_s;
 const QString kPagamentos =
     u"SELECT * FROM PAGAMENTO WHERE (DATA= :pDATA) AND (PEDIDO = 'N') ORDER BY DATA, CD_PAGAMENTO"_s;

@@ -3,10 +3,6 @@
 #include "db/database.h"
 #include "db/numberformat.h"
 
-#include <QVector>
-
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace sales {
@@ -14,17 +10,15 @@ namespace sales {
 namespace {
 
 const QString kForma = u"SELECT LANCAMENTO FROM FORMA_PAGAMENTO WHERE CD_FORMAPAGAMENTO = :PCDFORMA"_s;
-const QString kNota = u"SELECT CD_PEDIDO, CD_CLIENTE, FALTA FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO WITH LOCK"_s;
-const QString kNotasDoCliente = u"SELECT CD_PEDIDO, CD_CLIENTE, FALTA FROM PEDIDO "
-                                "WHERE CD_CLIENTE = :PCDCLIENTE AND FALTA > 0 ORDER BY CD_PEDIDO WITH LOCK"_s;
+const QString kNota = u"SELECT CD_CLIENTE, FALTA FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO WITH LOCK"_s;
 const QString kCliente = u"SELECT NOME, DEBITO FROM CLIENTE WHERE CD_CLIENTE = :PCDCLIENTE WITH LOCK"_s;
 const QString kGravaPagamento =
     u"INSERT INTO PAGAMENTO (CD_PAGAMENTO, CD_FORMAPAGAMENTO, CD_CLIENTE, DATA, PEDIDO, VALOR_DN, VALOR_CH, "
     "DESCONTO, VALORTOTAL, OBS) VALUES (:PCDPAGAMENTO, :PCDFORMA, :PCDCLIENTE, :PDATA, 'N', :PVALORDN, :PVALORCH, "
     ":PDESCONTO, :PVALORTOTAL, :POBS)"_s;
-const QString kBaixaNota = u"UPDATE PEDIDO SET FALTA = FALTA - :PVALOR, PAGO = :PPAGO WHERE CD_PEDIDO = :PCDPEDIDO"_s;
-const QString kGravaItem = u"insert Into itensPagamento (CDITENS, CD_PAGAMENTO, CD_PEDIDO, VALOR ) "
-                           "VALUES (:pCD, :pCD_PAG, :pCD_PED, :pVALOR)"_s;
+// the customer's open notes (or the one note), oldest first, locked,
+// settled and linked on the server
+const QString kBaixaNotas = u"EXECUTE PROCEDURE BAIXA_NOTAS :PCDPAGAMENTO, :PCDCLIENTE, :PCDPEDIDO, :PVALOR"_s;
 const QString kDebito = u"UPDATE CLIENTE SET DEBITO = DEBITO - :pTOTNOTA WHERE (CD_CLIENTE = :pCOCLI)"_s;
 const QString kCaixa = u"UPDATE CAIXA SET RECEBIMENTO = RECEBIMENTO + :PVALOR WHERE DATA = :PDATA"_s;
 
@@ -45,21 +39,6 @@ db::Decimal dinheiro(const QVariant &v)
 QVariant valorOuNulo(const std::optional<db::Decimal> &v)
 {
     return v ? v->toVariant() : QVariant();
-}
-
-// A note the receipt may settle, as locked.
-struct Nota
-{
-    int pedido;
-    db::Decimal falta;
-};
-
-QVector<Nota> notas(const db::Result &r)
-{
-    QVector<Nota> lista;
-    for (int i = 0; i < r.rowCount(); ++i)
-        lista.append({r.value(i, u"CD_PEDIDO"_s).toInt(), dinheiro(r.value(i, u"FALTA"_s))});
-    return lista;
 }
 
 } // namespace
@@ -145,25 +124,25 @@ Recebido recebe(db::Transaction &tx, const Recebimento &r)
     if (!formaDeRecebimento(feito.lancamento))
         throw app::Recusa(textoPreencha());
 
-    // the notes and what is owed, locked until the receipt ends
-    QVector<Nota> aPagar;
+    // what is owed, locked until the receipt ends: the one note's FALTA
+    // (mode N) or the customer's DEBITO (mode T, whose notes are locked as
+    // they are settled)
     db::Decimal limite = kZero;
+    QVariant pedido;
     if (r.modo == Recebimento::Modo::Nota) {
         const db::Result nota = tx.execute(kNota, {{u"PCDPEDIDO"_s, r.pedido}});
-        aPagar = notas(nota);
         feito.cliente = nota.value(u"CD_CLIENTE"_s).toInt();
-        if (!aPagar.isEmpty())
-            limite = aPagar.first().falta;
+        limite = dinheiro(nota.value(u"FALTA"_s));
+        pedido = r.pedido;
     } else {
         feito.cliente = r.cliente;
-        aPagar = notas(tx.execute(kNotasDoCliente, {{u"PCDCLIENTE"_s, r.cliente}}));
     }
     const db::Result cliente = tx.execute(kCliente, {{u"PCDCLIENTE"_s, feito.cliente}});
     feito.nomeCliente = cliente.value(u"NOME"_s).toString();
     if (r.modo == Recebimento::Modo::Todas)
         limite = dinheiro(cliente.value(u"DEBITO"_s));
     // nothing left to settle: another workstation received it meanwhile
-    if (aPagar.isEmpty() || limite <= kZero || cliente.isEmpty())
+    if (limite <= kZero || cliente.isEmpty())
         throw app::Recusa(textoExcede(), kCampoValor);
     if (std::optional<app::Recusa> recusa = recusaValores(r, feito.lancamento, limite))
         throw *recusa;
@@ -193,27 +172,17 @@ Recebido recebe(db::Transaction &tx, const Recebimento &r)
                                  {u"PVALORTOTAL"_s, pago.toVariant()},
                                  {u"POBS"_s, r.obs.isEmpty() ? QVariant() : QVariant(r.obs.left(200))}});
 
-    // the pool settles the notes in order while it lasts
-    db::Decimal pool = feito.total;
-    for (const Nota &n : aPagar) {
-        if (pool <= kZero)
-            break;
-        const bool quita = pool >= n.falta;
-        const db::Decimal baixa = quita ? n.falta : pool;
-        if (quita)
-            ++feito.notasPagas;
-        else
-            feito.parcela = true;
-        pool -= baixa;
-        tx.execute(kBaixaNota, {{u"PVALOR"_s, baixa.toVariant()},
-                                {u"PPAGO"_s, quita ? u"S"_s : u"N"_s},
-                                {u"PCDPEDIDO"_s, n.pedido}});
-        const int item = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_ITENS_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
-        tx.execute(kGravaItem, {{u"pCD"_s, item},
-                                {u"pCD_PAG"_s, feito.pagamento},
-                                {u"pCD_PED"_s, n.pedido},
-                                {u"pVALOR"_s, baixa.toVariant()}});
-    }
+    // paid + discount settles the notes in order while it lasts, each one
+    // lowered by what it took and linked to the receipt
+    const db::Result baixa = tx.execute(kBaixaNotas, {{u"PCDPAGAMENTO"_s, feito.pagamento},
+                                                      {u"PCDCLIENTE"_s, feito.cliente},
+                                                      {u"PCDPEDIDO"_s, pedido},
+                                                      {u"PVALOR"_s, feito.total.toVariant()}});
+    feito.notasPagas = baixa.value(u"PAGAS"_s).toInt();
+    feito.parcela = baixa.value(u"PARCELA"_s).toInt() != 0;
+    // a balance without an open note left (mode T): nothing to settle
+    if (feito.notasPagas == 0 && !feito.parcela)
+        throw app::Recusa(textoExcede(), kCampoValor);
 
     tx.execute(kDebito, {{u"pTOTNOTA"_s, feito.total.toVariant()}, {u"pCOCLI"_s, feito.cliente}});
     if (tx.execute(kCaixa, {{u"PVALOR"_s, feito.total.toVariant()}, {u"PDATA"_s, r.dia}}).affectedRows() == 0)

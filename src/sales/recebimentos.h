@@ -86,7 +86,8 @@ std::optional<app::Recusa> recusaValores(const Recebimento &r, const QString &la
 // receipt of another workstation in between is seen, never overwritten.
 // The limit of recusaValores is the locked note's FALTA (mode N; a note
 // with nothing left is refused with textoExcede) or the customer's DEBITO
-// read here (mode T). Refused, nothing stored, for any rule above, for a
+// read here (mode T; a customer without an open note left is refused with
+// textoExcede too). Refused, nothing stored, for any rule above, for a
 // method that is not a receipt's, and with textoCaixaInexistente when the
 // day has no cash day any more.
 Recebido recebe(db::Transaction &tx, const Recebimento &r);

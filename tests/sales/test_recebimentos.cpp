@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <thread>
+
 using sales::Recebido;
 using sales::Recebimento;
 
@@ -35,6 +37,18 @@ QString efetuado(int notas, bool parcela, const QString &total)
            + (parcela ? " »»  1 Parcela de Nota\n\n" : "\n") + "Total: R$ " + total;
 }
 
+// A receipt of all the customer's notes in cash on the open day.
+Recebimento todas(int cliente, const QString &pago)
+{
+    Recebimento r;
+    r.modo = Recebimento::Modo::Todas;
+    r.cliente = cliente;
+    r.formaPagamento = forma("DI");
+    r.pago = valor(pago);
+    r.dia = notas::kDia;
+    return r;
+}
+
 // Every figure a receipt moves, to compare before and after.
 QStringList figuras(db::Connection &c)
 {
@@ -55,6 +69,9 @@ private Q_SLOTS:
     void noteReceivedElsewhereOrGone();
     void cashDayGone();
     void aFailingLinkLeavesNothing();
+    void allNotesWhileAnotherWorkstationHoldsOne_data();
+    void allNotesWhileAnotherWorkstationHoldsOne();
+    void aBalanceWithoutOpenNotes();
     void reversalGivesEverythingBack();
     void reversalOfAReceiptWithAChequeWrittenOff();
 };
@@ -250,6 +267,78 @@ void TestRecebimentos::aFailingLinkLeavesNothing()
     }
     QCOMPARE(erro, QString("falha de teste"));
     QCOMPARE(figuras(*c), antes);
+}
+
+void TestRecebimentos::allNotesWhileAnotherWorkstationHoldsOne_data()
+{
+    QTest::addColumn<bool>("recebimento"); // a receipt of 20,00 on note 9, or a change of the note alone
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("debito");
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("a receipt of the note") << true << QStringList{"9:20.00", "7:30.00", "9:30.00"} << "100.00"
+                                           << "80.00";
+    QTest::newRow("a change of the note") << false << QStringList{"7:30.00", "9:30.00"} << "120.00" << "60.00";
+}
+
+void TestRecebimentos::allNotesWhileAnotherWorkstationHoldsOne()
+{
+    QFETCH(bool, recebimento);
+    QFETCH(QStringList, links);
+    QFETCH(QString, debito);
+    QFETCH(QString, caixa);
+    auto c = testsupport::freshDatabase();
+    notas::prepara(*c);
+    // another workstation has lowered note 9 by 20,00 and not committed yet
+    auto estacao = db::Connection::open(c->databaseName());
+    auto outra = std::make_unique<db::Transaction>(*estacao);
+    if (recebimento) {
+        Recebimento nota9 = todas(0, "20");
+        nota9.modo = Recebimento::Modo::Nota;
+        nota9.pedido = 9;
+        sales::recebe(*outra, nota9);
+    } else {
+        outra->execute("update PEDIDO set FALTA = FALTA - 20 where CD_PEDIDO = 9");
+    }
+    const Recebimento r = todas(901, "60");
+    Recebido feito;
+    QString erro = "not run";
+    std::thread todas([&] {
+        try {
+            feito = c->transaction([&](db::Transaction &tx) { return sales::recebe(tx, r); });
+            erro.clear();
+        } catch (const std::exception &e) {
+            erro = e.what();
+        }
+    });
+    QTest::qWait(300); // the receipt is waiting for the other workstation by now
+    outra->commit();
+    todas.join();
+    QCOMPARE(erro, QString());
+    // settled with what note 9 owes after the other workstation: 30,00
+    QCOMPARE(notas::faltas(*c), QStringList({"7:0.00:S", "9:0.00:S", "11:100.00:N"}));
+    QCOMPARE(notas::links(*c), links);
+    QCOMPARE(notas::recebimentos(*c).last(), "60.00 0.00 60.00 - 901 " + notas::kDia.toString("dd/MM"));
+    QCOMPARE(notas::debito(*c), debito);
+    QCOMPARE(notas::recebido(*c), caixa);
+    QCOMPARE(sales::textoPagamentoEfetuado(feito), efetuado(2, false, "60,00"));
+}
+
+void TestRecebimentos::aBalanceWithoutOpenNotes()
+{
+    auto c = testsupport::freshDatabase();
+    notas::prepara(*c);
+    // the balance of 20,00 stays, the note was settled elsewhere
+    c->execute("update PEDIDO set FALTA = 0, PAGO = 'S' where CD_PEDIDO = 15");
+    const QStringList antes = figuras(*c);
+    QString recusa;
+    try {
+        c->transaction([&](db::Transaction &tx) { sales::recebe(tx, todas(902, "20")); });
+    } catch (const app::Recusa &e) {
+        recusa = e.texto();
+    }
+    QCOMPARE(recusa, sales::textoExcede());
+    QCOMPARE(figuras(*c), antes);
+    QCOMPARE(notas::debito(*c, 902), QString("20.00"));
 }
 
 void TestRecebimentos::reversalGivesEverythingBack()

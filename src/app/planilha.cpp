@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
@@ -95,7 +96,12 @@ bool gravaPlanilha(const QTableView &grade, const QString &arquivo, QString *err
 
 void exportaParaPlanilha(QTableView *grade)
 {
-    QString nome = grade->window()->windowTitle().trimmed();
+    // named after the list's own window (inside the main window, not the
+    // main window itself)
+    QWidget *janela = grade;
+    while (janela->parentWidget() && !janela->isWindow() && !qobject_cast<QMdiSubWindow *>(janela->parentWidget()))
+        janela = janela->parentWidget();
+    QString nome = janela->windowTitle().trimmed();
     if (nome.isEmpty())
         nome = QStringLiteral("lista");
     for (const QChar c : QStringLiteral("/\\:*?\"<>|"))

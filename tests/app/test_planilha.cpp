@@ -96,14 +96,14 @@ QStringList textos(const QMenu *menu)
     return t;
 }
 
-// Chooses the file in the save dialog the export opens.
-void salvaComo(const QString &caminho)
+// Chooses the file in the save dialog the export opens, which proposes the
+// name given.
+void salvaComo(const QString &caminho, const QString &proposto = QStringLiteral(".csv"))
 {
-    testsupport::quandoAbrir<QFileDialog>([caminho](QFileDialog *d) {
+    testsupport::quandoAbrir<QFileDialog>([caminho, proposto](QFileDialog *d) {
         QCOMPARE(d->objectName(), QStringLiteral("dlgExportarCsv"));
-        QVERIFY(d->selectedFiles().value(0).endsWith(QStringLiteral(".csv")));
-        d->selectFile(caminho);
-        static_cast<QDialog *>(d)->accept();
+        QVERIFY2(d->selectedFiles().value(0).endsWith(proposto), qPrintable(d->selectedFiles().value(0)));
+        testsupport::escolheArquivo(d, caminho);
     });
 }
 
@@ -216,7 +216,7 @@ void TestPlanilha::windowGridThroughItsMenu()
 
     // the window's own item first, the export last
     const QString caminho = arquivo(QStringLiteral("caixas.csv"));
-    salvaComo(caminho);
+    salvaComo(caminho, QStringLiteral("/Caixa Geral.csv")); // the list's window, not the main one
     menuDe(grade, [&](QMenu *m) {
         QCOMPARE(textos(m), (QStringList{QStringLiteral("Alterar Este Caixa"), QStringLiteral("-"),
                                           QStringLiteral("Exportar para planilha (CSV)…")}));

@@ -1,6 +1,7 @@
 // The banded page report: layout, formats, page breaks with repeated
 // headers, groups and sub-detail rows, sums, the PDF and the preview.
 
+#include "support/gui.h"
 #include "support/pdf.h"
 #include "reports/document.h"
 #include "reports/pagereport.h"
@@ -637,8 +638,7 @@ void TestPageReport::previewShowsPagesAndSavesPdf()
         if (!files)
             return;
         answered = files->objectName() == QLatin1String("dlgSalvarPdf");
-        files->selectFile(path);
-        static_cast<QDialog *>(files)->accept();
+        testsupport::escolheArquivo(files, path);
     });
     dialog.savePdfAction()->trigger();
     QVERIFY(answered);

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -167,6 +168,14 @@ void digita(QWidget *campo, const QString &texto)
         else
             QTest::sendKeyEvent(QTest::Click, campo, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void escolheArquivo(QFileDialog *dialogo, const QString &caminho)
+{
+    auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nome);
+    nome->setText(caminho);
+    static_cast<QDialog *>(dialogo)->accept();
 }
 
 void digitaNoFoco(const QString &texto)

@@ -3,6 +3,7 @@
 #include "db/database.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -119,5 +120,9 @@ void digitaNoFoco(const QString &texto);
 // the field's column, F2 opens the cell, the text replaces what it held (an
 // empty text empties it), Enter.
 void digitaCelula(app::GradeDados *grade, const QString &campo, const QString &texto);
+// Types a file's whole path in a file dialog and accepts it, as a user
+// would. (selectFile alone may be undone by the dialog: while it still reads
+// its first folder it puts the name it proposed back.)
+void escolheArquivo(QFileDialog *dialogo, const QString &caminho);
 
 } // namespace testsupport

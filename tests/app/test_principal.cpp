@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "db/dataset.h"
 #include "support/gui.h"
+#include "support/programa.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -378,27 +379,12 @@ void TestPrincipal::programEndsOnTermAndItsDatabaseStaysWhole()
     // The real program, its Corvena.INI next to it, waiting at the login:
     // the session's end (SIGTERM) ends it, although the Firebird client
     // takes that signal for itself.
-    const QString original = qEnvironmentVariable("CORVENA_BIN_DIR") + "/corvena";
-    if (!QFile::exists(original))
-        QSKIP("corvena not built");
-    const QString pasta = testsupport::scratchDir() + "/programa";
-    QDir().mkpath(pasta);
-    QFile::remove(pasta + "/corvena");
-    QVERIFY(QFile::copy(original, pasta + "/corvena"));
-    QFile::setPermissions(pasta + "/corvena", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString banco = testsupport::freshDatabasePath();
-    QFile ini(pasta + "/Corvena.INI");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(("[DADOS]\nSERVIDOR=" + banco + "\n").toUtf8());
-    ini.close();
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    // a Corvena.INI of this machine's user would win over the one beside it
-    env.insert("XDG_CONFIG_HOME", testsupport::scratchDir() + "/sem-config");
-    p.setProcessEnvironment(env);
-    p.start(pasta + "/corvena");
-    QVERIFY(p.waitForStarted());
+    const QString erro = testsupport::iniciaPrograma(p, testsupport::scratchDir() + "/programa", banco);
+    if (erro == QLatin1String(testsupport::kProgramaAusente))
+        QSKIP(testsupport::kProgramaAusente);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
     // attached once it holds the database file open (looked up in /proc:
     // opening the file here would race with the program's own attach)
     const QString fds = QString("/proc/%1/fd").arg(p.processId());

@@ -4,10 +4,10 @@
 // in order. The Firebird client takes those signals for itself when it
 // first attaches, and once ignored them there.
 
+#include "support/programa.h"
 #include "support/servidor.h"
 #include "support/testdb.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -46,30 +46,16 @@ void TestStartup::endsOnSignalAtTheStartupError()
 {
     QFETCH(bool, servidorMudo);
     QFETCH(int, sinal);
-    const QString original = qEnvironmentVariable("CORVENA_BIN_DIR") + "/corvena";
-    if (!QFile::exists(original))
-        QSKIP("corvena not built");
     const QString pasta = testsupport::scratchDir() + QStringLiteral("/inicio-%1").arg(sinal);
-    QDir().mkpath(pasta);
-    QFile::remove(pasta + "/corvena");
-    QVERIFY(QFile::copy(original, pasta + "/corvena"));
-    QFile::setPermissions(pasta + "/corvena", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     testsupport::PortaMuda mudo;
     QVERIFY(mudo.porta() > 0);
     const QString banco = servidorMudo ? QStringLiteral("localhost/%1:/dados/corvena.fdb").arg(mudo.porta())
                                        : pasta + "/nao-existe/corvena.fdb";
-    QFile ini(pasta + "/Corvena.INI");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(("[DADOS]\nSERVIDOR=" + banco + "\n").toUtf8());
-    ini.close();
-
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", testsupport::scratchDir() + "/sem-config");
-    p.setProcessEnvironment(env);
-    p.start(pasta + "/corvena");
-    QVERIFY(p.waitForStarted());
+    const QString erro = testsupport::iniciaPrograma(p, pasta, banco);
+    if (erro == QLatin1String(testsupport::kProgramaAusente))
+        QSKIP(testsupport::kProgramaAusente);
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
     if (servidorMudo) {
         // it connects, waits for an answer that never comes, gives up (the
         // client's own limit would be three minutes)

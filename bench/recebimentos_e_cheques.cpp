@@ -57,22 +57,8 @@ const int kClosedNotes = 80000;
 const int kCustomers = 2000;
 const int kFirstPayer = 9001; // kRuns customers with kNotesPerCustomer open notes each
 
-void print(const char *what, const Figures &f, const Figures &floor, const char *goal = "")
-{
-    std::printf("  %-58s min %9.3f  median %9.3f  max %9.3f ms  (%7.1fx the floor) %s\n", what, f.min, f.median, f.max,
-                f.median / floor.median, goal);
-}
-
-Figures time(int runs, const std::function<void()> &before, const std::function<void()> &work)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        if (before)
-            before();
-        t.push_back(testsupport::milliseconds(work));
-    }
-    return testsupport::figures(t);
-}
+using testsupport::print;
+using testsupport::time;
 
 void block(db::Connection &c, const QString &body)
 {

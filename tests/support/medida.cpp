@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace testsupport {
 
@@ -18,6 +19,23 @@ Figures figures(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
     return {times.front(), times[times.size() / 2], times.back()};
+}
+
+Figures time(int runs, const std::function<void()> &before, const std::function<void()> &work)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        t.push_back(milliseconds(work));
+    }
+    return figures(t);
+}
+
+void print(const char *what, const Figures &f, const Figures &floor, const char *goal)
+{
+    std::printf("  %-58s min %9.3f  median %9.3f  max %9.3f ms  (%7.1fx the floor) %s\n", what, f.min, f.median, f.max,
+                f.median / floor.median, goal);
 }
 
 } // namespace testsupport

@@ -17,4 +17,12 @@ struct Figures
 // Minimum, median and maximum of the times of several runs.
 Figures figures(std::vector<double> times);
 
+// The figures of `runs` runs of the work, `before` (not timed) ahead of
+// each one when given.
+Figures time(int runs, const std::function<void()> &before, const std::function<void()> &work);
+
+// One line of a benchmark's report: min, median and max, the median's ratio
+// to the floor's median, and the goal's text.
+void print(const char *what, const Figures &f, const Figures &floor, const char *goal = "");
+
 } // namespace testsupport

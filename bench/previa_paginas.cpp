@@ -59,11 +59,6 @@ Figures time(int runs, const std::function<void()> &work)
     return testsupport::figures(t);
 }
 
-void print(const char *what, const Figures &f, const Figures &floor)
-{
-    std::printf("  %-52s min %8.1f  median %8.1f  max %8.1f ms  (%7.1fx the floor)\n", what, f.min, f.median, f.max,
-                f.median / floor.median);
-}
 
 // Pages drawn from the first one on into one A4 image at 96 dpi.
 void drawPages(const reports::Document &d, int count)

@@ -43,11 +43,6 @@ namespace {
 const QDate kInicio(2025, 1, 1);
 const QDate kFim(2025, 12, 31);
 
-void print(const char *what, const Figures &f, const Figures &floor, const char *goal = "")
-{
-    std::printf("  %-56s min %8.1f  median %8.1f  max %8.1f ms  (%6.1fx the floor) %s\n", what, f.min, f.median,
-                f.max, f.median / floor.median, goal);
-}
 
 Figures time(int runs, const std::function<void()> &work)
 {

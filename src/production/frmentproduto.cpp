@@ -3,6 +3,7 @@
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
+#include "app/recusa.h"
 #include "db/dataset.h"
 #include "production/creme.h"
 #include "production/impentcreme.h"
@@ -155,16 +156,20 @@ void FrmEntProduto::GravarClick()
     // a date typed and not yet left: the list goes where the intake goes
     if (entrada.dia != dataAtual())
         abreDia(entrada.dia);
-    const QString recusa = recusaDe([&](db::Transaction &tx) {
-        if (inserindo)
-            gravaEntradaCreme(tx, m_creme, entrada);
-        else
-            alteraEntradaCreme(tx, m_creme, alterada, entrada);
-    });
-    if (recusa.isEmpty())
-        navega();
-    else
-        recusada(recusa);
+    // a rule's refusal ends the entry; a failure of the database keeps it
+    // typed for another try, as in the other entry windows
+    try {
+        Q_Entradas->connection()->transaction([&](db::Transaction &tx) {
+            if (inserindo)
+                gravaEntradaCreme(tx, m_creme, entrada);
+            else
+                alteraEntradaCreme(tx, m_creme, alterada, entrada);
+        });
+    } catch (const app::Recusa &r) {
+        recusada(r.texto());
+        return;
+    }
+    navega();
 }
 
 } // namespace production

@@ -7,6 +7,7 @@
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/frmprincipal.h"
+#include "app/guardadialogo.h"
 #include "db/dataset.h"
 #include "production/creme.h"
 #include "production/frmentproduto.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void emptyAndZeroWeights_data();
     void emptyAndZeroWeights();
     void keysAndClosing();
+    void databaseFailureKeepsTheEntry();
     void doesNotOpenWithoutCreamConfigured();
 };
 
@@ -220,6 +222,38 @@ void TestEntradaCreme::keysAndClosing()
     w->close();
     QTRY_VERIFY(!app::janela<FrmEntProduto>());
     QCOMPARE(entradas(amb), QStringList({"0/50.00"}));
+}
+
+void TestEntradaCreme::databaseFailureKeepsTheEntry()
+{
+    // Another workstation holds the cream's stock row: the save waits, is
+    // refused with the database's words, and the weight stays typed for
+    // another try, which stores it once the row is free.
+    Ambiente amb;
+    auto *w = abre(amb);
+    QVERIFY(w);
+    auto outra = amb.outraConexao();
+    auto segura = std::make_unique<db::Transaction>(*outra);
+    segura->execute("update PRODUTO set ESTOQUE_ATUAL = ESTOQUE_ATUAL where CD_PRODUTO = :P", {{"P", kCreme}});
+    tecla(w, Qt::Key_F4);
+    {
+        // the other workstation's transaction is open while the message
+        // shows: not one of the window's own
+        const auto reacao = app::defineReacaoDialogoEmTransacao([](const QString &) {});
+        Mensagens m;
+        digitaPeso(w, "120,5");
+        app::defineReacaoDialogoEmTransacao(reacao);
+        QCOMPARE(m.quantas(), 1);
+        QVERIFY2(m.ultimo().contains("em uso em outra estação"), qPrintable(m.ultimo()));
+    }
+    QCOMPARE(w->modo(), Modo::Inserindo);
+    QCOMPARE(w->Edit_Peso->text(), QString("120,5"));
+    QVERIFY(entradas(amb).isEmpty());
+    segura->commit();
+    w->Gravar->click();
+    QCOMPARE(w->modo(), Modo::Navegando);
+    QCOMPARE(entradas(amb), QStringList({"0/120.50"}));
+    QCOMPARE(estoque(amb), QString("120.50"));
 }
 
 void TestEntradaCreme::doesNotOpenWithoutCreamConfigured()

@@ -32,10 +32,10 @@
 #include "reports/document.h"
 #include "reports/pagereport.h"
 #include "support/medida.h"
+#include "programa.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -129,19 +129,10 @@ int executa(int produtos, int compras, int producoes)
         auto c = db::schema::createDatabase(banco, false, true);
         preenche(*c, produtos, compras, producoes, primeiro);
     }
-    const QString ini = pasta.filePath(QStringLiteral("Corvena.INI"));
-    {
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(("[DADOS]\nSERVIDOR=" + banco + "\n").toUtf8());
-    }
-    app::defineCaminhoIni(ini);
 
     int falhas = 0;
-    app::FrmPrincipal principal;
-    principal.resize(1200, 800);
-    principal.show();
+    const auto programa = bench::programa(banco);
+    app::FrmPrincipal &principal = *programa;
     db::Connection &c = *principal.DB_Corvena;
     const QString empresa = principal.razaoSocial();
     auto conta = [&](const char *tabela) {

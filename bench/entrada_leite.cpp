@@ -12,7 +12,6 @@
 // older than two weeks are settled. Then the deliveries of a new day are
 // typed, one per supplier, each save timed from "Gravar" to the next entry.
 
-#include "app/configuracao_ini.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "db/database.h"
@@ -21,11 +20,11 @@
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "suppliers/frmentleite.h"
+#include "programa.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -84,20 +83,11 @@ int executa(int fornecedores, int dias)
         auto c = db::schema::createDatabase(banco, false, true);
         preenche(*c, fornecedores, dias, primeiro);
     }
-    const QString ini = pasta.filePath(QStringLiteral("Corvena.INI"));
-    {
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(("[DADOS]\nSERVIDOR=" + banco + "\n").toUtf8());
-    }
-    app::defineCaminhoIni(ini);
 
     int falhas = 0;
     {
-        app::FrmPrincipal principal;
-        principal.resize(1200, 800);
-        principal.show();
+        const auto programa = bench::programa(banco);
+        app::FrmPrincipal &principal = *programa;
         db::Connection &c = *principal.DB_Corvena;
         const int linhas = c.execute("SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO").value("N").toInt();
         out << QStringLiteral("%1 fornecedores x %2 dias: %3 entradas de leite no banco (forced writes)\n")

@@ -20,7 +20,6 @@
 // min / median / max, and the median's ratio to its floor's median.
 
 #include "app/camposdb.h"
-#include "app/configuracao_ini.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "db/database.h"
@@ -33,10 +32,10 @@
 #include "reports/pagereport.h"
 #include "app/campos.h"
 #include "support/medida.h"
+#include "programa.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -132,19 +131,10 @@ int executa(int produtos, int dias, bool forcedWrites)
         auto c = db::schema::createDatabase(banco, true, forcedWrites);
         preenche(*c, produtos, dias, primeiro);
     }
-    const QString ini = pasta.filePath(QStringLiteral("Corvena.INI"));
-    {
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(("[DADOS]\nSERVIDOR=" + banco + "\n").toUtf8());
-    }
-    app::defineCaminhoIni(ini);
 
     int falhas = 0;
-    app::FrmPrincipal principal;
-    principal.resize(1200, 800);
-    principal.show();
+    const auto programa = bench::programa(banco);
+    app::FrmPrincipal &principal = *programa;
     db::Connection &c = *principal.DB_Corvena;
     std::printf("%d produtos, %d dias de %d corridas: %d corridas, %d saídas, %d entradas de creme (%s)\n",
                 produtos, dias, kRunsPorDia,

@@ -23,6 +23,7 @@
 using production::FrmEntradaProdutos;
 using Modo = FrmEntradaProdutos::Modo;
 using testsupport::Ambiente;
+using testsupport::botoesLigados;
 using testsupport::digita;
 using testsupport::Mensagens;
 using testsupport::tecla;
@@ -99,17 +100,6 @@ void digitaCompra(FrmEntradaProdutos *w, const QString &quant, const QString &kg
     digitaEnter(w, w->Edit_ValorKg, valor);
     QVERIFY(w->Gravar->hasFocus());
     naListaDeProdutos(w, [w] { tecla(w, Qt::Key_Return); }, 0);
-}
-
-QStringList botoesLigados(FrmEntradaProdutos *w)
-{
-    QStringList on;
-    for (QPushButton *b : {w->Entrada, w->Alterar, w->Deletar, w->Cancelar, w->Primeiro, w->Anterior, w->Proximo,
-                           w->Ultimo, w->Sair}) {
-        if (b->isEnabled())
-            on << b->objectName();
-    }
-    return on;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 using suppliers::FrmEntLeite;
 using Modo = FrmEntLeite::Modo;
 using testsupport::Ambiente;
+using testsupport::botoesLigados;
 using testsupport::digita;
 using testsupport::Mensagens;
 using testsupport::tecla;
@@ -90,17 +91,6 @@ void insereNoBanco(Ambiente &amb, int fornecedor, const char *bom, const char *a
                                          "QUANTLTBOM, QUANTLTACIDO, DTENTRADA, PAGO) values (1, :F, 1, %1, %2, :D, '%3')")
                               .arg(QLatin1String(bom), QLatin1String(acido), QLatin1String(pago)),
                           {{"F", fornecedor}, {"D", dia}});
-}
-
-QStringList botoesLigados(FrmEntLeite *w)
-{
-    QStringList on;
-    for (QPushButton *b : {w->Entrada, w->Alterar, w->Deletar, w->Cancelar, w->Primeiro, w->Anterior, w->Proximo,
-                           w->Ultimo, w->Sair}) {
-        if (b->isEnabled())
-            on << b->objectName();
-    }
-    return on;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/configuracao_ini.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
+#include "app/janelaentrada.h"
 #include "support/testdb.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QtTest>
 
 namespace testsupport {
@@ -176,6 +178,17 @@ void escolheArquivo(QFileDialog *dialogo, const QString &caminho)
     QVERIFY(nome);
     nome->setText(caminho);
     static_cast<QDialog *>(dialogo)->accept();
+}
+
+QStringList botoesLigados(const app::JanelaEntrada *janela)
+{
+    QStringList ligados;
+    for (const QPushButton *b : {janela->Entrada, janela->Alterar, janela->Deletar, janela->Cancelar, janela->Primeiro,
+                                 janela->Anterior, janela->Proximo, janela->Ultimo, janela->Sair}) {
+        if (b && b->isEnabled())
+            ligados << b->objectName();
+    }
+    return ligados;
 }
 
 void digitaNoFoco(const QString &texto)

@@ -16,6 +16,7 @@
 namespace app {
 class FrmPrincipal;
 class GradeDados;
+class JanelaEntrada;
 } // namespace app
 
 namespace testsupport {
@@ -124,5 +125,8 @@ void digitaCelula(app::GradeDados *grade, const QString &campo, const QString &t
 // would. (selectFile alone may be undone by the dialog: while it still reads
 // its first folder it puts the name it proposed back.)
 void escolheArquivo(QFileDialog *dialogo, const QString &caminho);
+// The object names of an entry window's bar buttons that are enabled, in
+// the bar's order.
+QStringList botoesLigados(const app::JanelaEntrada *janela);
 
 } // namespace testsupport

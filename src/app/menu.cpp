@@ -27,6 +27,7 @@ const QVector<ItemMenu> &itensDoMenu()
         {u"N2"_s, u"-"_s, 2, {}, {}, false},
         {u"Lancar_Haver_Fornecedores"_s, u"Lançar Haver Fornecedores"_s, 2, u"FrmMontaVale"_s, u"Manutenção de Vale"_s, false},
         {u"Pagar_Fornecedores"_s, u"Pagar Fornecedores"_s, 2, u"FrmChamaFPG"_s, u"Pagamento Fornecedores"_s, false},
+        {u"Extrato_do_Fornecedor"_s, u"Extrato do Fornecedor"_s, 2, u"FrmExtratoFornecedor"_s, u"Extrato do Fornecedor"_s, false},
         {u"N10"_s, u"-"_s, 2, {}, {}, false},
         {u"Alteracao_preco_Leite_e_Debito"_s, u"Alteração Preco Leite e Debito  Fornecedor"_s, 2, u"FrmConcerta_Fornec"_s, u"Alteração de Preco Leite e Debito Fornecedor"_s, false},
         {u"Alteracao_preco_fornecedor"_s, u"Alteração Preço Fornecedor"_s, 2, u"FrmConcerta_Fornec_Preco"_s, u"Manutenção de Preços de Fornecedores"_s, false},

@@ -6,6 +6,7 @@
 #include "app/rotinas.h"
 #include "db/dataset.h"
 #include "db/numberformat.h"
+#include "suppliers/frmextratofornecedor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,6 +127,16 @@ FrmMontaFPG::FrmMontaFPG(QWidget *pai) : JanelaFolha(opcoesLeite(), pai)
     app::conecta(Imprimir_Lista_Individual, &QAction::triggered, this,
                  [this] { imprime(Impressao::ListaIndividual); });
     connect(Q_Linhas, &db::Dataset::opened, this, [this] { calculaLitros(); });
+
+    // the statement of the line's supplier over what the sheet paid
+    Extrato_do_Fornecedor = ofereceExtrato(
+        Grid_Fornecedores,
+        [this]() -> std::optional<int> {
+            if (Q_Linhas->isEmpty())
+                return std::nullopt;
+            return Q_Linhas->value(u"CD_FORNECEDOR"_s).toInt();
+        },
+        [this] { return periodoDaFolha(*app::principal()->DB_Corvena, dataFolha()); });
 
     // FormCreate
     abreFolha();

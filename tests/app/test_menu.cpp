@@ -138,7 +138,7 @@ void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
         }
         ++abertas;
     }
-    QCOMPARE(abertas + aConstruir.size(), 46);
+    QCOMPARE(abertas + aConstruir.size(), 47);
 }
 
 void TestMenu::everyRegistrationIsAMenuItem()

@@ -66,6 +66,8 @@ const QVector<ItemMenu> &itensDoMenu()
         {u"Cadastro_Tipo_Baixa_Cheque"_s, u"Cadastro Tipo Baixa Cheque"_s, 2, u"FrmCadTipoSaida"_s, u"Tipo de Baixa  Cheques"_s, false},
         {u"Cadastro_de_Forma_de_Pagamento"_s, u"Cadastro de Forma de Pagamento"_s, 2, u"frmCadFormaPgto"_s, u"Cadastro de Forma de Pagamento"_s, false},
         {u"Relatorios"_s, u"Relatórios "_s, 1, {}, {}, false},
+        {u"Painel"_s, u"Painel"_s, 2, {}, {}, false},
+        {u"N25"_s, u"-"_s, 2, {}, {}, false},
         {u"Relatorio_Despesas"_s, u"Despesas"_s, 2, u"FrmrelCaixaGeral"_s, u"Impressão de Contas"_s, false},
         {u"N12"_s, u"-"_s, 2, {}, {}, false},
         {u"Relatorio_Pagamentos"_s, u"Recebimentos"_s, 2, u"FrmRelRecebimento"_s, u"Relatório de Recebimento"_s, false},

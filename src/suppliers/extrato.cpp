@@ -101,12 +101,15 @@ LinhaFolha *quemQuitou(QHash<int, LinhaFolha> &folhas, const QVariant &pago, con
     return &it.value();
 }
 
+// The supplier's rows are reached through his index alone ("+ 0" keeps the
+// index of the dates out: up to the end of the period it would read every
+// supplier's rows).
 void leEntradas(db::Transaction &tx, const Extrato &e, QHash<int, LinhaFolha> &folhas, Leitura &l)
 {
     const db::Result r = tx.execute(
         u"SELECT E.CD_PRODUTO, E.DTENTRADA, E.QUANTLTBOM, E.QUANTLTACIDO, E.VLRTOTAL, E.PAGO, E.CD_PAG_FORNECEDOR, "
         "P.NOME FROM ENTRADA_PRODUTO E LEFT JOIN PRODUTO P ON P.CD_PRODUTO = E.CD_PRODUTO "
-        "WHERE E.CD_FORNECEDOR = :F AND E.DTENTRADA <= :FIM ORDER BY E.DTENTRADA, E.CD_ENTRADA"_s,
+        "WHERE E.CD_FORNECEDOR = :F AND E.DTENTRADA + 0 <= :FIM ORDER BY E.DTENTRADA, E.CD_ENTRADA"_s,
         {{u"F"_s, e.fornecedor}, {u"FIM"_s, e.fim}});
     for (const QVector<QVariant> &v : r.rows()) {
         const bool leite = v[0].toInt() == 1;
@@ -158,7 +161,7 @@ void leVales(db::Transaction &tx, const Extrato &e, QHash<int, LinhaFolha> &folh
 {
     const db::Result r =
         tx.execute(u"SELECT DTVALE, VALOR, PAGO, CD_PAG_FORNECEDOR FROM ADIANTAMENTO "
-                   "WHERE CD_FORNECEDOR = :F AND DTVALE <= :FIM ORDER BY DTVALE, CD_ADIANTAMENTO"_s,
+                   "WHERE CD_FORNECEDOR = :F AND DTVALE + 0 <= :FIM ORDER BY DTVALE, CD_ADIANTAMENTO"_s,
                    {{u"F"_s, e.fornecedor}, {u"FIM"_s, e.fim}});
     for (const QVector<QVariant> &v : r.rows()) {
         // either side of a posted sheet settles the vouchers it deducts

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStackedBarSeries>
 #include <QTimer>
 #include <QValueAxis>
@@ -193,6 +194,8 @@ void TelaPainel::ajustaAtalho()
 void TelaPainel::showEvent(QShowEvent *evento)
 {
     QWidget::showEvent(evento);
+    if (evento->spontaneous())
+        return; // the main window shown again, not the dashboard
     lower();
     if (QAction *a = m_principal.itemMenu(kItem))
         a->setChecked(true);
@@ -203,6 +206,8 @@ void TelaPainel::showEvent(QShowEvent *evento)
 void TelaPainel::hideEvent(QHideEvent *evento)
 {
     QWidget::hideEvent(evento);
+    if (evento->spontaneous())
+        return;
     if (QAction *a = m_principal.itemMenu(kItem))
         a->setChecked(false);
     ajustaAtalho();

@@ -126,14 +126,8 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
     inicia(Tb_Fornecedor);
 
     // the statement of the supplier the list is on (also F9)
-    Extrato_do_Fornecedor = ofereceExtrato(
-        Grid_Consulta,
-        [this]() -> std::optional<int> {
-            if (Tb_Fornecedor->isEmpty())
-                return std::nullopt;
-            return Tb_Fornecedor->value(u"CD_FORNECEDOR"_s).toInt();
-        },
-        [] { return FrmExtratoFornecedor::periodoPadrao(); });
+    Extrato_do_Fornecedor = ofereceExtrato(Grid_Consulta, Tb_Fornecedor,
+                                           [] { return FrmExtratoFornecedor::periodoPadrao(); });
 }
 
 void FrmCadFornecedor::novosValores()

@@ -213,20 +213,17 @@ FrmExtratoFornecedor *FrmExtratoFornecedor::abre(int fornecedor, const QDate &in
     return w;
 }
 
-QAction *ofereceExtrato(QWidget *lista, std::function<std::optional<int>()> fornecedor,
-                        std::function<std::pair<QDate, QDate>()> periodo)
+QAction *ofereceExtrato(QWidget *lista, const db::Dataset *linhas, std::function<std::pair<QDate, QDate>()> periodo)
 {
     auto *a = new QAction(u"Extrato do Fornecedor"_s, lista);
     a->setObjectName(kItem);
-    a->setShortcutVisibleInContextMenu(false);
     a->setVisible(FrmExtratoFornecedor::liberado());
     lista->addAction(a);
-    app::conecta(a, &QAction::triggered, lista, [fornecedor = std::move(fornecedor), periodo = std::move(periodo)] {
-        const std::optional<int> f = fornecedor();
-        if (!f)
+    app::conecta(a, &QAction::triggered, lista, [linhas, periodo = std::move(periodo)] {
+        if (linhas->isEmpty())
             return;
         const auto [inicio, fim] = periodo();
-        FrmExtratoFornecedor::abre(*f, inicio, fim);
+        FrmExtratoFornecedor::abre(linhas->value(u"CD_FORNECEDOR"_s).toInt(), inicio, fim);
     });
     return a;
 }

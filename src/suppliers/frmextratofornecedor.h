@@ -71,10 +71,10 @@ private:
 };
 
 // The item "Extrato do Fornecedor" of a list's context menu (objectName
-// "Extrato_do_Fornecedor"): opens the statement of the supplier the list is
-// on, over the period given; shown only to users whose menu offers the
-// statement. `fornecedor` gives nothing when the list is empty.
-QAction *ofereceExtrato(QWidget *lista, std::function<std::optional<int>()> fornecedor,
-                        std::function<std::pair<QDate, QDate>()> periodo);
+// "Extrato_do_Fornecedor"): opens the statement of the supplier
+// (CD_FORNECEDOR) of the current row of `linhas`, over the period given;
+// nothing on an empty list. Shown only to users whose menu offers the
+// statement.
+QAction *ofereceExtrato(QWidget *lista, const db::Dataset *linhas, std::function<std::pair<QDate, QDate>()> periodo);
 
 } // namespace suppliers

@@ -129,14 +129,8 @@ FrmMontaFPG::FrmMontaFPG(QWidget *pai) : JanelaFolha(opcoesLeite(), pai)
     connect(Q_Linhas, &db::Dataset::opened, this, [this] { calculaLitros(); });
 
     // the statement of the line's supplier over what the sheet paid
-    Extrato_do_Fornecedor = ofereceExtrato(
-        Grid_Fornecedores,
-        [this]() -> std::optional<int> {
-            if (Q_Linhas->isEmpty())
-                return std::nullopt;
-            return Q_Linhas->value(u"CD_FORNECEDOR"_s).toInt();
-        },
-        [this] { return periodoDaFolha(*app::principal()->DB_Corvena, dataFolha()); });
+    Extrato_do_Fornecedor = ofereceExtrato(Grid_Fornecedores, Q_Linhas,
+                                           [this] { return periodoDaFolha(*app::principal()->DB_Corvena, dataFolha()); });
 
     // FormCreate
     abreFolha();

@@ -7,19 +7,19 @@
 #include "reports/format.h"
 
 #include <QAction>
-#include <QBarCategoryAxis>
-#include <QBarSet>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QChildEvent>
+#include <QDateTimeAxis>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QLineSeries>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QStackedBarSeries>
 #include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -299,35 +299,40 @@ void TelaPainel::desenhaGrafico()
     m_grafico->removeAllSeries();
     for (QAbstractAxis *eixo : m_grafico->axes())
         m_grafico->removeAxis(eixo);
-    auto *bom = new QBarSet(u"Leite bom"_s);
-    auto *acido = new QBarSet(u"Leite ácido"_s);
-    QStringList dias;
+    // two bands, one over the other: the acid milk from the floor, the good
+    // milk above it up to the day's whole
+    auto *acido = new QLineSeries;
+    auto *total = new QLineSeries;
     double maior = 0;
     for (const LeiteDoDia &d : m_figuras.ultimosDias) {
-        bom->append(d.bom.toDouble());
-        acido->append(d.acido.toDouble());
-        dias << d.dia.toString(u"dd/MM"_s);
-        maior = std::max(maior, (d.bom + d.acido).toDouble());
+        const double x = static_cast<double>(d.dia.startOfDay().toMSecsSinceEpoch());
+        const double todo = (d.bom + d.acido).toDouble();
+        acido->append(x, d.acido.toDouble());
+        total->append(x, todo);
+        maior = std::max(maior, todo);
     }
-    auto *serie = new QStackedBarSeries;
-    serie->append(bom);
-    serie->append(acido);
-    serie->setBarWidth(0.8);
-    m_grafico->addSeries(serie);
-    auto *x = new QBarCategoryAxis;
-    x->append(dias);
-    x->setLabelsAngle(-90);
-    QFont pequena = x->labelsFont();
-    pequena.setPointSizeF(std::max(6.0, pequena.pointSizeF() * 0.7));
-    x->setLabelsFont(pequena);
+    auto *faixaAcido = new QAreaSeries(acido);
+    faixaAcido->setName(u"Leite ácido"_s);
+    auto *faixaBom = new QAreaSeries(total, acido);
+    faixaBom->setName(u"Leite bom"_s);
+    m_grafico->addSeries(faixaBom);
+    m_grafico->addSeries(faixaAcido);
+    auto *x = new QDateTimeAxis;
+    x->setFormat(u"dd/MM"_s);
+    x->setTickCount(11);
+    if (!m_figuras.ultimosDias.empty())
+        x->setRange(m_figuras.ultimosDias.front().dia.startOfDay(), m_figuras.ultimosDias.back().dia.startOfDay());
     auto *y = new QValueAxis;
     y->setRange(0, maior > 0 ? maior * 1.1 : 10);
+    y->applyNiceNumbers();
     y->setLabelFormat(u"%.0f"_s);
     y->setTitleText(u"litros"_s);
     m_grafico->addAxis(x, Qt::AlignBottom);
     m_grafico->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(x);
-    serie->attachAxis(y);
+    for (QAreaSeries *f : {faixaBom, faixaAcido}) {
+        f->attachAxis(x);
+        f->attachAxis(y);
+    }
 }
 
 } // namespace app

@@ -186,7 +186,7 @@ void TestPainel::onTheMainWindow()
     QCOMPARE(valor(t->Cartao_Estoque), QString("2"));
     QCOMPARE(t->Cartao_Estoque->detalhe()->text(), QString("LEITE, QUEIJO"));
     QVERIFY(t->Cartao_Copia->isVisible());
-    QVERIFY(t->Grafico_Leite->chart()->series().size() == 1);
+    QVERIFY(t->Grafico_Leite->chart()->series().size() == 2);
 
     // F5 while no task window is active reads again
     int leituras = t->leituras();

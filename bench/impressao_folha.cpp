@@ -1,11 +1,13 @@
 // Times the printouts of the payment sheets and the milk intake report,
 // through their windows, each beside floors measured in the same run:
 //   - "Imprimir Lista Individual (Todos)" of a month's sheet of 300
-//     suppliers x 30 deliveries, every slip written to a PDF file of its
+//     suppliers x 30 deliveries, every slip painted to a PDF file of its
 //     own (one job per supplier); floors: the bare SELECT of the sheet's
 //     deliveries, and 300 PDF files each holding one page of a slip's text
 //     in the three faces a slip uses, drawn a line at a time (what writing
-//     the files costs at least);
+//     the files costs at least); the goal: within 1,3 x the floor of the
+//     PDFs. Then the same in the printer's text mode, each slip's ESC/P
+//     bytes written to a file, beside the reading floor;
 //   - the general list of a 1,000-line sheet, from "IMPRIMIR" until the
 //     print preview is open and the first page drawn; floor: the bare
 //     SELECT of the lines;
@@ -41,12 +43,14 @@
 #include "suppliers/frmmontafpg.h"
 #include "suppliers/frmrelentradaproducao.h"
 #include "suppliers/relentradaleite.h"
+#include "support/gui.h"
 #include "support/medida.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -182,26 +186,47 @@ void fichas(const QString &banco, const QString &saida, int fornecedores, int di
         }
     });
 
+    // "Todos" as the window runs it (the count it shows at the end
+    // answered), each slip going to a destination of the benchmark's own
+    testsupport::Mensagens mensagens;
     int jobs = 0;
     bool certas = true;
-    suppliers::RedirecionaFichas emPdf([&](const reports::DotMatrixDocument &d) {
+    auto todos = [&](const suppliers::DestinoFichas &destino) {
+        suppliers::RedirecionaFichas desvio(destino);
+        return vezes(kRodadas, [&] {
+            w->Imprimir_Lista_Individual_Todos->trigger();
+            QApplication::processEvents();
+        });
+    };
+    // painted, a PDF file each
+    const Figures pintadas = todos([&](const reports::DotMatrixDocument &d) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QDir(saida).filePath(QStringLiteral("ficha%1.pdf").arg(jobs++ % 400)));
         certas = certas && d.line(0, 8 + dias).startsWith(QStringLiteral("|---"));
         return d.print(printer);
     });
-    const Figures todas = vezes(kRodadas, [&] {
-        w->Imprimir_Lista_Individual_Todos->trigger();
-        QApplication::processEvents();
-    });
     confere(jobs == kRodadas * fornecedores && certas, "as fichas não conferem");
+    // in the printer's text mode, the bytes of a raw job each in a file
+    jobs = 0;
+    qint64 bytes = 0;
+    const Figures emTexto = todos([&](const reports::DotMatrixDocument &d) {
+        QFile f(QDir(saida).filePath(QStringLiteral("ficha%1.prn").arg(jobs++ % 400)));
+        const QByteArray escP = d.escP();
+        bytes += escP.size();
+        return f.open(QIODevice::WriteOnly) && f.write(escP) == escP.size();
+    });
+    confere(jobs == kRodadas * fornecedores && mensagens.quantas() == 2 * kRodadas, "as fichas em texto não conferem");
 
     linha("piso: as entregas da folha lidas", leitura);
     linha("piso: os PDFs, uma página de texto em três faces cada", escrita);
-    linha("Todos, até o último PDF escrito", todas, &escrita, "o piso dos PDFs");
-    std::printf("  %-58s %39.2f x a soma dos pisos\n", "", todas.median / (escrita.median + leitura.median));
-    meta(todas);
+    linha("Todos desenhadas, até o último PDF escrito", pintadas, &escrita, "o piso dos PDFs");
+    std::printf("  %-58s %39.2f x a soma dos pisos\n", "", pintadas.median / (escrita.median + leitura.median));
+    std::printf("  meta 1,3 x o piso dos PDFs (mediana): %s\n",
+                pintadas.median <= 1.3 * escrita.median ? "OK" : "EXCEDIDA");
+    linha(qPrintable(QStringLiteral("Todos no modo texto (ESC/P, %1 KB por rodada)")
+                         .arg(bytes / kRodadas / 1024)),
+          emTexto, &leitura, "a leitura");
     bench::fecha(w);
 }
 

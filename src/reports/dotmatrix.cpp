@@ -59,14 +59,36 @@ const DotMatrixDocument::Cell *DotMatrixDocument::cell(int page, int row, int co
     return &m_pages[page][(row - 1) * m_columns + (column - 1)];
 }
 
+namespace {
+
+// What the printer's text mode prints for a letter already made plain:
+// printable ASCII as it is, a control character as a blank, anything else
+// as its compatibility form when that starts with printable ASCII ("º" is
+// "o", a non-breaking space a blank), else "?".
+QChar printable(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= 0x20 && u < 0x7f)
+        return ch;
+    if (u < 0xa0)
+        return u' ';
+    const QString compatible = QString(ch).normalized(QString::NormalizationForm_KD);
+    if (!compatible.isEmpty() && compatible[0].unicode() >= 0x20 && compatible[0].unicode() < 0x7f)
+        return compatible[0];
+    return u'?';
+}
+
+} // namespace
+
 void DotMatrixDocument::text(int row, int column, const QString &text, Styles style)
 {
     checkRow(row);
     const QString plain = plainLetters(text);
-    for (int i = 0; i < plain.size(); ++i) {
-        if (Cell *c = cell(row, column + i)) {
-            const QChar ch = plain[i];
-            c->c = (ch.isPrint() ? ch : u' ');
+    // an expanded letter covers its column and the next
+    const qsizetype fits = style.testFlag(Expanded) ? (m_columns - column + 1) / 2 : plain.size();
+    for (qsizetype i = 0; i < std::min(plain.size(), fits); ++i) {
+        if (Cell *c = cell(row, column + static_cast<int>(i))) {
+            c->c = printable(plain[i]);
             c->style = style;
         }
     }
@@ -89,7 +111,7 @@ void DotMatrixDocument::rule(int row, int column, int length, QChar character, S
     for (int i = 0; i < length; ++i) {
         Cell *c = cell(row, column + i);
         if (c && c->c == u' ') {
-            c->c = character;
+            c->c = printable(character);
             c->style = style;
         }
     }

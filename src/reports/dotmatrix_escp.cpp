@@ -80,17 +80,25 @@ QByteArray DotMatrixDocument::escP() const
     selectPitch(out, m_cpi);
 
     for (int page = 0; page < pageCount(); ++page) {
+        // the last non-blank column of a row (0 when it is blank)
+        auto end = [&](int row) {
+            int column = m_columns;
+            while (column > 0 && cell(page, row, column)->c == u' ')
+                --column;
+            return column;
+        };
         int lastRow = m_rows;
-        while (lastRow > 0 && line(page, lastRow).isEmpty())
+        while (lastRow > 0 && end(lastRow) == 0)
             --lastRow;
         for (int row = 1; row <= lastRow; ++row) {
-            const int lastColumn = static_cast<int>(line(page, row).size());
+            const int lastColumn = end(row);
             Styles current;
             int head = 1;          // the column the next letter lands on
             int previous = 0;      // the cell printed last
             for (int column = 1; column <= lastColumn; ++column) {
-                const QChar ch = charAt(page, row, column);
-                Styles wanted = styleAt(page, row, column);
+                const Cell &c = *cell(page, row, column);
+                const QChar ch = c.c;
+                Styles wanted = c.style;
                 // an expanded text runs on from where it started; what
                 // follows it keeps its own columns, and what its letters
                 // cover is not printed

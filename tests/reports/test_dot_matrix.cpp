@@ -101,6 +101,7 @@ private Q_SLOTS:
     void pagesAndLimits();
     void printsFixedPitchText();
     void charactersSitInTheirCells();
+    void columnsHoldOnPaper();
     void previewShowsThePages();
     void sampleInThePrintersTextMode();
     void textModeRules_data();
@@ -211,6 +212,42 @@ void TestDotMatrix::charactersSitInTheirCells()
     QVERIFY(inked(7, 1));
     QVERIFY(inked(7, 83));
     QVERIFY(!inked(7, 84));
+}
+
+void TestDotMatrix::columnsHoldOnPaper()
+{
+    // 12 characters per inch: a column is 6 points, column 1 starts 6 mm
+    // from the paper's edge; a letter lands on its column whether its run
+    // starts at column 1 or at the letter itself, in every face
+    DotMatrixDocument d;
+    d.text(1, 1, QString(84, u'X'));
+    d.text(2, 84, QStringLiteral("X"));
+    d.text(3, 1, QString(10, u'X'), DotMatrixDocument::Bold);
+    d.text(3, 11, QString(74, u'X'));
+    d.text(4, 1, QString(40, u'X'), DotMatrixDocument::Bold | DotMatrixDocument::Italic);
+    d.text(5, 1, QString(20, u'X'), DotMatrixDocument::Bold | DotMatrixDocument::Expanded);
+    d.text(5, 41, QString(44, u'X'));
+    const QString path = testsupport::scratchDir() + QStringLiteral("/colunas.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(d.print(printer));
+    const QList<testsupport::PalavraDoPdf> words = testsupport::palavrasDoPdf(path);
+    QString seen;
+    for (const auto &w : words)
+        seen += QStringLiteral("%1 %2-%3; ").arg(w.texto).arg(w.x0).arg(w.x1);
+    // the expanded letters and the ones after them are two words
+    QVERIFY2(words.size() == 6, qPrintable(seen));
+    const double left = 6 / 25.4 * 72;
+    // each word from its first column to the end of its last one
+    const struct
+    {
+        int first, last;
+    } columns[] = {{1, 84}, {84, 84}, {1, 84}, {1, 40}, {1, 40}, {41, 84}};
+    for (int w = 0; w < 6; ++w) {
+        QVERIFY2(std::abs(words[w].x0 - (left + (columns[w].first - 1) * 6)) < 0.3, qPrintable(seen));
+        QVERIFY2(std::abs(words[w].x1 - (left + columns[w].last * 6)) < 0.3, qPrintable(seen));
+    }
 }
 
 void TestDotMatrix::previewShowsThePages()

@@ -118,7 +118,8 @@ void TestFichasMatricial::milkSlipsThroughCups()
     c.execute("UPDATE CONFIGURACAO SET PRECO_LEITE = 2.00, PRECOLEITEACIDO = 1.00");
     const char *nomes[] = {"ANA", "BRUNO", "CARLA"};
     for (int i = 0; i < 3; ++i)
-        c.execute("INSERT INTO FORNECEDOR (CD_FORNECEDOR, NOME, PRECO, TOTAL_DEBITO, ATIVO) VALUES (:C, :N, 2.5, 0, 'S')",
+        c.execute("INSERT INTO FORNECEDOR (CD_FORNECEDOR, NOME, PRECO, TOTAL_DEBITO, ATIVO) "
+                  "VALUES (:C, :N, 2.5, 0, 'S')",
                   {{"C", i + 1}, {"N", nomes[i]}});
     leite(c, 1, "2026-03-01", 10, 0);
     leite(c, 1, "2026-03-02", 11.5, 4);

@@ -93,8 +93,8 @@ QByteArray DotMatrixDocument::escP() const
         for (int row = 1; row <= lastRow; ++row) {
             const int lastColumn = end(row);
             Styles current;
-            int head = 1;          // the column the next letter lands on
-            int previous = 0;      // the cell printed last
+            int head = 1;     // the column the next letter lands on
+            int previous = 0; // the cell printed last
             for (int column = 1; column <= lastColumn; ++column) {
                 const Cell &c = *cell(page, row, column);
                 const QChar ch = c.c;

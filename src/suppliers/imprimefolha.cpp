@@ -57,8 +57,9 @@ void fichasLeite(const FolhaNaTela &f, const std::vector<int> &posicoes, bool co
     std::vector<FichaParaImprimir> aImprimir;
     aImprimir.reserve(fichas.size());
     for (const FichaLeite &ficha : fichas)
-        aImprimir.push_back(
-            {ficha.linha.nome, [&](reports::DotMatrixDocument &d) { montaFichaLeite(d, ficha, empresa); }});
+        aImprimir.push_back({ficha.linha.nome, [&ficha, &empresa](reports::DotMatrixDocument &d) {
+                                 montaFichaLeite(d, ficha, empresa);
+                             }});
     saida->imprime(aImprimir, contaAoFinal, f.janela);
 }
 

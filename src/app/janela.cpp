@@ -7,12 +7,15 @@
 #include "db/dataset.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace app {
 
@@ -32,6 +35,39 @@ bool pressionaBotao(const QKeyEvent *tecla, QWidget *alvo)
         return false;
     botao->click();
     return true;
+}
+
+// After Enter chose in a field's drop-down list: once the list has given
+// the focus back to its field (a moment after it closes), the focus moves
+// on as Enter moves it everywhere; not when choosing took the focus
+// elsewhere already.
+void segueDaLista(QPointer<QComboBox> lista, QPointer<QWidget> janela, int tentativas)
+{
+    if (!lista || !janela || lista->view()->isVisible())
+        return;
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && (foco == lista || lista->isAncestorOf(foco)))
+        proximoCampo(janela);
+    else if (!foco && tentativas > 0)
+        QTimer::singleShot(10, lista, [lista, janela, tentativas] { segueDaLista(lista, janela, tentativas - 1); });
+}
+
+// Enter in a field's drop-down list chooses the item (the list does that);
+// in a window that previews keys the focus then moves on.
+void depoisDaLista(const QKeyEvent *tecla, QComboBox *lista)
+{
+    if (!lista || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter))
+        return;
+    QWidget *janela = nullptr;
+    for (QWidget *w = lista->parentWidget(); w && !janela; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (dynamic_cast<PreviaTeclas *>(w))
+            janela = w;
+    }
+    if (!janela)
+        return;
+    QPointer<QComboBox> guarda(lista);
+    QPointer<QWidget> dona(janela);
+    QTimer::singleShot(0, lista, [guarda, dona] { segueDaLista(guarda, dona, 20); });
 }
 
 // Hands every key press to the nearest window that previews keys.
@@ -72,8 +108,11 @@ protected:
             // a dialog keeps its keys: they never reach the window behind
             // it; so does a popup (a context menu, a drop-down list), whose
             // Enter runs its own item
-            if (w->isWindow())
+            if (w->isWindow()) {
+                if (w->windowType() == Qt::Popup)
+                    depoisDaLista(tecla, qobject_cast<QComboBox *>(w->parentWidget()));
                 break;
+            }
         }
         return false;
     }

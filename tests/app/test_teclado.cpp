@@ -30,6 +30,7 @@
 #include "support/gui.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -139,6 +140,7 @@ private Q_SLOTS:
     void irreversibleQuestionsDefaultToNo();
     void escapeAndCtrlF4CloseTheChildWindow();
     void emptyDatesStartAtToday();
+    void aDropDownListTakesItsOwnKeys();
 };
 
 void TestTeclado::everyKeyActionLeavesTheFocusWhereTheNextKeyWorks()
@@ -454,19 +456,22 @@ void TestTeclado::choosersTakeEnterAndTheArrowsInTheirSearchBox()
     Ambiente amb;
     // the product chooser: Down moves the list while typing, Enter picks
     int escolhido = -1;
+    bool buscaComFoco = false;
     QStringList nomes;
     testsupport::quandoAbrir<production::FrmEscolheProduto>([&](production::FrmEscolheProduto *d) {
-        QVERIFY(d->Edit_Busca->hasFocus());
+        QPointer<production::FrmEscolheProduto> guarda(d);
+        buscaComFoco = QTest::qWaitFor([&] { return d->Edit_Busca->hasFocus(); }, 3000);
         db::Dataset *q = d->Q_Produto;
-        QVERIFY(q->recordCount() >= 2);
         nomes << q->value("NOME").toString().trimmed();
         QTest::keyClick(d->Edit_Busca, Qt::Key_Down);
-        QVERIFY(d->Edit_Busca->hasFocus());
+        buscaComFoco = buscaComFoco && d->Edit_Busca->hasFocus();
         nomes << q->value("NOME").toString().trimmed();
         QTest::keyClick(d->Edit_Busca, Qt::Key_Up);
         QTest::keyClick(d->Edit_Busca, Qt::Key_Down);
         escolhido = q->value("CD_PRODUTO").toInt();
         QTest::keyClick(d->Edit_Busca, Qt::Key_Return);
+        if (guarda && guarda->isVisible())
+            guarda->close(); // Enter did not pick: the test fails below, the chooser goes
     });
     const int tipo = amb.conexao()
                          .execute("select first 1 CD_TIPO_FABRICADOS as N from PRODUTO group by CD_TIPO_FABRICADOS "
@@ -475,6 +480,7 @@ void TestTeclado::choosersTakeEnterAndTheArrowsInTheirSearchBox()
                          .toInt();
     const int retornado = production::FrmEscolheProduto::escolhe(tipo, QString(), &amb.principal());
     QCOMPARE(retornado, escolhido);
+    QVERIFY(buscaComFoco);
     QVERIFY(escolhido > 0);
     QCOMPARE(nomes.size(), 2);
     QVERIFY(nomes[0] != nomes[1]);
@@ -725,6 +731,43 @@ void TestTeclado::emptyDatesStartAtToday()
     testsupport::tecla(devolucao, Qt::Key_F4);
     QCOMPARE(devolucao->EDIT_DTDEVOLUCAO->data(), hoje);
     testsupport::tecla(devolucao, Qt::Key_F8);
+}
+
+void TestTeclado::aDropDownListTakesItsOwnKeys()
+{
+    Ambiente amb(false);
+    db::Connection &c = amb.conexao();
+    dados::produto(c, 10, "QUEIJO", "0.5", "10", "20");
+    dados::dia(c, QDate::currentDate());
+    amb.menu("Vendas_");
+    sales::TelaVenda *t = app::janela<sales::Frmpedido>()->Venda;
+    t->window()->activateWindow();
+    QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
+    tela::escolheCliente(t, QString());
+    tela::linha(t, 10, "1");
+    // the payment methods' list, dropped down by F12 from another method:
+    // the arrows and Enter choose cash there, and the sale goes on to the
+    // discount (never "FECHAR VENDA ?" nor the next field from the list)
+    app::ComboLookup *formas = t->LKP_FORMAPGTO;
+    formas->setChave(t->Tb_Formas->lookup("LANCAMENTO", "DI", "CD_FORMAPAGAMENTO"));
+    const int dinheiro = formas->currentIndex();
+    QVERIFY(dinheiro >= 0 && formas->count() > 1);
+    const int outra = dinheiro == 0 ? 1 : dinheiro - 1;
+    formas->setCurrentIndex(outra);
+    Mensagens m;
+    testsupport::tecla(t, Qt::Key_F12);
+    QTRY_VERIFY(formas->view()->isVisible());
+    QTest::keyClick(formas->view(), outra < dinheiro ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(formas->view(), Qt::Key_Return);
+    QTRY_VERIFY(!formas->view()->isVisible());
+    QCOMPARE(t->metodo(), QString("DI"));
+    QTRY_VERIFY(focoEm(t->EDIT_DESCONTO));
+    // and stays there (the window's own focus: the offscreen platform
+    // leaves no window active a moment after a list closes)
+    QTest::qWait(50);
+    QWidget *foco = t->window()->focusWidget();
+    QVERIFY(foco && (foco == t->EDIT_DESCONTO || t->EDIT_DESCONTO->isAncestorOf(foco)));
+    QCOMPARE(m.quantas(), 0);
 }
 
 QTEST_MAIN(TestTeclado)

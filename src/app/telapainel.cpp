@@ -145,6 +145,7 @@ TelaPainel::TelaPainel(FrmPrincipal &principal)
     Grafico_Leite->setObjectName(u"Grafico_Leite"_s);
     Grafico_Leite->setRenderHint(QPainter::Antialiasing);
     Grafico_Leite->setMinimumHeight(260);
+    Grafico_Leite->setFocusPolicy(Qt::NoFocus); // the keys stay with the main window and its task windows
     Grafico_Leite->viewport()->installEventFilter(this);
 
     g->addWidget(Cartao_Leite, 0, 0);

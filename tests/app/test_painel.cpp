@@ -7,11 +7,13 @@
 
 #include "app/frmprincipal.h"
 #include "app/janela.h"
+#include "app/menu.h"
 #include "app/painel.h"
 #include "app/telapainel.h"
 #include "sales/dados.h"
 #include "sales/notas_em_aberto.h"
 #include "sales/recebimentos.h"
+#include "sales/relclientes.h"
 #include "sales/vendas.h"
 #include "suppliers/estrada_folha.h"
 #include "suppliers/folhapagamento.h"
@@ -109,6 +111,7 @@ class TestPainel : public QObject
 private Q_SLOTS:
     void figuresOfTheDay();
     void onTheMainWindow();
+    void eachFigureOpensItsWindow();
     void notForWhoseMenuHidesIt();
 };
 
@@ -147,6 +150,15 @@ void TestPainel::figuresOfTheDay()
     // 20th), 15 (received), 17 (no due date) nor the new note (April)
     QCOMPARE(f.notasVencidas, 2);
     QCOMPARE(d(f.totalVencido), QString("80.00"));
+    // the same as "Relatório de Clientes": its list of overdue notes up to
+    // today, and the "TOTAL DÉBITO VENCIDO" of each customer's notes
+    const sales::ListaClientes vencidas = sales::leClientes(*c, sales::ConsultaClientes::NotasVencidas, {}, kHoje);
+    QCOMPARE(d(vencidas.total), d(f.totalVencido));
+    const sales::ListaClientes todos = sales::leClientes(*c, sales::ConsultaClientes::Todos, {}, kHoje);
+    db::Decimal porCliente(0, 2);
+    for (int i = 0; i < todos.clientes.rowCount(); ++i)
+        porCliente += sales::leNotasCliente(*c, todos, todos.clientes.value(i, "CD_CLIENTE").toInt(), kHoje).vencido;
+    QCOMPARE(d(porCliente), d(f.totalVencido));
 
     // vouchers: the sheet settled all but ANTONIO's of the 20th
     QCOMPARE(f.valesAbertos, 1);
@@ -229,6 +241,40 @@ void TestPainel::onTheMainWindow()
     amb.menu("Painel");
     QVERIFY(t->isVisible());
     QCOMPARE(t->leituras(), leituras + 1);
+}
+
+void TestPainel::eachFigureOpensItsWindow()
+{
+    Ambiente amb(false);
+    preparaEstradas(amb.conexao());
+    app::FrmPrincipal &p = amb.principal();
+    TelaPainel::mostraSeLiberado(p);
+    TelaPainel *t = TelaPainel::de(p);
+    QVERIFY(t->isVisible());
+    const struct
+    {
+        QWidget *figura;
+        const char *item;
+    } figuras[] = {
+        {t->Cartao_Leite, "Entrada_de_Leite"},           {t->Cartao_Caixa, "Abrir_Encerrar_Caixa"},
+        {t->Cartao_Vencidas, "Relatorio_Clientes"},      {t->Cartao_Vales, "Lancar_Haver_Fornecedores"},
+        {t->Cartao_Estoque, "Relatorio_Estoque"},        {t->Grafico_Leite->viewport(), "Relatorio_Entrada_Leite"},
+    };
+    for (const auto &f : figuras) {
+        const app::ItemMenu *item = app::itemDoMenu(QString::fromLatin1(f.item));
+        QVERIFY(item);
+        QTest::mouseClick(f.figura, Qt::LeftButton, {}, f.figura->rect().center());
+        QTRY_VERIFY2(p.areaJanelas()->activeSubWindow(), f.item);
+        QWidget *janela = p.areaJanelas()->activeSubWindow()->widget();
+        QCOMPARE(janela->objectName(), item->janela);
+        QCOMPARE(janela->windowTitle(), item->titulo);
+        QCOMPARE(p.areaJanelas()->subWindowList().size(), 1);
+        const int leituras = t->leituras();
+        janela->close();
+        QTRY_VERIFY(p.areaJanelas()->subWindowList().isEmpty());
+        QTRY_COMPARE(t->leituras(), leituras + 1); // read again once it is gone
+    }
+    QCOMPARE(db::openTransactions(), 0);
 }
 
 void TestPainel::notForWhoseMenuHidesIt()

@@ -162,9 +162,10 @@ void TestJanelaExtrato::fromTheRegistryAndTheSheet()
     QCOMPARE(w->extrato()->nome, QString("DORIVAL"));
     w->close();
     QTRY_VERIFY(!app::janela<FrmExtratoFornecedor>());
-    // and from its context menu, on another supplier
+    // and from its context menu (the Menu key, Down and Enter), on another
+    // supplier
     QVERIFY(cadastro->Tb_Fornecedor->locate("NOME", "CICERO"));
-    cadastro->Extrato_do_Fornecedor->trigger();
+    QVERIFY(testsupport::rodaPeloTeclado(cadastro->Grid_Consulta, "Extrato do Fornecedor"));
     w = app::janela<FrmExtratoFornecedor>();
     QVERIFY(w);
     QCOMPARE(w->extrato()->nome, QString("CICERO"));
@@ -176,7 +177,7 @@ void TestJanelaExtrato::fromTheRegistryAndTheSheet()
     QVERIFY(folha);
     estrada::vaiPara(folha, "BENEDITO");
     QVERIFY(folha->Grid_Fornecedores->actions().contains(folha->Extrato_do_Fornecedor));
-    folha->Extrato_do_Fornecedor->trigger();
+    QVERIFY(testsupport::rodaPeloTeclado(folha->Grid_Fornecedores, "Extrato do Fornecedor"));
     QCOMPARE(app::janela<FrmExtratoFornecedor>(), w); // the same window, now on the line's supplier
     QCOMPARE(w->extrato()->nome, QString("BENEDITO"));
     QCOMPARE(w->Edit_DataInicial->data(), QDate(2026, 2, 16));
@@ -194,6 +195,7 @@ void TestJanelaExtrato::hiddenFromWhoseMenuHidesIt()
     amb.menu("Cadastros_de_Fornecedores");
     auto *cadastro = app::janela<suppliers::FrmCadFornecedor>();
     QVERIFY(!cadastro->Extrato_do_Fornecedor->isVisible());
+    QVERIFY(!testsupport::rodaPeloTeclado(cadastro->Grid_Consulta, "Extrato do Fornecedor"));
     cadastro->Grid_Consulta->setFocus();
     testsupport::tecla(cadastro, Qt::Key_F9);
     QVERIFY(!app::janela<FrmExtratoFornecedor>());

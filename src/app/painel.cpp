@@ -89,7 +89,7 @@ FigurasPainel lePainel(db::Transaction &tx, const QDate &hoje)
     f.totalVencido = dinheiro(vencidas.value(u"T"_s));
 
     const db::Result vales =
-        tx.execute(u"SELECT COUNT(*) AS N, SUM(VALOR) AS T FROM ADIANTAMENTO WHERE PAGO <> 'S'"_s);
+        tx.execute(u"SELECT COUNT(*) AS N, SUM(VALOR) AS T FROM ADIANTAMENTO WHERE PAGO IS DISTINCT FROM 'S'"_s);
     f.valesAbertos = vales.value(u"N"_s).toInt();
     f.totalVales = dinheiro(vales.value(u"T"_s));
 

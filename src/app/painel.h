@@ -42,7 +42,8 @@ struct FigurasPainel
     int notasVencidas = 0;
     db::Decimal totalVencido{0, 2};
 
-    // Vouchers not yet settled by a posted sheet.
+    // Vouchers not yet settled by a posted sheet (without the paid mark,
+    // as the vouchers' window takes them).
     int valesAbertos = 0;
     db::Decimal totalVales{0, 2};
 

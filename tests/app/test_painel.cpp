@@ -16,6 +16,7 @@
 #include "sales/relclientes.h"
 #include "sales/vendas.h"
 #include "suppliers/estrada_folha.h"
+#include "suppliers/extrato.h"
 #include "suppliers/folhapagamento.h"
 #include "suppliers/frmmontavale.h"
 #include "support/gui.h"
@@ -172,6 +173,17 @@ void TestPainel::figuresOfTheDay()
     // an embedded database without copies yet
     QVERIFY(f.copiasLocais);
     QVERIFY(!f.ultimaCopia.isValid());
+
+    // a voucher without the paid mark (as older data may hold it) is open,
+    // as the vouchers' window and the supplier's statement take it
+    c->execute("INSERT INTO ADIANTAMENTO (CD_ADIANTAMENTO, CD_FORNECEDOR, DTVALE, VALOR) VALUES (900, 2, :D, 12.5)",
+               {{"D", kHoje}});
+    const FigurasPainel g = app::lePainel(*c, kHoje);
+    QCOMPARE(g.valesAbertos, 2);
+    QCOMPARE(d(g.totalVales), QString("37.50"));
+    const suppliers::Extrato benedito = suppliers::leExtrato(*c, 2, kHoje, kHoje);
+    QCOMPARE(benedito.linhas.size(), size_t(1));
+    QCOMPARE(benedito.linhas[0].situacao(), QString("EM ABERTO"));
 }
 
 void TestPainel::onTheMainWindow()

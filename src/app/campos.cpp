@@ -1,5 +1,6 @@
 #include "app/campos.h"
 
+#include "app/limites.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
@@ -173,12 +174,8 @@ EditDecimal::Exame EditDecimal::examina(const QString &texto) const
 
 QString EditDecimal::textoForaDoLimite() const
 {
-    QString maior = QString(std::max(1, m_digitos - m_decimais), u'9');
-    for (qsizetype i = maior.size() - 3; i > 0; i -= 3)
-        maior.insert(i, u'.');
-    if (m_decimais > 0)
-        maior += u',' + QString(m_decimais, u'9');
-    return QStringLiteral("Valor acima do limite deste campo.\nO maior valor aceito é %1.").arg(maior);
+    return QStringLiteral("Valor acima do limite deste campo.\nO maior valor aceito é %1.")
+        .arg(maiorValor(m_digitos, m_decimais));
 }
 
 void EditDecimal::avisaForaDoLimite()

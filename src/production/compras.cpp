@@ -1,6 +1,7 @@
 #include "production/compras.h"
 
 #include "app/rotinas.h"
+#include "app/travas.h"
 #include "db/database.h"
 
 using namespace Qt::StringLiterals;
@@ -142,6 +143,8 @@ void alteraCompra(db::Transaction &tx, int chave, const CompraProduto &compra)
     nova.dia = antiga.dia;
     nova.fornecedor = antiga.fornecedor;
     recusaIncompleta(nova);
+    // the product it leaves and the one it goes to, in the order of the locks
+    app::travaProdutos(tx, {antiga.produto, nova.produto});
     moveEstoque(tx, kEstoqueSai, antiga.quantidade, antiga.produto);
     moveEstoque(tx, kEstoqueEntra, nova.quantidade->rescaled(2), nova.produto);
     db::Params p = valores(nova);

@@ -51,6 +51,10 @@ db::Decimal centavos(const QVariant &v)
 
 const db::Decimal kZero(0, 2);
 
+// The amounts of a sale (PEDIDO, PAGAMENTO) are NUMERIC(15,2).
+const int kDigitos = 15;
+const QString kCampoTotalDoItem = u"TOTAL"_s;
+
 } // namespace
 
 QString textoSemCaixa()
@@ -128,6 +132,19 @@ db::Decimal totalDoItem(const ItemVenda &item)
     return item.preco.multipliedBy(item.peso, 2);
 }
 
+std::optional<db::Decimal> totalQueCabe(const ItemVenda &item)
+{
+    try {
+        const db::Decimal total = totalDoItem(item);
+        app::confereLimite(total, kDigitos, 2, kCampoTotalDoItem);
+        return total;
+    } catch (const db::Error &) {
+        return std::nullopt; // beyond what even the arithmetic holds
+    } catch (const app::Recusa &) {
+        return std::nullopt;
+    }
+}
+
 db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &quantidade)
 {
     return pesoUnitario.multipliedBy(quantidade, 2);
@@ -136,7 +153,12 @@ db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &qua
 void confereItem(const ItemVenda &item, const db::Decimal &disponivel)
 {
     // a negative quantity would give stock back through a sale
-    if (item.produto <= 0 || item.quantidade <= kZero || item.peso <= kZero || totalDoItem(item) <= kZero)
+    if (item.produto <= 0 || item.quantidade <= kZero || item.peso <= kZero)
+        throw app::Recusa(textoCamposVazios());
+    const std::optional<db::Decimal> total = totalQueCabe(item);
+    if (!total)
+        throw app::Recusa(app::textoAcimaDoLimite(kCampoTotalDoItem, kDigitos, 2), kCampoTotalDoItem);
+    if (*total <= kZero)
         throw app::Recusa(textoCamposVazios());
     if (item.quantidade > disponivel)
         throw app::Recusa(textoQuantidadeInsuficiente());
@@ -183,11 +205,16 @@ void confereVenda(const Venda &venda)
 {
     if (venda.itens.isEmpty())
         throw app::Recusa(textoSemProdutos());
+    // every line as INSERIR takes it, whoever sends the sale: none gives
+    // stock back (the stock itself is the database's to count)
+    for (const ItemVenda &item : venda.itens)
+        confereItem(item, item.quantidade);
     if (venda.formaPagamento <= 0 || venda.metodo.isEmpty())
         throw app::Recusa(textoEscolhaForma(), kCampoForma);
     if (metodoDeNota(venda.metodo) && venda.cliente <= 0)
         throw app::Recusa(textoClienteInexistente(), kCampoForma);
     // deleting a line can bring the products below a discount given earlier
+    app::confereLimite(totalDosProdutos(venda), kDigitos, 2, u"TOTAL DOS PRODUTOS"_s);
     if (venda.desconto > totalDosProdutos(venda))
         throw app::Recusa(textoDescontoMaior(), kCampoDesconto);
     const Partes p = partesDaVenda(venda);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -385,6 +386,7 @@ EditData::EditData(QWidget *pai) : QWidget(pai)
     l->addWidget(m_botao);
     setFocusProxy(m_editor);
     setFocusPolicy(Qt::StrongFocus);
+    m_editor->installEventFilter(this);
     connect(m_botao, &QToolButton::clicked, this, &EditData::abreCalendario);
     connect(m_editor, &QLineEdit::textEdited, this, &EditData::dataAlterada);
     connect(m_editor, &QLineEdit::editingFinished, this, [this] {
@@ -414,7 +416,42 @@ QDate EditData::interpreta(const QString &texto)
     a = r.captured(3).toInt();
     if (r.captured(3).size() == 2)
         a += a < 50 ? 2000 : 1900;
+    if (a < 1900 || a > 2100)
+        return {};
     return QDate(a, m, d);
+}
+
+QString EditData::textoDataInvalida(const QString &texto)
+{
+    return QStringLiteral("'%1' não é uma data válida.").arg(texto.trimmed());
+}
+
+bool EditData::confere()
+{
+    if (vazia() || data().isValid())
+        return true;
+    msg::aviso(textoDataInvalida(texto()));
+    m_editor->setFocus(Qt::OtherFocusReason);
+    m_editor->selectAll();
+    return false;
+}
+
+bool EditData::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_editor && evento->type() == QEvent::FocusOut && !m_editor->isReadOnly()) {
+        // a message or a list over the window is no leaving; the check waits
+        // until the focus has settled where the user sent it
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !vazia() && !data().isValid()) {
+            QPointer<EditData> guarda(this);
+            QTimer::singleShot(0, this, [guarda] {
+                if (guarda && guarda->isVisible() && !guarda->m_editor->hasFocus()
+                    && !QApplication::activeModalWidget())
+                    guarda->confere();
+            });
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 QDate EditData::data() const

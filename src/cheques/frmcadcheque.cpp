@@ -237,6 +237,8 @@ void FrmCadCheque::INSERIRClick()
 
 bool FrmCadCheque::grava()
 {
+    if (!EDIT_RECEBIMENTO->confere() || !EDIT_VENCIMENTO->confere())
+        return false;
     if (vazio(EDIT_EMITENTE) || vazio(EDIT_BANCO) || vazio(EDIT_NUMCHEQUE) || vazio(EDIT_VALOR)) {
         app::msg::erro(textoCamposVazios());
         return false;

@@ -280,6 +280,8 @@ void TelaVenda::Fechar_VendaClick()
 {
     if (!m_aberta || !saiDoCampoAtual())
         return;
+    if (!Painel_Vencimento->isHidden() && !EDIT_VENCIMENTO->confere())
+        return;
     const Venda v = venda();
     try {
         confereVenda(v);

@@ -373,9 +373,16 @@ bool TelaVenda::EDIT_PESOExit()
 bool TelaVenda::EDIT_DESCONTOExit()
 {
     const db::Decimal desconto = valorDe(EDIT_DESCONTO);
-    // nothing typed, or 0: the discount given earlier stays
-    if (desconto <= kZero)
+    if (desconto.isNegative()) {
+        app::msg::erro(textoValorInvalido());
+        volta(EDIT_DESCONTO);
+        return false;
+    }
+    // nothing typed, or 0: the discount given earlier stays, and is shown
+    if (desconto.isZero()) {
+        EDIT_DESCONTO->setValor(m_desconto.isZero() ? std::nullopt : std::optional(m_desconto));
         return true;
+    }
     Venda v;
     v.itens = itens();
     if (desconto > totalDosProdutos(v)) {

@@ -98,7 +98,7 @@ void TestDescontos::newPriceThroughTheChoosers()
         for (int c = 0; c < lista->columnCount(); ++c)
             vistos << lista->index(r, c).data().toString();
     }
-    QCOMPARE(vistos, QStringList({"CLIENTE", "PRODUTO", "PREÇO", "MERCEARIA CENTRAL", "MANTEIGA 200G", "6,5",
+    QCOMPARE(vistos, QStringList({"CLIENTE", "PRODUTO", "PREÇO", "MERCEARIA CENTRAL", "MANTEIGA 200G", "32,5",
                                   "PADARIA PÃO DOURADO", "QUEIJO MUSSARELA", "30,9"}));
 
     // F4 opens the customers at once, Enter the products

@@ -99,7 +99,11 @@ QString FrmPrincipal::DB_CorvenaBeforeConnect()
     return lerServidor();
 }
 
-FrmPrincipal::FrmPrincipal(QWidget *pai) : QMainWindow(pai)
+FrmPrincipal::FrmPrincipal(QWidget *pai) : FrmPrincipal(nullptr, pai)
+{
+}
+
+FrmPrincipal::FrmPrincipal(std::unique_ptr<db::Connection> conexao, QWidget *pai) : QMainWindow(pai)
 {
     setObjectName(u"FrmPrincipal"_s);
     setWindowTitle(u"Zuzoro da Revuzovod"_s);
@@ -128,9 +132,12 @@ FrmPrincipal::FrmPrincipal(QWidget *pai) : QMainWindow(pai)
     montaMenu();
 
     // The connection: Corvena.INI names the database before every connect.
-    db::Connection::Options opcoes;
-    opcoes.database = DB_CorvenaBeforeConnect();
-    m_conexao = db::Connection::open(opcoes);
+    m_conexao = std::move(conexao);
+    if (!m_conexao) {
+        db::Connection::Options opcoes;
+        opcoes.database = DB_CorvenaBeforeConnect();
+        m_conexao = db::Connection::open(opcoes);
+    }
     DB_Corvena = m_conexao.get();
 
     tb_empresa = new db::Dataset(DB_Corvena, u"SELECT * FROM EMPRESA"_s, this);

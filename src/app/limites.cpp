@@ -19,8 +19,12 @@ QString maiorValor(int digitos, int decimais)
 
 QString textoAcimaDoLimite(const QString &campo, int digitos, int decimais)
 {
-    return QStringLiteral("Valor acima do limite do campo %1.\nO maior valor aceito é %2.")
-        .arg(campo, maiorValor(digitos, decimais));
+    return textoAcimaDoLimite(campo, maiorValor(digitos, decimais));
+}
+
+QString textoAcimaDoLimite(const QString &campo, const QString &maior)
+{
+    return QStringLiteral("Valor acima do limite do campo %1.\nO maior valor aceito é %2.").arg(campo, maior);
 }
 
 QString textoLongoDemais(const QString &campo, int caracteres)
@@ -43,6 +47,36 @@ void confereLimite(const db::Decimal &valor, int digitos, int decimais, const QS
     }
     if (!cabe)
         throw Recusa(textoAcimaDoLimite(campo, digitos, decimais), campo);
+}
+
+Recusa acimaDaColuna(db::Transaction &tx, const QString &tabela, const QString &coluna, const QString &campo)
+{
+    db::Connection &conexao = tx.connection();
+    const db::Field f = conexao.column(tabela, coluna);
+    return Recusa(textoAcimaDoLimite(campo, conexao.numericPrecision(f), f.scale), coluna);
+}
+
+void confereNaColuna(db::Transaction &tx, const db::Decimal &valor, const QString &tabela, const QString &coluna,
+                     const QString &campo)
+{
+    db::Connection &conexao = tx.connection();
+    const db::Field f = conexao.column(tabela, coluna);
+    if (f.kind != db::Field::Kind::Decimal)
+        return;
+    try {
+        confereLimite(valor, conexao.numericPrecision(f), f.scale, campo);
+    } catch (const Recusa &) {
+        throw acimaDaColuna(tx, tabela, coluna, campo); // about the column, where a grid shows it
+    }
+}
+
+void confereNaColuna(db::Transaction &tx, const QString &texto, const QString &tabela, const QString &coluna,
+                     const QString &campo)
+{
+    const db::Field f = tx.connection().column(tabela, coluna);
+    if ((f.kind == db::Field::Kind::Text || f.kind == db::Field::Kind::Char) && f.length > 0
+        && texto.size() > f.length)
+        throw Recusa(textoLongoDemais(campo, f.length), coluna);
 }
 
 } // namespace app

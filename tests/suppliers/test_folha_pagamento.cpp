@@ -158,6 +158,11 @@ void TestFolhaPagamento::priceCorrectionsRefusedOrIdle_data()
     QTest::newRow("negative") << 1 << true << "-2,5" << invalido;
     QTest::newRow("the same price") << 1 << true << "2,20" << "sem mudança";
     QTest::newRow("no acid litres") << 2 << false << "3" << "sem mudança";
+    // ANTONIO's 150,50 litres with his acid 20 at 1,00: no credit past
+    // 9.999.999.999.999,99
+    QTest::newRow("a credit past its limit")
+        << 1 << true << "99.999.999.999,999"
+        << "Valor acima do limite do campo LEITE BOM.\nO maior valor aceito é 66.445.182.724,119.";
 }
 
 void TestFolhaPagamento::priceCorrectionsRefusedOrIdle()

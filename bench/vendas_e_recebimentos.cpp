@@ -24,21 +24,18 @@
 #include "sales/vendas.h"
 #include "suppliers/entregas.h"
 #include "suppliers/vales.h"
+#include "support/carga.h"
 #include "support/livrocaixa.h"
 #include "support/medida.h"
 #include "support/servidor.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QStringList>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <random>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -80,15 +77,6 @@ int forma(db::Connection &c, const QString &codigo)
         .value("CD_FORMAPAGAMENTO")
         .toInt();
 }
-
-struct Rodada
-{
-    std::vector<double> tempos; // ms of each action stored
-    int emUso = 0;              // refused: a row held at another workstation
-    QStringList falhas;         // anything else that went wrong
-    int conflitos = 0;
-    double segundos = 0;
-};
 
 // One workstation's actions, drawn at random from the mix.
 class Estacao
@@ -183,47 +171,12 @@ private:
     int m_leites = 0;
 };
 
-Rodada executa(const QString &banco, int estacoes, int segundos, bool recebe, unsigned semente)
+testsupport::Carga executa(const QString &banco, int estacoes, int segundos, bool recebe, unsigned semente)
 {
-    std::vector<std::unique_ptr<db::Connection>> conexoes;
-    for (int e = 0; e < estacoes; ++e)
-        conexoes.push_back(db::Connection::open(banco));
-    Rodada r;
-    std::mutex guarda;
-    QElapsedTimer relogio;
-    relogio.start();
-    const qint64 fim = static_cast<qint64>(segundos) * 1000;
-    std::vector<std::thread> threads;
-    for (int e = 0; e < estacoes; ++e) {
-        threads.emplace_back([&, e] {
-            Estacao estacao(*conexoes[static_cast<size_t>(e)], e, recebe, semente + static_cast<unsigned>(e));
-            std::vector<double> meus;
-            int emUso = 0;
-            QStringList falhas;
-            while (relogio.elapsed() < fim) {
-                try {
-                    meus.push_back(testsupport::milliseconds([&] { estacao.acao(); }));
-                } catch (const db::Error &erro) {
-                    if (erro.isRowInUse())
-                        ++emUso;
-                    else
-                        falhas << erro.message();
-                } catch (const app::Recusa &recusa) {
-                    falhas << recusa.texto();
-                }
-            }
-            std::lock_guard<std::mutex> l(guarda);
-            r.tempos.insert(r.tempos.end(), meus.begin(), meus.end());
-            r.emUso += emUso;
-            r.falhas << falhas;
-        });
-    }
-    for (std::thread &t : threads)
-        t.join();
-    r.segundos = static_cast<double>(relogio.elapsed()) / 1000.0;
-    for (const auto &c : conexoes)
-        r.conflitos += c->conflictRetries();
-    return r;
+    return testsupport::carga(banco, estacoes, segundos, [=](db::Connection &c, int e) {
+        auto estacao = std::make_shared<Estacao>(c, e, recebe, semente + static_cast<unsigned>(e));
+        return [estacao] { estacao->acao(); };
+    });
 }
 
 // The running totals against the rows they sum; empty when all agree.
@@ -296,7 +249,7 @@ int roda(int estacoes, int segundos, int rodadas)
     auto mede = [&](Medidas &m, const QString &nome, bool recebe, int i) {
         const QString banco = servidor.banco(QStringLiteral("%1-%2").arg(nome).arg(i), false);
         prepara(*db::Connection::open(banco));
-        const Rodada r = executa(banco, estacoes, segundos, recebe, 7 + 31 * static_cast<unsigned>(i));
+        const testsupport::Carga r = executa(banco, estacoes, segundos, recebe, 7 + 31 * static_cast<unsigned>(i));
         m.porSegundo.push_back(static_cast<double>(r.tempos.size()) / r.segundos);
         m.p99.push_back(p99(r.tempos));
         m.conflitos.push_back(r.conflitos);
@@ -350,15 +303,5 @@ int roda(int estacoes, int segundos, int rodadas)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication aplicacao(argc, argv);
-    const QStringList args = aplicacao.arguments();
-    try {
-        if (args.size() >= 3)
-            return roda(std::max(1, args[1].toInt()), std::max(1, args[2].toInt()),
-                        args.size() >= 4 ? std::max(1, args[3].toInt()) : 3);
-        return roda(3, 60, 3);
-    } catch (const db::Error &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
+    return testsupport::rodaCarga(argc, argv, 3, 60, 3, roda);
 }

@@ -1,0 +1,49 @@
+/* The record of who did what: one row for every action that moves money
+   or stock and for every try to log in, appended in the action's own
+   transaction (so an action that is refused leaves none). The rows are
+   only ever added: the database itself refuses to change or delete them,
+   whoever asks. The moment is the server's clock; the user is the one
+   logged in (or the login typed, for a refused try), the workstation the
+   machine's name; the keys and the amounts are text as the windows show
+   them. */
+
+CREATE GENERATOR GEN_REGISTRO_OPERACAO;
+
+CREATE EXCEPTION E_REGISTRO_OPERACAO 'O registro de operações não pode ser alterado nem apagado.';
+
+CREATE TABLE REGISTRO_OPERACAO (
+    CD_REGISTRO  BIGINT NOT NULL,
+    DATA_HORA    TIMESTAMP NOT NULL,
+    CDUSUARIO    INTEGER,
+    LOGIN        VARCHAR(10),
+    ESTACAO      VARCHAR(60),
+    ACAO         VARCHAR(40) NOT NULL,
+    CHAVES       VARCHAR(200),
+    VALORES      VARCHAR(300),
+    CONSTRAINT PK_REGISTRO_OPERACAO PRIMARY KEY (CD_REGISTRO)
+);
+
+CREATE INDEX IX_REGISTRO_OPERACAO_DATA ON REGISTRO_OPERACAO (DATA_HORA);
+
+SET TERM ^ ;
+
+/* The key and the moment are the database's, whatever the insert says. */
+CREATE TRIGGER REGISTRO_OPERACAO_BI FOR REGISTRO_OPERACAO ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+    NEW.CD_REGISTRO = GEN_ID(GEN_REGISTRO_OPERACAO, 1);
+    NEW.DATA_HORA = CURRENT_TIMESTAMP;
+END^
+
+CREATE TRIGGER REGISTRO_OPERACAO_BUD FOR REGISTRO_OPERACAO ACTIVE BEFORE UPDATE OR DELETE POSITION 0 AS
+BEGIN
+    EXCEPTION E_REGISTRO_OPERACAO;
+END^
+
+SET TERM ; ^
+
+/* The window that lists the record is a menu item like the others: the
+   groups whose menu is configured do not see it until an administrator
+   ticks it (a master user sees it all the same). */
+INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL)
+    SELECT DISTINCT C.CDGRUPO, 'Registro_de_Operacoes', 'N' FROM CONFIGACESSO C
+    WHERE NOT EXISTS (SELECT 1 FROM CONFIGACESSO X WHERE X.CDGRUPO = C.CDGRUPO AND X.MENU = 'Registro_de_Operacoes');

@@ -1,9 +1,11 @@
 #include "access/frm_login.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "app/registrooperacoes.h"
 #include "db/dataset.h"
 
 #include <QAction>
@@ -148,18 +150,32 @@ void Frm_Login::Image3Click()
         return;
     m_tentou = true;
     if (!localizaUsuario(E_Usuario->text())) {
+        registraTentativa(false, std::nullopt);
         app::msg::informacao(u"Usuário não cadastrado !!!"_s, this);
         return;
     }
     // a user without a password cannot be entered with an empty box
     const QVariant senha = T_Usuario->value(u"SENHA"_s);
+    const int usuario = T_Usuario->value(u"CDUSUARIO"_s).toInt();
     if (!senha.isValid() || senha.isNull() || senha.toString() != E_Senha->text()) {
+        registraTentativa(false, usuario);
         app::msg::informacao(u"Senha Incorreta !!!"_s, this);
         return;
     }
+    registraTentativa(true, usuario);
     app::UsuarioMaster = T_Usuario->text(u"MASTER"_s);
+    app::UsuarioCodigo = usuario;
+    app::UsuarioLogin = E_Usuario->text();
     m_principal.Tag = 0;
     close();
+}
+
+void Frm_Login::registraTentativa(bool admitida, std::optional<int> usuario)
+{
+    // in the record of who did what, admitted or not
+    app::executaAcao(*m_principal.DB_Corvena, [&](db::Transaction &tx) {
+        app::registraEntrada(tx, admitida, usuario, E_Usuario->text());
+    });
 }
 
 bool Frm_Login::FormClose()

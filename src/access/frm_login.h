@@ -2,6 +2,8 @@
 
 #include "app/janela.h"
 
+#include <optional>
+
 
 class QLabel;
 class QPushButton;
@@ -51,6 +53,7 @@ private:
     void FormCreate();
     bool localizaUsuario(const QString &login);
     void aplicaAcesso();
+    void registraTentativa(bool admitida, std::optional<int> usuario);
 
     app::FrmPrincipal &m_principal;
     bool m_tentou = false;

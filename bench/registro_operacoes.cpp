@@ -7,7 +7,8 @@
 //   bench_registro_operacoes N        N of each, either way
 //
 // The database is a real one (forced writes) made with the demo data in a
-// temporary folder, its record already holding 20.000 rows.
+// temporary folder, its record already holding 20.000 rows. Last, the
+// window's reading of one day of the record, which has no index.
 
 #include "app/globais.h"
 #include "app/registrooperacoes.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -112,6 +114,18 @@ int main(int argc, char **argv)
             });
         testsupport::print("entrada de leite sem o registro (o piso)", leiteSem, leiteSem);
         testsupport::print("entrada de leite com o registro", leiteCom, leiteSem, "(meta: até 1,1x)");
+        // what the table's having no index costs the one who reads it: a
+        // day of the record read through, as the window asks for it
+        const QDate hoje = QDate::currentDate();
+        const testsupport::Figures consulta = testsupport::time(20, {}, [&] {
+            c->execute(QStringLiteral("SELECT R.DATA_HORA, R.LOGIN, U.NOME, R.ESTACAO, R.ACAO, R.CHAVES, R.VALORES "
+                                      "FROM REGISTRO_OPERACAO R LEFT JOIN USUARIO U ON U.CDUSUARIO = R.CDUSUARIO "
+                                      "WHERE R.DATA_HORA >= :I AND R.DATA_HORA < :F ORDER BY R.DATA_HORA, R.RDB$DB_KEY"),
+                       {{QStringLiteral("I"), QDateTime(hoje, QTime(0, 0))},
+                        {QStringLiteral("F"), QDateTime(hoje.addDays(1), QTime(0, 0))}});
+        });
+        testsupport::print("um dia do registro lido pela janela (sem indice)", consulta, vendaSem,
+                           "(em relacao a uma venda)");
         const bool dentro = vendaCom.median <= 1.1 * vendaSem.median && leiteCom.median <= 1.1 * leiteSem.median;
         std::printf("%s\n", dentro ? "dentro da meta" : "FORA DA META");
         return dentro ? 0 : 1;

@@ -5,32 +5,29 @@
    whoever asks. The moment is the server's clock; the user is the one
    logged in (or the login typed, for a refused try), the workstation the
    machine's name; the keys and the amounts are text as the windows show
-   them. */
-
-CREATE GENERATOR GEN_REGISTRO_OPERACAO;
+   them. The table has no key and no index on purpose: every action pays
+   for each page its commit writes, and an index page more made a milk
+   delivery a fifth slower, while the rows are read only now and then, by
+   a master user, a period at a time (their order is the moment's). */
 
 CREATE EXCEPTION E_REGISTRO_OPERACAO 'O registro de operações não pode ser alterado nem apagado.';
 
 CREATE TABLE REGISTRO_OPERACAO (
-    CD_REGISTRO  BIGINT NOT NULL,
     DATA_HORA    TIMESTAMP NOT NULL,
     CDUSUARIO    INTEGER,
     LOGIN        VARCHAR(10),
     ESTACAO      VARCHAR(60),
     ACAO         VARCHAR(40) NOT NULL,
     CHAVES       VARCHAR(200),
-    VALORES      VARCHAR(300),
-    CONSTRAINT PK_REGISTRO_OPERACAO PRIMARY KEY (CD_REGISTRO)
+    VALORES      VARCHAR(300)
 );
 
-CREATE INDEX IX_REGISTRO_OPERACAO_DATA ON REGISTRO_OPERACAO (DATA_HORA);
 
 SET TERM ^ ;
 
-/* The key and the moment are the database's, whatever the insert says. */
+/* The moment is the database's, whatever the insert says. */
 CREATE TRIGGER REGISTRO_OPERACAO_BI FOR REGISTRO_OPERACAO ACTIVE BEFORE INSERT POSITION 0 AS
 BEGIN
-    NEW.CD_REGISTRO = GEN_ID(GEN_REGISTRO_OPERACAO, 1);
     NEW.DATA_HORA = CURRENT_TIMESTAMP;
 END^
 

@@ -41,14 +41,15 @@ app::RegistroJanela<FrmRegistroOperacoes> registro(u"Registro_de_Operacoes"_s, s
 
 // The rows of a period (from the first day's start to the last day's end),
 // of one login or all (null), of one action or all (null), in the order
-// they were made.
+// they were made. The table has no index (what it costs the actions is
+// weighed in bench_registro_operacoes): the period is read through.
 const QString kRegistro =
     u"SELECT R.DATA_HORA, R.LOGIN, U.NOME, R.ESTACAO, R.ACAO, R.CHAVES, R.VALORES FROM REGISTRO_OPERACAO R "
     "LEFT JOIN USUARIO U ON U.CDUSUARIO = R.CDUSUARIO "
     "WHERE R.DATA_HORA >= :PINICIO AND R.DATA_HORA < :PFIM "
     "AND (CAST(:PLOGIN AS VARCHAR(10)) IS NULL OR R.LOGIN = :PLOGIN) "
     "AND (CAST(:PACAO AS VARCHAR(40)) IS NULL OR R.ACAO = :PACAO) "
-    "ORDER BY R.DATA_HORA, R.CD_REGISTRO"_s;
+    "ORDER BY R.DATA_HORA, R.RDB$DB_KEY"_s;
 
 // Every login the record or the users know.
 const QString kLogins = u"SELECT LOGIN FROM USUARIO WHERE LOGIN IS NOT NULL "

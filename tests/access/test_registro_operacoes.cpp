@@ -77,7 +77,7 @@ void TestRegistroOperacoesJanela::filtersByPeriodUserAndAction()
     registra(c, 2, u"BALCAO"_s, u"VENDA APAGADA"_s, u"PEDIDO 7"_s);
     // a row of another day, out of the period
     c.execute(u"ALTER TRIGGER REGISTRO_OPERACAO_BI INACTIVE"_s);
-    c.execute(u"INSERT INTO REGISTRO_OPERACAO (CD_REGISTRO, DATA_HORA, LOGIN, ACAO) VALUES (-1, '2020-01-01 10:00', 'ADMIN', 'VENDA GRAVADA')"_s);
+    c.execute(u"INSERT INTO REGISTRO_OPERACAO (DATA_HORA, LOGIN, ACAO) VALUES ('2020-01-01 10:00', 'ADMIN', 'VENDA GRAVADA')"_s);
     c.execute(u"ALTER TRIGGER REGISTRO_OPERACAO_BI ACTIVE"_s);
     amb.menu(u"Registro_de_Operacoes"_s);
     FrmRegistroOperacoes *w = app::janela<FrmRegistroOperacoes>();
@@ -140,7 +140,7 @@ void TestRegistroOperacoesJanela::everyTryToLogInIsRecorded()
     QCOMPARE(app::UsuarioCodigo, 2);
     QCOMPARE(app::UsuarioLogin, u"BALCAO"_s);
     const db::Result r = amb.conexao().execute(
-        u"SELECT ACAO, LOGIN, CDUSUARIO, ESTACAO FROM REGISTRO_OPERACAO ORDER BY CD_REGISTRO"_s);
+        u"SELECT ACAO, LOGIN, CDUSUARIO, ESTACAO FROM REGISTRO_OPERACAO ORDER BY DATA_HORA, RDB$DB_KEY"_s);
     QStringList linhas;
     for (const auto &l : r.rows())
         linhas << u"%1 %2 %3 %4"_s.arg(l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString());

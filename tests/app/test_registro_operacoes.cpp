@@ -45,7 +45,7 @@ int linhas(db::Connection &c)
 // The last row: "ACAO | LOGIN CDUSUARIO | ESTACAO | CHAVES | VALORES".
 QString ultima(db::Connection &c)
 {
-    const db::Result r = c.execute(u"SELECT FIRST 1 * FROM REGISTRO_OPERACAO ORDER BY CD_REGISTRO DESC"_s);
+    const db::Result r = c.execute(u"SELECT FIRST 1 * FROM REGISTRO_OPERACAO ORDER BY DATA_HORA DESC, RDB$DB_KEY DESC"_s);
     return u"%1 | %2 %3 | %4 | %5 | %6"_s.arg(r.value(u"ACAO"_s).toString(), r.value(u"LOGIN"_s).toString(),
                                            r.value(u"CDUSUARIO"_s).toString(), r.value(u"ESTACAO"_s).toString(),
                                            r.value(u"CHAVES"_s).toString(), r.value(u"VALORES"_s).toString());
@@ -183,7 +183,7 @@ void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
             QCOMPARE(feito, casos[i].esperado);
     }
     // the keys and amounts of a few, as the rows hold them
-    const db::Result r = c->execute(u"SELECT ACAO, CHAVES, VALORES FROM REGISTRO_OPERACAO ORDER BY CD_REGISTRO"_s);
+    const db::Result r = c->execute(u"SELECT ACAO, CHAVES, VALORES FROM REGISTRO_OPERACAO ORDER BY DATA_HORA, RDB$DB_KEY"_s);
     auto linha = [&](int i) { return r.value(i, u"CHAVES"_s).toString() + u" | "_s + r.value(i, u"VALORES"_s).toString(); };
     QCOMPARE(linha(1), u"ENTRADA %1, FORNECEDOR 1, 20/05/2024, BOM | LITROS 100,00"_s.arg(entrega));
     QCOMPARE(linha(2), u"ENTRADA %1, FORNECEDOR 1, 20/05/2024, ACIDO | LITROS 120,50"_s.arg(entrega));
@@ -263,8 +263,8 @@ void TestRegistroOperacoes::rowsAreNeverChangedNorDeleted()
 {
     auto c = testsupport::freshDatabase();
     c->transaction([](db::Transaction &tx) { app::registraOperacao(tx, u"VENDA GRAVADA"_s, u"PEDIDO 1"_s); });
-    // the key and the moment are the database's
-    QCOMPARE(c->execute(u"SELECT COUNT(*) AS N FROM REGISTRO_OPERACAO WHERE CD_REGISTRO > 0 AND DATA_HORA IS NOT NULL"_s)
+    // the moment is the database's
+    QCOMPARE(c->execute(u"SELECT COUNT(*) AS N FROM REGISTRO_OPERACAO WHERE DATA_HORA IS NOT NULL"_s)
                  .value(u"N"_s)
                  .toInt(),
              1);

@@ -6,12 +6,15 @@
 #include "access/frmregistrooperacoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formcadastro.h"
 #include "app/frmprincipal.h"
+#include "app/gradelancamento.h"
 #include "app/globais.h"
 #include "app/janela.h"
 #include "app/registrooperacoes.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "production/frmconcerta_prod.h"
 #include "support/gui.h"
 #include "support/previa.h"
 
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void onlyAMasterUserOpensIt();
     void filtersByPeriodUserAndAction();
     void everyTryToLogInIsRecorded();
+    void aCorrectionIsRecordedAsWritten();
 };
 
 void TestRegistroOperacoesJanela::onlyAMasterUserOpensIt()
@@ -147,6 +151,43 @@ void TestRegistroOperacoesJanela::everyTryToLogInIsRecorded()
     const QString h = app::estacao();
     QCOMPARE(linhas, QStringList({u"ENTRADA RECUSADA NINGUEM  "_s + h, u"ENTRADA RECUSADA BALCAO 2 "_s + h,
                                   u"ENTRADA ADMITIDA BALCAO 2 "_s + h}));
+}
+
+void TestRegistroOperacoesJanela::aCorrectionIsRecordedAsWritten()
+{
+    // two stocks typed; one of them changed meanwhile at another
+    // workstation: the write is refused (no row), that row is read again,
+    // and the next write records only the other, as written
+    Ambiente amb;
+    app::UsuarioCodigo = 1;
+    app::UsuarioLogin = u"ADMIN"_s;
+    db::Connection &c = amb.conexao();
+    amb.menu(u"Alteracao_de_estoque"_s);
+    auto *w = app::janela<production::FrmConcerta_Prod>();
+    QVERIFY(w);
+    for (const auto &[produto, estoque] : {std::pair{4, u"55"_s}, {6, u"10"_s}}) {
+        QVERIFY(w->Tb_Produto->locate(u"CD_PRODUTO"_s, produto));
+        testsupport::digitaCelula(w->Grid_Correcao, u"ESTOQUE_ATUAL"_s, estoque);
+    }
+    amb.outraConexao()->execute(u"UPDATE PRODUTO SET ESTOQUE_ATUAL = ESTOQUE_ATUAL - 2 WHERE CD_PRODUTO = 4"_s);
+    auto linhas = [&] {
+        const db::Result r = c.execute(u"SELECT ACAO, CHAVES, VALORES FROM REGISTRO_OPERACAO"_s);
+        QStringList l;
+        for (const auto &x : r.rows())
+            l << u"%1 | %2 | %3"_s.arg(x[0].toString(), x[1].toString(), x[2].toString());
+        return l;
+    };
+    {
+        Mensagens m;
+        w->close();
+        QCOMPARE(m.quantas(), 1); // refused
+    }
+    QCOMPARE(linhas(), QStringList());
+    Mensagens m;
+    m.responde(QMessageBox::No); // not dropped: written
+    w->close();
+    QTRY_VERIFY(!app::janela<production::FrmConcerta_Prod>());
+    QCOMPARE(linhas(), QStringList{u"ESTOQUE CORRIGIDO | CD_PRODUTO 6 | 6 ESTOQUE_ATUAL 10,00"_s});
 }
 
 QTEST_MAIN(TestRegistroOperacoesJanela)

@@ -37,10 +37,3 @@ BEGIN
 END^
 
 SET TERM ; ^
-
-/* The window that lists the record is a menu item like the others: the
-   groups whose menu is configured do not see it until an administrator
-   ticks it (a master user sees it all the same). */
-INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL)
-    SELECT DISTINCT C.CDGRUPO, 'Registro_de_Operacoes', 'N' FROM CONFIGACESSO C
-    WHERE NOT EXISTS (SELECT 1 FROM CONFIGACESSO X WHERE X.CDGRUPO = C.CDGRUPO AND X.MENU = 'Registro_de_Operacoes');

@@ -302,21 +302,12 @@ void TestRegistroOperacoes::longTextsAreCutToTheirColumns()
 void TestRegistroOperacoes::upgradeOfAnOfficesDatabase()
 {
     auto c = db::Connection::open(testsupport::versionOneDatabasePath());
-    const db::Result grupos = c->execute(u"SELECT DISTINCT CDGRUPO FROM CONFIGACESSO ORDER BY 1"_s);
-    QStringList gruposComAcesso;
-    for (const auto &l : grupos.rows())
-        gruposComAcesso << l[0].toString();
-    QVERIFY(!gruposComAcesso.isEmpty());
+    // no access row is added: like every item added after a group was
+    // configured, the new one shows until the group is configured again
+    // (and the window itself opens for master users only)
+    const QString acessos = c->execute(u"SELECT COUNT(*) AS N FROM CONFIGACESSO"_s).value(u"N"_s).toString();
     db::schema::applySteps(*c);
-    // every group whose menu is configured has the new item, not ticked
-    QStringList comItem;
-    const db::Result item = c->execute(
-        u"SELECT CDGRUPO, VISIVEL FROM CONFIGACESSO WHERE MENU = 'Registro_de_Operacoes' ORDER BY CDGRUPO"_s);
-    for (const auto &l : item.rows()) {
-        comItem << l[0].toString();
-        QCOMPARE(l[1].toString(), u"N"_s);
-    }
-    QCOMPARE(comItem, gruposComAcesso);
+    QCOMPARE(c->execute(u"SELECT COUNT(*) AS N FROM CONFIGACESSO"_s).value(u"N"_s).toString(), acessos);
     QCOMPARE(linhas(*c), 0);
     // and actions are recorded on it
     const int fornecedor = c->execute(u"SELECT MIN(CD_FORNECEDOR) AS F FROM FORNECEDOR"_s).value(u"F"_s).toInt();

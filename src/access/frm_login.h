@@ -1,6 +1,9 @@
 #pragma once
 
+#include "access/entrada.h"
 #include "app/janela.h"
+
+#include <optional>
 
 
 class QLabel;
@@ -32,13 +35,15 @@ public:
     app::EditTexto *E_Senha = nullptr;
     QToolButton *Image3 = nullptr;
     QPushButton *Bt_Cancelar = nullptr;
-    db::Dataset *T_Usuario = nullptr;
     db::Dataset *T_Acesso = nullptr;
 
     bool FormKeyDown(QKeyEvent *evento) override;
 
     // Whether a confirmation was tried since the window opened.
     bool tentou() const { return m_tentou; }
+    // What came of the last try (admitted, refused, and who), none before
+    // the first.
+    const std::optional<Entrada> &entrada() const { return m_entrada; }
 
 public Q_SLOTS:
     void Image3Click();
@@ -49,10 +54,10 @@ protected:
 
 private:
     void FormCreate();
-    bool localizaUsuario(const QString &login);
     void aplicaAcesso();
 
     app::FrmPrincipal &m_principal;
+    std::optional<Entrada> m_entrada;
     bool m_tentou = false;
     bool m_fechado = false;
 };

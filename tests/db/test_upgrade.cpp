@@ -174,6 +174,11 @@ void TestUpgrade::upgradedIsWhatANewDatabaseIs()
     // version 1 came to be differently: recognised, or made new
     ra.replaceInStrings(QRegularExpression("^(VERSAO_BANCO: 1\\|[^|]*\\|).*$"), "\\1");
     rb.replaceInStrings(QRegularExpression("^(VERSAO_BANCO: 1\\|[^|]*\\|).*$"), "\\1");
+    // a password's hash has a salt of its own each time it is made (that
+    // each still admits its password is tested in access/test_senhas)
+    const QRegularExpression hash("\\$argon2id\\$v=19\\$m=65536,t=2,p=1\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}");
+    ra.replaceInStrings(hash, "<hash>");
+    rb.replaceInStrings(hash, "<hash>");
     QCOMPARE(ra, rb);
 }
 

@@ -89,7 +89,7 @@ private Q_SLOTS:
     void window();
     void confirm_data();
     void confirm();
-    void unlimitedTriesAndEnterMovesOn();
+    void enterMovesOnAndWrongTriesWait();
     void closingWithoutAdmission();
     void startup_data();
     void startup();
@@ -183,7 +183,7 @@ void TestLogin::confirm()
     }
 }
 
-void TestLogin::unlimitedTriesAndEnterMovesOn()
+void TestLogin::enterMovesOnAndWrongTriesWait()
 {
     Ambiente amb;
     Frm_Login login(amb.principal());
@@ -192,7 +192,8 @@ void TestLogin::unlimitedTriesAndEnterMovesOn()
     login.activateWindow();
     login.E_Usuario->setFocus();
     Mensagens m;
-    for (int vez = 0; vez < 5; ++vez) {
+    // three wrong passwords in a row; then the next try waits
+    for (int vez = 0; vez < 3; ++vez) {
         digita(login.E_Usuario, "balcao");
         tecla(&login, Qt::Key_Return);
         QVERIFY(login.E_Senha->hasFocus()); // Enter in the login box only moves on
@@ -207,10 +208,12 @@ void TestLogin::unlimitedTriesAndEnterMovesOn()
     }
     QVERIFY(login.isVisible());
     QCOMPARE(amb.principal().Tag, 1);
+    QVERIFY(login.espera() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(login.Image3->isEnabled(), 4000);
     digita(login.E_Usuario, "BALCAO");
     digita(login.E_Senha, "1234");
     login.Image3->click(); // the image confirms too
-    QCOMPARE(m.quantas(), 5);
+    QCOMPARE(m.quantas(), 3);
     QCOMPARE(amb.principal().Tag, 0);
     QVERIFY(!login.isVisible());
 }

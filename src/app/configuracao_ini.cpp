@@ -1,5 +1,7 @@
 #include "app/configuracao_ini.h"
 
+#include "db/account.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,11 @@ bool gravaIni(const QString &servidor)
         return false;
     f.write(QStringLiteral("[DADOS]\nSERVIDOR=%1\n").arg(servidor).toUtf8());
     return f.commit();
+}
+
+QString arquivoDaConta()
+{
+    return QFileInfo(caminhoIni()).absoluteDir().filePath(db::accountFileName());
 }
 
 void defineCaminhoIni(const QString &caminho)

@@ -18,6 +18,9 @@ QString caminhoIni();
 bool iniEncontrado();
 // Reads SERVIDOR afresh; empty when the file or the key is missing.
 QString lerServidor();
+// The office's account for its database server (db/account.h), kept beside
+// the Corvena.INI read.
+QString arquivoDaConta();
 // Writes a Corvena.INI naming the database, in the user's folder (a test's
 // own file when it has one); false when it cannot.
 bool gravaIni(const QString &servidor);

@@ -212,13 +212,27 @@ QString DatabaseAddress::serviceManager() const
     return embedded() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr");
 }
 
+bool makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool makePrivateFile(const QString &path)
+{
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 qint64 backupDatabase(const QString &database, const QString &file, const BackupProgress &progress)
 {
     const DatabaseAddress address = DatabaseAddress::parse(database);
     if (address.embedded() && !QFileInfo(address.path).isFile())
         throw Error(QStringLiteral("O banco de dados %1 não existe.").arg(address.path));
     QSaveFile copia(file);
-    if (!copia.open(QIODevice::WriteOnly))
+    // the owner's alone before the first byte, whatever the umask or a
+    // copy it replaces said
+    if (!copia.open(QIODevice::WriteOnly) || !copia.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(file, copia.errorString()));
 
     qint64 total = 0;
@@ -307,6 +321,8 @@ void restoreDatabase(const QString &file, const QString &database, const BackupP
             throw Error(QStringLiteral("Restauração interrompida."));
         // opened once: the copy makes a database that works
         Connection::open(address.name())->execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        if (address.embedded())
+            makePrivateFile(address.path);
     } catch (const Error &e) {
         if (e.hasCode(isc_gbak_db_exists))
             throw existe(database);

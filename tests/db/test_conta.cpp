@@ -1,6 +1,7 @@
 // Who the program is to the database: the built-in account for a file, an
 // office's own account for a server, with only the rights the workstations
-// need (the role every step grants), its file never readable by the world.
+// need (the role every step grants), its file never readable by the world;
+// the files the program makes are their owner's alone.
 
 #include "db/account.h"
 #include "db/backup.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void accountForEachDatabase();
     void accountFile();
     void administratorFromTheEnvironment();
+    void filesAreTheirOwnersAlone();
 };
 
 void TestConta::roleHasWhatTheProgramUses()
@@ -200,6 +202,32 @@ void TestConta::administratorFromTheEnvironment()
     QCOMPARE(a->password, QString("daquele-servidor"));
     qunsetenv("ISC_USER");
     qunsetenv("ISC_PASSWORD");
+}
+
+void TestConta::filesAreTheirOwnersAlone()
+{
+    const Umask permissiva(0); // what a careless umask would leave open
+    const QString pasta = testsupport::scratchDir() + "/privada/copias";
+    QVERIFY(db::makePrivateFolder(pasta));
+    QCOMPARE(testsupport::modo(pasta), 0700);
+
+    // a new database file
+    const QString banco = testsupport::scratchDir() + "/privado.fdb";
+    db::schema::createDatabase(banco);
+    QCOMPARE(testsupport::modo(banco), 0600);
+
+    // a copy, new or replacing one that others could read
+    const QString copia = pasta + "/copia.fbk";
+    db::backupDatabase(banco, copia);
+    QCOMPARE(testsupport::modo(copia), 0600);
+    QFile::setPermissions(copia, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    db::backupDatabase(banco, copia);
+    QCOMPARE(testsupport::modo(copia), 0600);
+
+    // a database restored here
+    const QString restaurado = testsupport::scratchDir() + "/restaurado-privado.fdb";
+    db::restoreDatabase(copia, restaurado);
+    QCOMPARE(testsupport::modo(restaurado), 0600);
 }
 
 QTEST_GUILESS_MAIN(TestConta)

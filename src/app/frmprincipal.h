@@ -72,6 +72,9 @@ public:
     // is open); false when none is open.
     bool leCaixaAberto();
 
+    // F10: the first menu of the menu bar opened, to walk by keyboard.
+    void abreBarraDeMenu();
+
     // The database to open, read afresh from Corvena.INI before every
     // connect.
     static QString DB_CorvenaBeforeConnect();

@@ -7,6 +7,7 @@
 #include "reports/document.h"
 
 #include "db/database.h"
+#include "db/documentformat.h"
 
 #include <map>
 #include <stdexcept>
@@ -226,7 +227,17 @@ QString Layouter::resolveText(const Element &e, BandKind scope, int group)
 {
     switch (e.m_source) {
     case Element::Source::Literal: return e.m_argument;
-    case Element::Source::Field: return formatValue(ctx.value(e.m_argument), e.m_format);
+    case Element::Source::Field: {
+        const QVariant value = ctx.value(e.m_argument);
+        // a tax number or telephone, stored as its digits, prints punctuated
+        const db::Document document = e.m_format.isEmpty() ? db::documentOfColumn(e.m_argument) : db::Document::None;
+        if (document != db::Document::None && value.metaType().id() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (!text.isEmpty() && db::digitsOf(text) == text)
+                return db::formatDocument(text, document);
+        }
+        return formatValue(value, e.m_format);
+    }
     case Element::Source::Param: return formatValue(r.param(e.m_argument), e.m_format);
     case Element::Source::Expression: return e.m_expression ? formatValue(e.m_expression(ctx), e.m_format) : QString();
     case Element::Source::SystemDate: return now.date().toString(e.m_format.isEmpty() ? fmt::Date : e.m_format);

@@ -377,6 +377,9 @@ void TestUpgrade::upgradeRefusedWhileOthersUseIt()
     QCOMPARE(report.toVersion, db::schema::newestVersion());
     QCOMPARE(report.copy, copied);
     QVERIFY2(QFileInfo(copied).fileName().contains("-versao1-"), qPrintable(copied));
+    // the copy and the folder made for it are their owner's alone
+    QCOMPARE(testsupport::modo(copied), 0600);
+    QCOMPARE(testsupport::modo(folder), 0700);
     // the copy is the database as it was: it restores as version 1
     const QString restored = testsupport::scratchDir() + "/restaurado-v1.fdb";
     db::restoreDatabase(copied, restored);

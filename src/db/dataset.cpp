@@ -349,6 +349,13 @@ QVariant Dataset::value(int row, const QString &name) const
     return recordValue(m_visible[row], f);
 }
 
+QVariant Dataset::fieldValue(int row, int field) const
+{
+    if (row < 0 || row >= m_visible.size() || field < 0 || field >= m_fields.size())
+        return {};
+    return recordValue(m_visible[row], field);
+}
+
 Decimal Dataset::decimal(const QString &name) const
 {
     const Field &f = field(name);

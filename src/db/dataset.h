@@ -156,6 +156,8 @@ public:
     // Value of the current row (the row being edited while editing).
     QVariant value(const QString &field) const;
     QVariant value(int row, const QString &field) const; // any visible row
+    // The same by the field's place (fieldIndex()), for a loop over many rows.
+    QVariant fieldValue(int row, int field) const;
     QString text(const QString &field) const { return value(field).toString(); }
     Decimal decimal(const QString &field) const;
     // Changes a field of the row being inserted or altered, converted to the

@@ -1,11 +1,17 @@
 // Times the printouts of the payment sheets and the milk intake report,
 // through their windows, each beside floors measured in the same run:
 //   - "Imprimir Lista Individual (Todos)" of a month's sheet of 300
-//     suppliers x 30 deliveries, every slip written to a PDF file of its
+//     suppliers x 30 deliveries, every slip painted to a PDF file of its
 //     own (one job per supplier); floors: the bare SELECT of the sheet's
-//     deliveries, and 300 PDF files each holding one page of a slip's text
-//     in the three faces a slip uses, drawn a line at a time (what writing
-//     the files costs at least);
+//     deliveries, 300 PDF files each holding one page of a generic text in
+//     three faces, and 300 PDF files each holding the text of a supplier's
+//     own slip in the faces it uses, each row once for each face it holds,
+//     both drawn a line at a time (what writing the files costs at least:
+//     most of it is embedding the glyphs of every face in every file, so
+//     the slips' own texts are the floor); the goal: within 1,3 x the
+//     slips' floor. Then the same in the
+//     printer's text mode, each slip's ESC/P bytes written to a file, beside
+//     the reading floor;
 //   - the general list of a 1,000-line sheet, from "IMPRIMIR" until the
 //     print preview is open and the first page drawn; floor: the bare
 //     SELECT of the lines;
@@ -41,12 +47,14 @@
 #include "suppliers/frmmontafpg.h"
 #include "suppliers/frmrelentradaproducao.h"
 #include "suppliers/relentradaleite.h"
+#include "support/gui.h"
 #include "support/medida.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -142,6 +150,61 @@ double atePrimeiraPagina(const std::function<void()> &clique, int &paginas)
 
 // --- the slips of every line ------------------------------------------------
 
+constexpr int kNegrito = 1, kItalico = 2;
+
+// A line of a floor's page: its row, the column it starts at, its face.
+struct LinhaDoPiso
+{
+    int linha;
+    int coluna;
+    int faces;
+    QString texto;
+};
+
+// A slip's first page a line at a time: each row once for each face it
+// holds, from that face's first letter, the other faces' letters blank.
+std::vector<LinhaDoPiso> linhasDoPiso(const reports::DotMatrixDocument &d)
+{
+    using S = reports::DotMatrixDocument;
+    std::vector<LinhaDoPiso> linhas;
+    for (int r = 1; r <= d.rows(); ++r) {
+        LinhaDoPiso porFace[4];
+        for (int c = 1; c <= d.columns(); ++c) {
+            const QChar ch = d.charAt(0, r, c);
+            if (ch == u' ')
+                continue;
+            const S::Styles e = d.styleAt(0, r, c);
+            LinhaDoPiso &l = porFace[(e.testFlag(S::Bold) ? kNegrito : 0) | (e.testFlag(S::Italic) ? kItalico : 0)];
+            if (l.texto.isEmpty())
+                l.coluna = c;
+            l.texto = l.texto.leftJustified(c - l.coluna) + ch;
+        }
+        for (int f = 0; f < 4; ++f) {
+            if (!porFace[f].texto.isEmpty())
+                linhas.push_back({r, porFace[f].coluna, f, porFace[f].texto});
+        }
+    }
+    return linhas;
+}
+
+void escrevePiso(const QString &arquivo, const std::vector<LinhaDoPiso> &linhas)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(arquivo);
+    QPainter pintor(&printer);
+    QFont fonte(QStringLiteral("Courier New"));
+    fonte.setStyleHint(QFont::Monospace);
+    fonte.setPointSizeF(10);
+    const double linhaPx = printer.logicalDpiY() / 6.0, colunaPx = printer.logicalDpiX() / 12.0;
+    for (const LinhaDoPiso &l : linhas) {
+        fonte.setBold(l.faces & kNegrito);
+        fonte.setItalic(l.faces & kItalico);
+        pintor.setFont(fonte);
+        pintor.drawText(QPointF(50 + (l.coluna - 1) * colunaPx, l.linha * linhaPx), l.texto);
+    }
+}
+
 void fichas(const QString &banco, const QString &saida, int fornecedores, int dias, const QDate &data)
 {
     auto p = bench::programa(banco);
@@ -155,53 +218,82 @@ void fichas(const QString &banco, const QString &saida, int fornecedores, int di
         c.execute("SELECT * FROM ENTRADA_PRODUTO WHERE CD_PRODUTO = 1 AND PAGO = 'N' AND DTENTRADA <= :D", pData);
     });
 
-    // one page of a slip's text, 45 lines, in the three faces a slip uses
-    // (the company's name, the title and the values in bold), drawn a line
-    // at a time: the least a PDF file per supplier costs
-    QStringList texto;
-    for (int i = 0; i < 45; ++i)
-        texto << QStringLiteral("| 01/01/2026   %1     |    125,50    |      0        |       0,00 |     125,50 |")
-                     .arg(i);
+    // the floors: PDF files, one per supplier, drawn a line at a time with
+    // nothing a slip's layout adds. First one page of a generic text, 45
+    // lines (the company's name, the title and the rest); then each
+    // supplier's own slip, each row once for each face it holds (the glyphs
+    // of every face are what a PDF embeds, and they cost most of a file)
+    std::vector<std::vector<LinhaDoPiso>> generico(fornecedores);
+    for (int i = 0; i < 45; ++i) {
+        const QString texto =
+            QStringLiteral("| 01/01/2026   %1     |    125,50    |      0        |       0,00 |     125,50 |").arg(i);
+        for (auto &f : generico)
+            f.push_back({i + 1, 1, i == 0 ? kNegrito : i == 1 ? kNegrito | kItalico : 0, texto});
+    }
+    std::vector<std::vector<LinhaDoPiso>> proprio;
+    {
+        suppliers::RedirecionaFichas guarda([&](const reports::DotMatrixDocument &d) {
+            proprio.push_back(linhasDoPiso(d));
+            return true;
+        });
+        testsupport::Mensagens ok;
+        w->Imprimir_Lista_Individual_Todos->trigger();
+    }
+    confere(static_cast<int>(proprio.size()) == fornecedores, "as fichas do piso não conferem");
     int arquivo = 0;
-    const Figures escrita = vezes(kRodadas, [&] {
-        for (int f = 0; f < fornecedores; ++f) {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QDir(saida).filePath(QStringLiteral("piso%1.pdf").arg(arquivo++ % 400)));
-            QPainter pintor(&printer);
-            QFont fonte(QStringLiteral("Courier New"));
-            fonte.setStyleHint(QFont::Monospace);
-            fonte.setPointSizeF(10);
-            const double linhaPx = printer.logicalDpiY() / 6.0;
-            for (int l = 0; l < texto.size(); ++l) {
-                fonte.setBold(l < 2);
-                fonte.setItalic(l == 1);
-                pintor.setFont(fonte);
-                pintor.drawText(QPointF(50, (l + 1) * linhaPx), texto[l]);
-            }
-        }
-    });
+    auto piso = [&](const std::vector<std::vector<LinhaDoPiso>> &paginas) {
+        return vezes(kRodadas, [&] {
+            for (const auto &pagina : paginas)
+                escrevePiso(QDir(saida).filePath(QStringLiteral("piso%1.pdf").arg(arquivo++ % 400)), pagina);
+        });
+    };
+    const Figures escritaGenerica = piso(generico);
+    const Figures escrita = piso(proprio);
 
+    // "Todos" as the window runs it (the count it shows at the end
+    // answered), each slip going to a destination of the benchmark's own
+    testsupport::Mensagens mensagens;
     int jobs = 0;
     bool certas = true;
-    suppliers::RedirecionaFichas emPdf([&](const reports::DotMatrixDocument &d) {
+    auto todos = [&](const suppliers::DestinoFichas &destino) {
+        suppliers::RedirecionaFichas desvio(destino);
+        return vezes(kRodadas, [&] {
+            w->Imprimir_Lista_Individual_Todos->trigger();
+            QApplication::processEvents();
+        });
+    };
+    // painted, a PDF file each
+    const Figures pintadas = todos([&](const reports::DotMatrixDocument &d) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QDir(saida).filePath(QStringLiteral("ficha%1.pdf").arg(jobs++ % 400)));
         certas = certas && d.line(0, 8 + dias).startsWith(QStringLiteral("|---"));
         return d.print(printer);
     });
-    const Figures todas = vezes(kRodadas, [&] {
-        w->Imprimir_Lista_Individual_Todos->trigger();
-        QApplication::processEvents();
-    });
     confere(jobs == kRodadas * fornecedores && certas, "as fichas não conferem");
+    // in the printer's text mode, the bytes of a raw job each in a file
+    jobs = 0;
+    qint64 bytes = 0;
+    const Figures emTexto = todos([&](const reports::DotMatrixDocument &d) {
+        QFile f(QDir(saida).filePath(QStringLiteral("ficha%1.prn").arg(jobs++ % 400)));
+        const QByteArray escP = d.escP();
+        bytes += escP.size();
+        return f.open(QIODevice::WriteOnly) && f.write(escP) == escP.size();
+    });
+    confere(jobs == kRodadas * fornecedores && mensagens.quantas() == 2 * kRodadas, "as fichas em texto não conferem");
 
     linha("piso: as entregas da folha lidas", leitura);
-    linha("piso: os PDFs, uma página de texto em três faces cada", escrita);
-    linha("Todos, até o último PDF escrito", todas, &escrita, "o piso dos PDFs");
-    std::printf("  %-58s %39.2f x a soma dos pisos\n", "", todas.median / (escrita.median + leitura.median));
-    meta(todas);
+    linha("piso: os PDFs de um texto genérico, 45 linhas em 3 faces", escritaGenerica);
+    linha("piso: os PDFs do texto de cada ficha, nas suas faces", escrita);
+    linha("Todos desenhadas, até o último PDF escrito", pintadas, &escrita, "o piso das fichas");
+    std::printf("  %-58s %39.2f x o piso do texto genérico\n", "", pintadas.median / escritaGenerica.median);
+    std::printf("  %-58s %39.2f x a soma dos pisos das fichas\n", "",
+                pintadas.median / (escrita.median + leitura.median));
+    std::printf("  meta 1,3 x o piso das fichas (mediana): %s\n",
+                pintadas.median <= 1.3 * escrita.median ? "OK" : "EXCEDIDA");
+    linha(qPrintable(QStringLiteral("Todos no modo texto (ESC/P, %1 KB por rodada)")
+                         .arg(bytes / kRodadas / 1024)),
+          emTexto, &leitura, "a leitura");
     bench::fecha(w);
 }
 

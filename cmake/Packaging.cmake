@@ -17,7 +17,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/corvena.png DESTINATION share/icons/
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvena)
 set(CPACK_PACKAGE_VENDOR "Corvena Sistemas")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Gestão do laticínio Zuzoro da Revuzovod")
 set(CPACK_PACKAGE_DESCRIPTION
     "Leite entregue pelos fornecedores, vales e folhas de pagamento; produção, estoque e compras; \

@@ -12,6 +12,8 @@ packages=(
     firebird3.0-server        # the server binary for several workstations and its tests
     firebird3.0-utils
     poppler-utils             # pdftotext, used by the report tests
+    libcups2-dev              # raw print jobs for the dot-matrix printer
+    cups-daemon cups-client   # the slip tests' own print server (cupsd, lpadmin)
     fonts-dejavu-core
 )
 

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -516,6 +517,34 @@ LigacaoCampo *liga(CampoEscolha *escolha, db::Dataset *ds, const QString &campo)
 
 // ---------------------------------------------------------------------------
 
+bool teclaDaBusca(const QKeyEvent *tecla, GradeDados *lista, const std::function<void()> &escolhe)
+{
+    switch (tecla->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        escolhe();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+        // the list moves as if it had the focus; the typing goes on
+        db::Dataset *ds = lista->dataset();
+        if (!ds || !ds->isActive() || ds->isEmpty())
+            return true;
+        const int pagina = std::max(1, lista->viewport()->height() / std::max(1, lista->verticalHeader()->defaultSectionSize()) - 1);
+        const int passo = tecla->key() == Qt::Key_Down ? 1
+                          : tecla->key() == Qt::Key_Up ? -1
+                          : tecla->key() == Qt::Key_PageDown ? pagina
+                                                             : -pagina;
+        ds->setRecNo(std::clamp(ds->recNo() + passo, 0, ds->recordCount() - 1));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const QVector<CampoEscolha::Coluna> &colunas,
                                QWidget *pai)
     : QDialog(pai)
@@ -565,7 +594,16 @@ DialogoEscolha::DialogoEscolha(db::Dataset *lista, const QString &titulo, const 
     });
     // the name (the column searched) takes the width the others leave
     m_grade->setColunaElastica(campoBusca);
+    m_busca->installEventFilter(this);
     m_grade->setFocus();
+}
+
+bool DialogoEscolha::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_busca && evento->type() == QEvent::KeyPress
+        && teclaDaBusca(static_cast<QKeyEvent *>(evento), m_grade, [this] { accept(); }))
+        return true;
+    return QDialog::eventFilter(objeto, evento);
 }
 
 std::optional<QVariant> escolheNaLista(db::Dataset *lista, const QString &campoChave, const QVariant &atual,

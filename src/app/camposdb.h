@@ -19,6 +19,7 @@ class DatasetModel;
 struct Field;
 } // namespace db
 
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 
@@ -263,6 +264,11 @@ private:
     int m_mudando = 0;
 };
 
+// The keys of a chooser's search box, the same in every chooser: Enter
+// takes the list's current row (escolhe), Down, Up, Page Down and Page Up
+// move the list. True when the key was one of them.
+bool teclaDaBusca(const QKeyEvent *tecla, GradeDados *lista, const std::function<void()> &escolhe);
+
 // A modal list to choose a row of a dataset from, with a search box over
 // the first text column; the dataset stays on the chosen row.
 class DialogoEscolha : public QDialog
@@ -274,6 +280,9 @@ public:
                    QWidget *pai = nullptr);
     GradeDados *grade() const { return m_grade; }
     QLineEdit *busca() const { return m_busca; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     GradeDados *m_grade;

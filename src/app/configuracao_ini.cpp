@@ -42,15 +42,20 @@ bool iniEncontrado()
     return QFileInfo::exists(caminhoIni());
 }
 
-bool gravaIni(const QString &servidor)
+bool gravaArquivoIni(const QString &caminho, const QString &conteudo)
 {
-    const QString caminho = caminhoDefinido().isEmpty() ? caminhoIniDoUsuario() : caminhoDefinido();
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(QStringLiteral("[DADOS]\nSERVIDOR=%1\n").arg(servidor).toUtf8());
+    f.write(conteudo.toUtf8());
     return f.commit();
+}
+
+bool gravaIni(const QString &servidor)
+{
+    const QString caminho = caminhoDefinido().isEmpty() ? caminhoIniDoUsuario() : caminhoDefinido();
+    return gravaArquivoIni(caminho, QStringLiteral("[DADOS]\nSERVIDOR=%1\n").arg(servidor));
 }
 
 void defineCaminhoIni(const QString &caminho)
@@ -58,11 +63,11 @@ void defineCaminhoIni(const QString &caminho)
     caminhoDefinido() = caminho;
 }
 
-QString lerServidor()
+QString valorIni(const QString &arquivo, const QString &secao, const QString &chave)
 {
     // Read as Windows reads an INI file: the value is taken as it stands,
     // without the escapes and lists that QSettings would see in it.
-    QFile f(caminhoIni());
+    QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = f.readAll();
@@ -70,20 +75,32 @@ QString lerServidor()
     QString texto = utf8(bytes);
     if (utf8.hasError())
         texto = QString::fromLatin1(bytes);
+    const QString cabecalho = u'[' + secao + u']';
     bool naSecao = false;
     for (QString linha : texto.split(u'\n')) {
         linha = linha.trimmed();
         if (linha.startsWith(u'[')) {
-            naSecao = linha.compare(QStringLiteral("[DADOS]"), Qt::CaseInsensitive) == 0;
+            naSecao = linha.compare(cabecalho, Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!naSecao || linha.startsWith(u';'))
             continue;
         const qsizetype igual = linha.indexOf(u'=');
-        if (igual > 0 && linha.left(igual).trimmed().compare(QStringLiteral("SERVIDOR"), Qt::CaseInsensitive) == 0)
+        if (igual > 0 && linha.left(igual).trimmed().compare(chave, Qt::CaseInsensitive) == 0)
             return linha.mid(igual + 1).trimmed();
     }
     return {};
+}
+
+QString lerServidor()
+{
+    return valorIni(caminhoIni(), QStringLiteral("DADOS"), QStringLiteral("SERVIDOR"));
+}
+
+QString caminhoAoLadoDoIni(const QString &nome)
+{
+    const QString ini = caminhoDefinido().isEmpty() ? caminhoIniDoUsuario() : caminhoDefinido();
+    return QFileInfo(ini).dir().filePath(nome);
 }
 
 } // namespace app

@@ -18,9 +18,19 @@ QString caminhoIni();
 bool iniEncontrado();
 // Reads SERVIDOR afresh; empty when the file or the key is missing.
 QString lerServidor();
+// A key of a section of an INI file, read as Windows reads it (the value
+// as it stands, trimmed); empty when the file, the section or the key is
+// missing.
+QString valorIni(const QString &arquivo, const QString &secao, const QString &chave);
+// A file of this user's own on this workstation, beside the user's
+// Corvena.INI (beside a test's own INI when it has one).
+QString caminhoAoLadoDoIni(const QString &nome);
 // Writes a Corvena.INI naming the database, in the user's folder (a test's
 // own file when it has one); false when it cannot.
 bool gravaIni(const QString &servidor);
+// Writes an INI file whole (in UTF-8, its folder made when missing); the
+// old file stays until the new one is complete. False when it cannot.
+bool gravaArquivoIni(const QString &caminho, const QString &conteudo);
 // The tests point the program at an INI file of their own.
 void defineCaminhoIni(const QString &caminho);
 

@@ -154,8 +154,12 @@ void FormCadastro::adicionaCampo(const QString &rotulo, QWidget *campo, int larg
     auto *l = new QLabel(rotulo, Painel_Dados);
     l->setBuddy(campo);
     m_layoutDados->addWidget(l, m_linhaDados, 0, Qt::AlignRight | Qt::AlignVCenter);
-    if (largura > 0)
+    // a field as wide as the window asked: a name never scrolls in a box
+    // cut to its first letters
+    if (largura > 0) {
         campo->setMaximumWidth(largura);
+        campo->setMinimumWidth(largura);
+    }
     m_layoutDados->addWidget(campo, m_linhaDados, 1, 1, largura > 0 ? 1 : 2, Qt::AlignLeft | Qt::AlignVCenter);
     if (largura <= 0)
         campo->setMinimumWidth(300);
@@ -198,6 +202,8 @@ void FormCadastro::inicia(db::Dataset *tabela)
         topo->insertWidget(2, Edit_consulta);
         ligaBusca(Edit_consulta, m_tabela, opcoes.campoBusca);
     }
+    // work starts at the search box, or in the list
+    setFocoInicial(Edit_consulta ? static_cast<QWidget *>(Edit_consulta) : Grid_Consulta);
     connect(tabela, &db::Dataset::scrolled, this, &FormCadastro::botoesMovimento);
     connect(tabela, &db::Dataset::stateChanged, this, &FormCadastro::botoesMovimento);
     connect(tabela, &db::Dataset::rowsChanged, this, &FormCadastro::botoesMovimento);
@@ -435,8 +441,10 @@ bool FormCadastro::FormKeyDown(QKeyEvent *evento)
     const bool tratada = teclaDeAcao(evento);
     if (tratada && evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter && !fechada()) {
         // whatever the action did (and the windows' own steps do), the next
-        // key must reach the window
-        QWidget *foco = QApplication::focusWidget();
+        // key must reach the window. The window's own focus, not the
+        // application's: right after a message box closes no window is
+        // active yet, and the field a refusal chose must keep it.
+        QWidget *foco = focusWidget();
         if (!foco || !isAncestorOf(foco) || !foco->isEnabled())
             focaNavegacao();
     }

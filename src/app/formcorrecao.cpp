@@ -115,11 +115,15 @@ void FormCorrecao::SairClick()
 
 bool FormCorrecao::FormClose()
 {
-    if (!Grid_Correcao->registraLinha())
-        return false;
-    // after a refusal the user may drop what is still pending
-    if (m_recusada && m_tabela->hasPendingChanges()
-        && FormCadastro::confirmaCancelamento()) {
+    if (!Grid_Correcao->registraLinha()) {
+        // the row being typed was refused (a number emptied): as after any
+        // other refusal, the user may drop what was typed and leave
+        if (!FormCadastro::confirmaCancelamento())
+            return false;
+        m_tabela->cancel();
+        m_tabela->cancelUpdates();
+    } else if (m_recusada && m_tabela->hasPendingChanges() && FormCadastro::confirmaCancelamento()) {
+        // after a refusal the user may drop what is still pending
         m_tabela->cancelUpdates();
     } else if (!gravaAlteracoes()) {
         return false;

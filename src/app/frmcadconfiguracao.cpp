@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -148,6 +149,15 @@ void FrmCadconfiguracao::Bt_CancelarClick()
 {
     TB_CONFIGURACAO->cancel();
     close();
+}
+
+bool FrmCadconfiguracao::FormKeyDown(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        Bt_CancelarClick();
+        return true;
+    }
+    return Janela::FormKeyDown(evento);
 }
 
 bool FrmCadconfiguracao::FormClose()

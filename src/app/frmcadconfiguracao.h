@@ -38,6 +38,8 @@ public:
 
     void Bt_SalvarClick();
     void Bt_CancelarClick();
+    // Escape closes the window, as "Cancelar" does.
+    bool FormKeyDown(QKeyEvent *evento) override;
 
 protected:
     void FormCreate();

@@ -17,6 +17,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QShortcut>
+#include <QStyleFactory>
 #include <QStatusBar>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,21 @@ namespace app {
 
 namespace {
 FrmPrincipal *g_principal = nullptr;
+
+// The menu bar as on every desktop: Alt pressed and released alone puts
+// the keyboard on it, whatever the style says.
+class EstiloBarraDeMenu : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint dica, const QStyleOption *opcao, const QWidget *widget,
+                  QStyleHintReturn *retorno) const override
+    {
+        if (dica == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+    }
+};
 
 // "Sair" closes the main window, which ends the program
 void sair()
@@ -74,7 +92,7 @@ void mostraFilha(QWidget *janela, bool maximizada)
             sub->move(area.center() - QPoint(sub->width() / 2, sub->height() / 2));
         }
     }
-    janela->setFocus();
+    focaAoAbrir(janela);
 }
 
 void trazParaFrente(QWidget *janela)
@@ -94,12 +112,26 @@ void trazParaFrente(QWidget *janela)
     janela->activateWindow();
 }
 
+bool fechaJanelaAtiva()
+{
+    FrmPrincipal *p = principal();
+    QMdiSubWindow *sub = p ? p->areaJanelas()->activeSubWindow() : nullptr;
+    if (!sub)
+        return false;
+    sub->close();
+    return true;
+}
+
 QString FrmPrincipal::DB_CorvenaBeforeConnect()
 {
     return lerServidor();
 }
 
-FrmPrincipal::FrmPrincipal(QWidget *pai) : QMainWindow(pai)
+FrmPrincipal::FrmPrincipal(QWidget *pai) : FrmPrincipal(nullptr, pai)
+{
+}
+
+FrmPrincipal::FrmPrincipal(std::unique_ptr<db::Connection> conexao, QWidget *pai) : QMainWindow(pai)
 {
     setObjectName(u"FrmPrincipal"_s);
     setWindowTitle(u"Zuzoro da Revuzovod"_s);
@@ -128,9 +160,12 @@ FrmPrincipal::FrmPrincipal(QWidget *pai) : QMainWindow(pai)
     montaMenu();
 
     // The connection: Corvena.INI names the database before every connect.
-    db::Connection::Options opcoes;
-    opcoes.database = DB_CorvenaBeforeConnect();
-    m_conexao = db::Connection::open(opcoes);
+    m_conexao = std::move(conexao);
+    if (!m_conexao) {
+        db::Connection::Options opcoes;
+        opcoes.database = DB_CorvenaBeforeConnect();
+        m_conexao = db::Connection::open(opcoes);
+    }
     DB_Corvena = m_conexao.get();
 
     tb_empresa = new db::Dataset(DB_Corvena, u"SELECT * FROM EMPRESA"_s, this);
@@ -197,12 +232,15 @@ void FrmPrincipal::montaMenu()
     const QVector<ItemMenu> &itens = itensDoMenu();
     QMenu *nivel1 = nullptr;
     QMenu *nivel2 = nullptr;
+    // the Alt letters taken in the menu bar and in each menu
+    QHash<QMenu *, QSet<QChar>> tomadas;
     for (int i = 0; i < itens.size(); ++i) {
         const ItemMenu &it = itens[i];
         const bool temFilhos = i + 1 < itens.size() && itens[i + 1].nivel > it.nivel;
         QMenu *dono = it.nivel == 1 ? nullptr : (it.nivel == 2 ? nivel1 : nivel2);
+        const QString legenda = legendaComAtalho(it.legenda, tomadas[dono]);
         if (it.nivel == 1 || temFilhos) {
-            QMenu *m = it.nivel == 1 ? menuBar()->addMenu(it.legenda) : dono->addMenu(it.legenda);
+            QMenu *m = it.nivel == 1 ? menuBar()->addMenu(legenda) : dono->addMenu(legenda);
             m->setObjectName(it.nome);
             m->menuAction()->setObjectName(it.nome);
             if (it.nivel == 1)
@@ -216,9 +254,28 @@ void FrmPrincipal::montaMenu()
             sep->setObjectName(it.nome);
             continue;
         }
-        QAction *a = dono->addAction(it.legenda);
+        QAction *a = dono->addAction(legenda);
         a->setObjectName(it.nome);
         conecta(a, &QAction::triggered, this, [this, nome = it.nome] { abreItem(nome); });
+    }
+    // Alt alone and F10 reach the menu bar
+    // (over the program's own style, whatever it is)
+    auto *estilo = new EstiloBarraDeMenu(QStyleFactory::create(QApplication::style()->name()));
+    estilo->setParent(menuBar());
+    menuBar()->setStyle(estilo);
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(u"AtalhoMenu"_s);
+    connect(f10, &QShortcut::activated, this, &FrmPrincipal::abreBarraDeMenu);
+}
+
+void FrmPrincipal::abreBarraDeMenu()
+{
+    // the first menu the user's group sees, opened
+    for (QAction *a : menuBar()->actions()) {
+        if (a->isVisible() && a->isEnabled()) {
+            menuBar()->setActiveAction(a);
+            return;
+        }
     }
 }
 

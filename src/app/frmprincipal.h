@@ -29,6 +29,9 @@ public:
     // other windows borrow; throws db::Error when the database cannot be
     // opened.
     explicit FrmPrincipal(QWidget *pai = nullptr);
+    // The same on a connection opened already (start-up opens it to check
+    // the database's version first).
+    explicit FrmPrincipal(std::unique_ptr<db::Connection> conexao, QWidget *pai = nullptr);
     ~FrmPrincipal() override;
 
     // 0: a user was admitted (or none is needed); 1: login pending or failed.
@@ -68,6 +71,9 @@ public:
     // Reads the open sales cash day afresh into DataCaixa (empty when none
     // is open); false when none is open.
     bool leCaixaAberto();
+
+    // F10: the first menu of the menu bar opened, to walk by keyboard.
+    void abreBarraDeMenu();
 
     // The database to open, read afresh from Corvena.INI before every
     // connect.

@@ -5,6 +5,7 @@
 #include "app/janela.h"
 #include "app/planilha.h"
 #include "db/dataset.h"
+#include "db/documentformat.h"
 
 #include <QActionEvent>
 #include <QApplication>
@@ -199,8 +200,14 @@ void GradeDados::ajustaColunas()
 int GradeDados::larguraDaColuna(int coluna) const
 {
     const db::DatasetModel::Column &c = modelo()->columns()[coluna];
+    // a title is never cut ("PG PRODUTOS" over a one-letter flag), nor a
+    // tax number or telephone shown with its punctuation
+    int titulo = static_cast<int>(c.title.size()) + 2;
+    const db::Document documento = db::documentOfColumn(c.field);
+    if (documento != db::Document::None)
+        titulo = std::max(titulo, static_cast<int>(db::documentPatterns(documento).constLast().size()) + 2);
     if (c.width > 0)
-        return c.width;
+        return std::max(c.width, titulo);
     // what its values take: a date, an amount with its points, a code, a
     // text up to a sensible width; never less than its title
     int largura = 10;
@@ -228,7 +235,7 @@ int GradeDados::larguraDaColuna(int coluna) const
         if (c.checkBox)
             largura = 3;
     }
-    return std::max(largura, static_cast<int>(c.title.size()) + 2);
+    return std::max(largura, titulo);
 }
 
 QSize GradeDados::sizeHint() const

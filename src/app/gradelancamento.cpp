@@ -144,7 +144,10 @@ GradeLancamento::GradeLancamento(QWidget *pai) : GradeDados(pai)
         const bool esta = para == this || isAncestorOf(para);
         if (estava && !esta) {
             QTimer::singleShot(0, this, [this] {
-                if (!temFoco())
+                // a message up meanwhile (the row's own refusal, as the
+                // click that left the grid moved another list) has said
+                // what there was to say
+                if (!temFoco() && !QApplication::activeModalWidget())
                     protege([this] { perguntaSalvar(); });
             });
         }
@@ -229,6 +232,8 @@ void GradeLancamento::mostraRecusa(const Recusa &recusa)
         msg::informacao(recusa.texto());
     if (!recusa.campo().isEmpty())
         vaiParaColuna(recusa.campo());
+    // the row is mended where it is: the cursor comes back to it
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool GradeLancamento::confereEGrava(bool &gravada)

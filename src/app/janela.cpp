@@ -1,21 +1,74 @@
 #include "app/janela.h"
 
+#include "app/frmprincipal.h"
 #include "app/guardadialogo.h"
 #include "app/mensagens.h"
 #include "app/programa.h"
 #include "db/dataset.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace app {
 
 namespace {
 
 const QString kSuporte = QStringLiteral("Corvena Sistemas - (35) 3421-0000 - suporte@corvena.com.br");
+
+// Enter (without Ctrl or Alt) on a push button (the key goes to the
+// focused control) clicks it.
+bool pressionaBotao(const QKeyEvent *tecla, QWidget *alvo)
+{
+    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+        || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    auto *botao = qobject_cast<QPushButton *>(alvo);
+    if (!botao || !botao->isEnabled() || !botao->isVisible())
+        return false;
+    botao->click();
+    return true;
+}
+
+// After Enter chose in a field's drop-down list: once the list has given
+// the focus back to its field (a moment after it closes), the focus moves
+// on as Enter moves it everywhere; not when choosing took the focus
+// elsewhere already.
+void segueDaLista(QPointer<QComboBox> lista, QPointer<QWidget> janela, int tentativas)
+{
+    if (!lista || !janela || lista->view()->isVisible())
+        return;
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && (foco == lista || lista->isAncestorOf(foco)))
+        proximoCampo(janela);
+    else if (!foco && tentativas > 0)
+        QTimer::singleShot(10, lista, [lista, janela, tentativas] { segueDaLista(lista, janela, tentativas - 1); });
+}
+
+// Enter in a field's drop-down list chooses the item (the list does that);
+// in a window that previews keys the focus then moves on.
+void depoisDaLista(const QKeyEvent *tecla, QComboBox *lista)
+{
+    if (!lista || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter))
+        return;
+    QWidget *janela = nullptr;
+    for (QWidget *w = lista->parentWidget(); w && !janela; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (dynamic_cast<PreviaTeclas *>(w))
+            janela = w;
+    }
+    if (!janela)
+        return;
+    QPointer<QComboBox> guarda(lista);
+    QPointer<QWidget> dona(janela);
+    QTimer::singleShot(0, lista, [guarda, dona] { segueDaLista(guarda, dona, 20); });
+}
 
 // Hands every key press to the nearest window that previews keys.
 class FiltroTeclas : public QObject
@@ -31,22 +84,35 @@ protected:
         // A key the focused control ignores travels up its parents; the
         // window has seen it already, on its way in.
         auto *widget = static_cast<QWidget *>(alvo);
+        auto *tecla = static_cast<QKeyEvent *>(evento);
         QWidget *foco = QApplication::focusWidget();
         if (foco && widget != foco && widget->isAncestorOf(foco))
             return false;
+        // Ctrl+F4 closes the active child window, as in every desktop
+        // program (it never reaches the window as F4)
+        if (tecla->key() == Qt::Key_F4 && tecla->modifiers() == Qt::ControlModifier && !widget->isWindow()
+            && principal() && widget->window() == principal())
+            return fechaJanelaAtiva();
         for (QWidget *w = widget; w; w = w->parentWidget()) {
             if (auto *p = dynamic_cast<PreviaTeclas *>(w)) {
+                // Enter on a push button presses it; elsewhere it moves on
+                if (pressionaBotao(tecla, widget))
+                    return true;
                 bool tratada = false;
                 // a key whose handler stopped with an error is spent: the
                 // control it was meant for may be gone by now
-                if (!protege([&] { tratada = p->FormKeyDown(static_cast<QKeyEvent *>(evento)); }))
+                if (!protege([&] { tratada = p->FormKeyDown(tecla); }))
                     return true;
                 return tratada;
             }
-            // a dialog keeps its keys: they never reach the window behind it
-            // (a drop-down list is a popup of its field, not a dialog)
-            if (w->isWindow() && w->windowType() != Qt::Popup)
+            // a dialog keeps its keys: they never reach the window behind
+            // it; so does a popup (a context menu, a drop-down list), whose
+            // Enter runs its own item
+            if (w->isWindow()) {
+                if (w->windowType() == Qt::Popup)
+                    depoisDaLista(tecla, qobject_cast<QComboBox *>(w->parentWidget()));
                 break;
+            }
         }
         return false;
     }
@@ -109,6 +175,30 @@ void proximoCampo(QWidget *janela)
         }
         w = w->nextInFocusChain();
     }
+}
+
+void focaAoAbrir(QWidget *janela)
+{
+    // the field the window chose while it was built, if it can take the focus
+    auto *j = qobject_cast<Janela *>(janela);
+    QWidget *escolhido = j && j->focoInicial() ? j->focoInicial() : janela->focusWidget();
+    if (escolhido && escolhido != janela && janela->isAncestorOf(escolhido) && escolhido->isEnabled()
+        && escolhido->isVisibleTo(janela)) {
+        escolhido->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // otherwise the first field in tab order; never a button, which a stray
+    // Enter would press
+    for (QWidget *w = janela->nextInFocusChain(); w && w != janela; w = w->nextInFocusChain()) {
+        if (!janela->isAncestorOf(w))
+            break;
+        if (w->isEnabled() && w->isVisibleTo(janela) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && !qobject_cast<QAbstractButton *>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    janela->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------

@@ -52,6 +52,11 @@ QMetaObject::Connection conecta(Sender *emissor, Signal sinal, QObject *contexto
 // tab order, around to the first after the last.
 void proximoCampo(QWidget *janela);
 
+// Puts the focus where work starts in a window just shown: on the field
+// the window named (Janela::setFocoInicial), otherwise on its first field in
+// tab order (a button is never a first field).
+void focaAoAbrir(QWidget *janela);
+
 // A task window: a child of the main window, maximised by default.
 class Janela : public QWidget, public PreviaTeclas
 {
@@ -71,10 +76,13 @@ public:
     bool centrada() const { return m_centrada; }
     // Closed and about to be freed: for the menu it no longer exists.
     bool fechada() const { return m_fechada; }
+    // Where work starts: the field that has the focus as the window opens.
+    QWidget *focoInicial() const { return m_focoInicial; }
 
 protected:
     void setMaximizada(bool m) { m_maximizada = m; }
     void setCentrada(bool c) { m_centrada = c; }
+    void setFocoInicial(QWidget *campo) { m_focoInicial = campo; }
     // Asked before closing; false keeps the window open.
     virtual bool FormClose() { return true; }
     void closeEvent(QCloseEvent *evento) override;
@@ -83,6 +91,7 @@ private:
     bool m_maximizada = true;
     bool m_centrada = false;
     bool m_fechada = false;
+    QPointer<QWidget> m_focoInicial;
 };
 
 // A modal window (login, choosers, dialogs) with the same key preview.
@@ -136,6 +145,9 @@ W *janela()
 // Puts a new child window in the main window's area (defined with it).
 void mostraFilha(QWidget *janela, bool maximizada);
 void trazParaFrente(QWidget *janela);
+// Closes the active child window of the main window, as its close box does
+// (the window's own question first); false when none is active.
+bool fechaJanelaAtiva();
 
 // Creates the window on first use (a window that sets its Tag above 0 while
 // being created is closed at once and nullptr returned), otherwise brings

@@ -88,6 +88,9 @@ void JanelaEntrada::inicia(db::Dataset *lista, GradeDados *grade)
     if (opcoes.dataCancela)
         Edit_Data->editor()->installEventFilter(this);
 
+    // work starts at the date (F4 opens the entry from there)
+    setFocoInicial(Edit_Data);
+
     // FormCreate: today's entries and totals; the panel waits
     if (opcoes.segueData) {
         Edit_Data->setData(QDate::currentDate());

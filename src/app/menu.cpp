@@ -104,4 +104,47 @@ const ItemMenu *itemDoMenu(const QString &nome)
     return nullptr;
 }
 
+namespace {
+
+// The plain upper-case letter or digit a character stands for on the
+// keyboard, or a null character (an accented letter is no Alt letter: the
+// key typed with Alt is the plain one).
+QChar letraDeAtalho(QChar c)
+{
+    const QChar u = c.toUpper();
+    if ((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+        return u;
+    return {};
+}
+
+} // namespace
+
+QString legendaComAtalho(const QString &legenda, QSet<QChar> &tomadas)
+{
+    if (legenda == u"-"_s)
+        return legenda;
+    QString texto = legenda;
+    texto.replace(u'&', u"&&"_s);
+    // the same position in the escaped text: before each letter, the "&"
+    // doubled so far
+    auto marca = [&](int i) {
+        const int antes = static_cast<int>(legenda.left(i).count(u'&'));
+        tomadas.insert(letraDeAtalho(legenda[i]));
+        return texto.insert(i + antes, u'&');
+    };
+    for (int i = 0; i < legenda.size(); ++i) {
+        const QChar l = letraDeAtalho(legenda[i]);
+        const bool inicio = i == 0 || !legenda[i - 1].isLetterOrNumber();
+        if (inicio && !l.isNull() && !tomadas.contains(l))
+            return marca(i);
+    }
+    for (int i = 0; i < legenda.size(); ++i) {
+        const QChar l = letraDeAtalho(legenda[i]);
+        if (!l.isNull() && !tomadas.contains(l))
+            return marca(i);
+    }
+    return texto;
+}
+
 } // namespace app
+

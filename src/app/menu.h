@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -18,5 +19,11 @@ struct ItemMenu
 const QVector<ItemMenu> &itensDoMenu();
 // The item of that name, or nullptr.
 const ItemMenu *itemDoMenu(const QString &nome);
+
+// The caption with its Alt letter marked ("&"), reading the same: the first
+// letter that begins a word and is not yet taken in its menu, else any
+// letter not taken, else none. `tomadas` holds the letters of the menu so
+// far (upper case) and takes this one.
+QString legendaComAtalho(const QString &legenda, QSet<QChar> &tomadas);
 
 } // namespace app

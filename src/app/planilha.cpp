@@ -1,6 +1,7 @@
 #include "app/planilha.h"
 
 #include "app/mensagens.h"
+#include "reports/folders.h"
 #include "reports/format.h"
 
 #include <QDate>
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTableView>
 
 namespace app {
@@ -106,9 +106,7 @@ void exportaParaPlanilha(QTableView *grade)
         nome = QStringLiteral("lista");
     for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
         nome.replace(c, u'_');
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty() || !QDir(pasta).exists())
-        pasta = QDir::homePath();
+    const QString pasta = reports::proposedFolder();
     QFileDialog dialogo(grade, QStringLiteral("Exportar para planilha"), QDir(pasta).filePath(nome + QStringLiteral(".csv")),
                         QStringLiteral("Planilhas CSV (*.csv)"));
     dialogo.setObjectName(QStringLiteral("dlgExportarCsv"));
@@ -118,8 +116,11 @@ void exportaParaPlanilha(QTableView *grade)
         return;
     const QString arquivo = dialogo.selectedFiles().constFirst();
     QString erro;
-    if (!gravaPlanilha(*grade, arquivo, &erro))
+    if (!gravaPlanilha(*grade, arquivo, &erro)) {
         msg::erro(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, erro));
+        return;
+    }
+    reports::rememberFolder(arquivo);
 }
 
 } // namespace app

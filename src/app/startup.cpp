@@ -9,6 +9,7 @@
 #include "app/mensagens.h"
 #include "app/primeirouso.h"
 #include "app/programa.h"
+#include "app/versaobanco.h"
 #include "db/database.h"
 
 #include <QApplication>
@@ -77,7 +78,14 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
         }
     }
     try {
-        principal = std::make_unique<FrmPrincipal>();
+        // the database's version first: an older one is upgraded or left
+        // alone before any window reads it
+        auto conexao = db::Connection::open(lerServidor());
+        if (sinais)
+            encerraComSinais();
+        if (!preparaVersaoDoBanco(*conexao))
+            return 1;
+        principal = std::make_unique<FrmPrincipal>(std::move(conexao));
     } catch (const db::Error &e) {
         if (sinais)
             encerraComSinais(); // the client library has taken the signals by now

@@ -46,7 +46,7 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
 
     tb_conta = new db::Dataset(conexao, u"SELECT * FROM CONTA ORDER BY DESCRICAO"_s, this);
     tb_conta->setObjectName(u"tb_conta"_s);
-    tb_conta->model()->setColumns({{u"DESCRICAO"_s, u"DESCRICAO"_s, 30}, {u"NUM_CONTA"_s, u"NUM CONTA"_s, 10}});
+    tb_conta->model()->setColumns({{u"DESCRICAO"_s, u"DESCRIÇÃO"_s, 30}, {u"NUM_CONTA"_s, u"NUM CONTA"_s, 10}});
     Tb_movimento = new db::Dataset(conexao, this);
     Tb_movimento->setObjectName(u"Tb_movimento"_s);
     Tb_movimento->model()->setColumns({{u"NUM_CONTA"_s, u"Nº CONTA"_s, 10},
@@ -78,6 +78,10 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
     auto *lista = new QTableView(EDIT_CONTA);
     lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista->verticalHeader()->hide();
+    // the names whole: each column as wide as what it holds
+    lista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lista->horizontalHeader()->setStretchLastSection(true);
+    lista->setMinimumWidth(420);
     EDIT_CONTA->setView(lista);
     EDIT_CONTA->setModel(tb_conta->model());
     EDIT_CONTA->setMinimumWidth(260);
@@ -138,9 +142,11 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
             TabSheet_despesaShow();
     });
 
-    // FormCreate
+    // FormCreate: today's figures are the ones asked for most
     tb_conta->open();
     EDIT_CONTA->setCurrentIndex(-1);
+    for (app::EditData *d : {edit_INICIAL, EDIT_FINAL, edit_datainicial, edit_datafinal})
+        d->setData(QDate::currentDate());
 }
 
 int FrmrelCaixaGeral::contaEscolhida() const
@@ -206,6 +212,11 @@ void FrmrelCaixaGeral::imprimirconsultaClick()
 void FrmrelCaixaGeral::TabSheet_despesaShow()
 {
     lb_totalgeral->clear(); // the list stays as it was
+    // the period chosen on the first tab holds here too
+    if (edit_INICIAL->data().isValid() && EDIT_FINAL->data().isValid()) {
+        edit_datainicial->setData(edit_INICIAL->data());
+        edit_datafinal->setData(EDIT_FINAL->data());
+    }
 }
 
 bool FrmrelCaixaGeral::FormClose()

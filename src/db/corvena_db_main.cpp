@@ -1,9 +1,12 @@
-// corvena-db: creates Corvena databases, makes copies of them and restores
-// them.
+// corvena-db: creates Corvena databases, makes copies of them, restores
+// them and takes them to this program's version.
 //
 //   corvena-db create [--demo] DATABASE
 //   corvena-db backup DATABASE FILE.fbk
 //   corvena-db restore FILE.fbk DATABASE
+//   corvena-db upgrade DATABASE [FOLDER]   (the copy made first goes to FOLDER,
+//                                           beside a database file when none)
+//   corvena-db version DATABASE
 //
 // DATABASE is a database file (embedded) or host[/port]:path on a Firebird
 // server; the copy file is always on this machine. An existing database is
@@ -13,11 +16,14 @@
 #include "db/backup.h"
 #include "db/database.h"
 #include "db/schema.h"
+#include "db/upgrade.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -26,7 +32,11 @@ namespace {
 const char *const kUso = "uso: corvena-db create [--demo] BANCO\n"
                          "     corvena-db backup BANCO ARQUIVO.fbk\n"
                          "     corvena-db restore ARQUIVO.fbk BANCO\n"
-                         "BANCO: um arquivo (embutido) ou servidor[/porta]:/caminho\n";
+                         "     corvena-db upgrade BANCO [PASTA]\n"
+                         "     corvena-db version BANCO\n"
+                         "BANCO: um arquivo (embutido) ou servidor[/porta]:/caminho\n"
+                         "PASTA: onde vai a cópia feita antes de atualizar (para um arquivo, ao lado dele "
+                         "quando não é dada)\n";
 
 QString megabytes(qint64 bytes)
 {
@@ -92,6 +102,54 @@ QString segundos(qint64 ms)
            + QStringLiteral(" s");
 }
 
+// Takes the database to this program's version: a copy first, then each
+// step in a transaction of its own, said as it goes.
+void atualiza(QTextStream &out, const QString &banco, const QString &pasta)
+{
+    const auto conexao = db::Connection::open(banco);
+    std::optional<Andamento> andamento;
+    db::schema::UpgradeCallbacks avisos;
+    avisos.notice = [&](const QString &texto) { out << texto << Qt::endl; };
+    avisos.copyProgress = [&](qint64 feito, qint64 total) {
+        if (!andamento) {
+            out << "Copiando " << banco << " antes de atualizá-lo" << Qt::endl;
+            andamento.emplace(out, QStringLiteral("Copiados"));
+        }
+        return (*andamento)(feito, total);
+    };
+    avisos.copied = [&](const QString &copia) {
+        if (andamento)
+            andamento->fim();
+        out << "Cópia de segurança feita antes da atualização: " << copia << Qt::endl;
+    };
+    avisos.steps = [&](const db::schema::Step &passo, int numero, int total) {
+        out << "Passo " << numero << " de " << total << ": versão " << passo.version << " (" << passo.name << ")"
+            << Qt::endl;
+    };
+    const db::schema::UpgradeReport feito = db::schema::upgradeDatabase(*conexao, pasta, avisos);
+    if (feito.fromVersion == feito.toVersion)
+        out << "O banco de dados já está na versão " << feito.toVersion << ", a mais nova que este programa conhece."
+            << Qt::endl;
+    else
+        out << "Banco de dados atualizado da versão " << feito.fromVersion << " para a " << feito.toVersion << "."
+            << Qt::endl;
+}
+
+void mostraVersao(QTextStream &out, const QString &banco)
+{
+    const auto conexao = db::Connection::open(banco);
+    const db::schema::DatabaseVersion v = db::schema::databaseVersion(*conexao);
+    if (v.state == db::schema::DatabaseVersion::State::UnknownShape)
+        out << "Versão do banco de dados: desconhecida (anterior à 1.0.0)\n";
+    else
+        out << "Versão do banco de dados: " << v.version << (v.recorded ? "" : " (1.0.0, sem registro)") << "\n";
+    for (const auto &r : v.history)
+        out << "  versão " << r.version << ": " << r.appliedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+            << ", Corvena " << r.program << ", " << r.description << "\n";
+    out << "Versão mais nova que este programa (Corvena " << db::schema::programVersion()
+        << ") conhece: " << db::schema::newestVersion() << "\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,7 +162,9 @@ int main(int argc, char **argv)
     const bool demo = comando == QStringLiteral("create") && args.removeAll(QStringLiteral("--demo")) > 0;
     const bool valido = (comando == QStringLiteral("create") && args.size() == 2)
                         || ((comando == QStringLiteral("backup") || comando == QStringLiteral("restore"))
-                            && args.size() == 3);
+                            && args.size() == 3)
+                        || (comando == QStringLiteral("upgrade") && (args.size() == 2 || args.size() == 3))
+                        || (comando == QStringLiteral("version") && args.size() == 2);
     if (!valido) {
         err << kUso;
         return 2;
@@ -123,6 +183,10 @@ int main(int argc, char **argv)
             andamento.fim();
             out << "Cópia de segurança concluída: " << QFileInfo(args[2]).absoluteFilePath() << " (" << megabytes(tamanho)
                 << " em " << segundos(andamento.ms()) << ")\n";
+        } else if (comando == QStringLiteral("upgrade")) {
+            atualiza(out, args[1], args.value(2));
+        } else if (comando == QStringLiteral("version")) {
+            mostraVersao(out, args[1]);
         } else {
             out << "Restaurando " << args[1] << " em " << args[2] << Qt::endl;
             Andamento andamento(out, QStringLiteral("Restaurados"));

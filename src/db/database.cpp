@@ -438,19 +438,29 @@ Result Connection::execute(const QString &sql, const Params &params)
 
 void Connection::executeImmediate(const QString &sql)
 {
-    m_cache->statements.clear();
-    m_cache->precisions.reset();
     Transaction tx(*this);
+    tx.executeImmediate(sql);
+    tx.commit();
+}
+
+void Transaction::executeImmediate(const QString &sql)
+{
+    if (!m_handle)
+        throw Error(QStringLiteral("Transação encerrada"));
+    if (m_attachment != m_connection.m_attachmentNumber)
+        throw Error(kTextoConexaoCaiu, {isc_network_error});
+    // statements prepared before may describe what this text changes
+    m_connection.m_cache->statements.clear();
+    m_connection.m_cache->precisions.reset();
     const QByteArray text = sql.toLatin1();
     try {
         Status st;
-        static_cast<IAttachment *>(m_attachment)
-            ->execute(&st, static_cast<ITransaction *>(tx.m_handle), static_cast<unsigned>(text.size()),
+        static_cast<IAttachment *>(m_connection.m_attachment)
+            ->execute(&st, static_cast<ITransaction *>(m_handle), static_cast<unsigned>(text.size()),
                       text.constData(), kDialect, nullptr, nullptr, nullptr, nullptr);
     } catch (const FbException &e) {
-        throw failure(toError(e));
+        throw m_connection.failure(toError(e));
     }
-    tx.commit();
 }
 
 int Connection::numericPrecision(const Field &field)

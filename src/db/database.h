@@ -200,6 +200,12 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     Result execute(const QString &sql, const Params &params = {});
+    // Runs DDL or PSQL text as it stands (no parameters) in this
+    // transaction: it takes effect, with the rest, when the transaction
+    // commits. Firebird lets later DDL of the same transaction use what it
+    // created, but no statement reading or writing rows may use a table or
+    // column created in it before the commit.
+    void executeImmediate(const QString &sql);
     void commit();
     void rollback();
     bool isActive() const { return m_handle != nullptr; }

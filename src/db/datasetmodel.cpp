@@ -159,6 +159,22 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         const Field::Kind k = m_dataset->fields()[fi].kind;
         if (k == Field::Kind::Decimal || k == Field::Kind::Double || k == Field::Kind::Integer)
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+        // a calculated column: a number is a number, however it came
+        const QString format = !c.format.isEmpty() ? c.format : m_formats.value(c.field.toUpper());
+        const bool mascaraNumerica = !format.isEmpty() && !format.contains(u'd') && !format.contains(u'y')
+                                     && (format.contains(u'0') || format.contains(u'#'));
+        if (v.metaType() == QMetaType::fromType<Decimal>())
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            break;
+        }
+        if (mascaraNumerica)
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
     }
     case Qt::ForegroundRole: {

@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/database.h"
+#include "db/upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,17 @@ bool startsWithWord(const QString &text, qsizetype at, QStringView word)
         return false;
     const qsizetype after = at + word.size();
     return after >= text.size() || !text[after].isLetterOrNumber();
+}
+
+void runScript(Connection &connection, const QString &name)
+{
+    for (const QString &statement : splitScript(scriptText(name))) {
+        try {
+            connection.executeImmediate(statement);
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("%1: %2\n%3").arg(name, e.message(), statement.left(200)));
+        }
+    }
 }
 
 } // namespace
@@ -131,9 +143,23 @@ QStringList splitScript(const QString &script)
 
 QStringList scriptNames()
 {
+    // release 1.0.0's scripts: never changed, never added to (a change is a
+    // step of db/upgrades/)
+    return {QStringLiteral("01_registry.sql"),        QStringLiteral("02_movement.sql"),
+            QStringLiteral("03_keys.sql"),            QStringLiteral("04_stock_and_sales.sql"),
+            QStringLiteral("05_cash_book.sql"),       QStringLiteral("06_payment_sheets.sql"),
+            QStringLiteral("07_cash_day.sql"),        QStringLiteral("07_production.sql"),
+            QStringLiteral("10_receipts.sql"),        QStringLiteral("12_receipts_fast.sql"),
+            QStringLiteral("90_initial.sql")};
+}
+
+QStringList upgradeScriptNames()
+{
     initSchemaResources();
-    QStringList names = QDir(kResourceDir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    names.removeAll(kDemoScript);
+    QStringList names;
+    for (const QString &file : QDir(kResourceDir + QStringLiteral("/upgrades"))
+                                   .entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        names << QStringLiteral("upgrades/") + file;
     return names;
 }
 
@@ -146,20 +172,18 @@ QString scriptText(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
+void installVersionOne(Connection &connection)
+{
+    for (const QString &name : scriptNames())
+        runScript(connection, name);
+}
+
 void install(Connection &connection, bool demo)
 {
-    QStringList names = scriptNames();
+    installVersionOne(connection);
+    completeNewDatabase(connection);
     if (demo)
-        names << kDemoScript;
-    for (const QString &name : names) {
-        for (const QString &statement : splitScript(scriptText(name))) {
-            try {
-                connection.executeImmediate(statement);
-            } catch (const Error &e) {
-                throw Error(QStringLiteral("%1: %2\n%3").arg(name, e.message(), statement.left(200)));
-            }
-        }
-    }
+        runScript(connection, kDemoScript);
 }
 
 std::unique_ptr<Connection> createDatabase(const QString &path, bool demo, bool forcedWrites)

@@ -18,12 +18,19 @@ namespace schema {
 // bodies); quoted text and comments are respected, COMMIT lines dropped.
 QStringList splitScript(const QString &script);
 
-// The scripts in the order they are applied, without the demo data.
+// The scripts of version 1 (release 1.0.0) in the order they are applied,
+// without the demo data.
 QStringList scriptNames();
+// The scripts of db/upgrades/ ("upgrades/002_name.sql"), in name order.
+QStringList upgradeScriptNames();
 QString scriptText(const QString &name);
 
-// Runs the schema and initial-content scripts on an empty database, then
-// the demo data when asked.
+// Makes an empty database what release 1.0.0 made: version 1, unrecorded.
+// For the tests of upgrades.
+void installVersionOne(Connection &connection);
+
+// Makes an empty database the newest version (version 1 and every upgrade
+// step, recorded), then adds the demo data when asked.
 void install(Connection &connection, bool demo);
 
 // Creates the file and installs everything. Refuses (db::Error) when the

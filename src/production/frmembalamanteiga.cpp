@@ -135,6 +135,11 @@ FrmEmbalaManteiga::FrmEmbalaManteiga(QWidget *pai) : app::Dialogo(pai)
     app::conecta(Sair, &QPushButton::clicked, this, [this] { reject(); });
     app::conecta(Edit_Data, &app::EditData::editingFinished, this, [this] { DataAlterada(); });
     app::conecta(Edit_Granel, &QLineEdit::editingFinished, this, [this] { avisaEstoque(); });
+    // the units and the weight follow every item as it is typed, not only
+    // the rows recorded
+    auto totais = [this] { app::protege([this] { calculaTotais(); }); };
+    connect(Tb_Itens->model(), &QAbstractItemModel::dataChanged, this, totais);
+    connect(Tb_Itens->model(), &QAbstractItemModel::rowsRemoved, this, totais);
 
     // FormCreate: today's run, open for typing
     Tb_Produto->open();

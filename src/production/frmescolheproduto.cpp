@@ -151,6 +151,8 @@ bool FrmEscolheProduto::FormKeyDown(QKeyEvent *evento)
         SairClick();
         return true;
     }
+    if (Edit_Busca->hasFocus() && app::teclaDaBusca(evento, Grid_Produto, [this] { OKClick(); }))
+        return true;
     return app::Dialogo::FormKeyDown(evento);
 }
 

@@ -66,6 +66,9 @@ void JanelaRelatorio::campoPeriodo()
     };
     Edit_DataInicial = data(u"DATA INICIAL"_s, u"Edit_DataInicial"_s);
     Edit_DataFinal = data(u"DATA FINAL"_s, u"Edit_DataFinal"_s);
+    // today's figures are the ones asked for most
+    Edit_DataInicial->setData(QDate::currentDate());
+    Edit_DataFinal->setData(QDate::currentDate());
 }
 
 bool JanelaRelatorio::periodoPreenchido() const

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace reports {
@@ -59,14 +60,40 @@ const DotMatrixDocument::Cell *DotMatrixDocument::cell(int page, int row, int co
     return &m_pages[page][(row - 1) * m_columns + (column - 1)];
 }
 
+namespace {
+
+// What the printer's text mode prints for a letter already made plain:
+// printable ASCII as it is, a control character as a blank, anything else
+// as its compatibility form when that starts with printable ASCII ("º" is
+// "o", a non-breaking space a blank), else "?".
+QChar printable(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u >= 0x20 && u < 0x7f)
+        return ch;
+    if (u < 0xa0)
+        return u' ';
+    const QString compatible = QString(ch).normalized(QString::NormalizationForm_KD);
+    if (!compatible.isEmpty() && compatible[0].unicode() >= 0x20 && compatible[0].unicode() < 0x7f)
+        return compatible[0];
+    return u'?';
+}
+
+} // namespace
+
 void DotMatrixDocument::text(int row, int column, const QString &text, Styles style)
 {
     checkRow(row);
-    const QString plain = plainLetters(text);
-    for (int i = 0; i < plain.size(); ++i) {
-        if (Cell *c = cell(row, column + i)) {
-            const QChar ch = plain[i];
-            c->c = (ch.isPrint() ? ch : u' ');
+    // most texts are plain already: they are not taken apart and put
+    // together again
+    const bool ascii = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    const QString plain = ascii ? text : plainLetters(text);
+    // an expanded letter covers its column and the next
+    const qsizetype fits = style.testFlag(Expanded) ? (m_columns - column + 1) / 2 : plain.size();
+    for (qsizetype i = 0; i < std::min(plain.size(), fits); ++i) {
+        if (Cell *c = cell(row, column + static_cast<int>(i))) {
+            c->c = printable(plain[i]);
             c->style = style;
         }
     }
@@ -89,7 +116,7 @@ void DotMatrixDocument::rule(int row, int column, int length, QChar character, S
     for (int i = 0; i < length; ++i) {
         Cell *c = cell(row, column + i);
         if (c && c->c == u' ') {
-            c->c = character;
+            c->c = printable(character);
             c->style = style;
         }
     }
@@ -154,19 +181,23 @@ void DotMatrixDocument::paintPage(QPainter &painter, int page, double dotsPerInc
     const double top = m_top / 25.4 * dotsPerInch;
     // A fixed-pitch face whose letters fit the cell: about 10 points at
     // 12 characters per inch. Each style's face is made once per page, its
-    // letters spaced to exactly one cell (two when expanded), so that a run
-    // of letters of one style is drawn at once, each letter centred in its
-    // cell as if drawn alone: far fewer drawings, the same page.
+    // letters spaced to exactly one cell, so that a run of letters of one
+    // style is drawn at once from its baseline, each letter centred in its
+    // cell as if drawn alone: far fewer drawings, the same page. Expanded
+    // letters are the same face drawn twice as wide, as the printer does,
+    // so that a page uses as few faces as it can (each one a font that a
+    // PDF file embeds).
     const double points = std::min(72.0 / m_lpi * 0.85, 72.0 / m_cpi / 0.6);
     struct Face
     {
         QFont font;
-        double offset = 0; // from the cell's left edge to the letter's
+        double offset = 0;   // from the cell's left edge to the letter's
+        double baseline = 0; // from the row's top
         bool made = false;
     };
-    Face faces[8];
+    Face faces[4];
     auto faceFor = [&](Styles style) -> const Face & {
-        Face &face = faces[style.toInt() & 7];
+        Face &face = faces[(style & (Bold | Italic)).toInt()];
         if (!face.made) {
             QFont f(QStringLiteral("Courier New"));
             f.setStyleHint(QFont::Monospace);
@@ -174,13 +205,15 @@ void DotMatrixDocument::paintPage(QPainter &painter, int page, double dotsPerInc
             f.setPointSizeF(points);
             f.setBold(style.testFlag(Bold));
             f.setItalic(style.testFlag(Italic));
-            if (style.testFlag(Expanded))
-                f.setStretch(200);
             f.setKerning(false);
-            const double advance = QFontMetricsF(f, painter.device()).horizontalAdvance(QLatin1Char('M'));
-            const double cell = style.testFlag(Expanded) ? 2 * cellW : cellW;
-            f.setLetterSpacing(QFont::AbsoluteSpacing, cell - advance);
-            face = {f, (cell - advance) / 2, true};
+            const QFontMetricsF metrics(f, painter.device());
+            const double advance = metrics.horizontalAdvance(QLatin1Char('M'));
+            // a share of the letter's own width: an absolute spacing is
+            // not kept on every device (a PDF file took it for 1/100")
+            f.setLetterSpacing(QFont::PercentageSpacing, 100 * cellW / advance);
+            // the line's height centred in the row
+            face = {f, (cellW - advance) / 2, (cellH - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent(),
+                    true};
         }
         return face;
     };
@@ -192,18 +225,23 @@ void DotMatrixDocument::paintPage(QPainter &painter, int page, double dotsPerInc
         int col = 1;
         while (col <= m_columns) {
             const Styles style = cell(page, row, col)->style;
-            const double w = style.testFlag(Expanded) ? 2 * cellW : cellW;
             const double start = left + (col - 1) * cellW;
-            double x = start;
             QString run;
-            for (; col <= m_columns && cell(page, row, col)->style == style; ++col, x += w)
+            for (; col <= m_columns && cell(page, row, col)->style == style; ++col)
                 run += cell(page, row, col)->c;
             if (run.trimmed().isEmpty())
                 continue;
             const Face &face = faceFor(style);
             painter.setFont(face.font);
-            painter.drawText(QRectF(start + face.offset, y, x - start, cellH),
-                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, run);
+            if (style.testFlag(Expanded)) {
+                painter.save();
+                painter.translate(start, y + face.baseline);
+                painter.scale(2, 1);
+                painter.drawText(QPointF(face.offset, 0), run);
+                painter.restore();
+            } else {
+                painter.drawText(QPointF(start + face.offset, y + face.baseline), run);
+            }
         }
     }
 }

@@ -3,21 +3,29 @@
 // The dot-matrix printouts (the suppliers' individual payment sheets):
 // pages of fixed rows and columns (66 x 85 for the sheets, 6 lines per
 // inch, 12 characters per inch) into which a printout writes texts and
-// masked numbers at a row and a column, both counted from 1. It prints as
-// fixed-pitch text on the chosen printer, one character cell per column
-// and row, shows itself in a simple preview, and dumps itself as text.
+// masked numbers at a row and a column, both counted from 1. It writes
+// itself as the byte stream of a dot-matrix printer's own text mode
+// (ESC/P), paints itself as fixed-pitch text on any other printer, one
+// character cell per column and row, shows itself in a simple preview, and
+// dumps itself as text.
 //
 //   reports::DotMatrixDocument sheet;                      // 66 x 85
 //   sheet.text(1, 23, razaoSocial, reports::DotMatrixDocument::Bold | reports::DotMatrixDocument::Expanded);
 //   sheet.rule(7, 1, 83);
 //   sheet.text(8, 1, "|");
 //   sheet.number(8, 29, valorBom, "##,#0.00");             // right-aligned in 8 columns
-//   sheet.printTo();                                        // the default printer
+//   QByteArray bytes = sheet.escP();                       // for a raw print queue
+//   sheet.printTo();                                        // painted, the default printer
 //
-// Accented letters are written as their plain letters ("PREÇO" -> "PRECO"),
-// as the printer prints them. Text beyond the last column is cut off, as
-// the printer does; a row outside the page is an error.
+// A page holds what the printer's text mode prints: accented letters are
+// written as their plain letters ("PREÇO" -> "PRECO"), other letters
+// outside ASCII as their plain form ("º" -> "o") or "?", control
+// characters as blanks. Text beyond the last column is cut off, as the
+// printer does; an expanded letter takes two columns, so an expanded text
+// keeps only the letters that end by the last column. A row outside the
+// page is an error.
 
+#include <QByteArray>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -76,6 +84,15 @@ public:
     QString pageText(int page) const;
     // Every page, each under a "=== página n ===" line.
     QString dump() const;
+
+    // The pages in the printer's text mode, as Epson-compatible 9- and
+    // 24-pin printers take them (ESC/P): initialise, line spacing and page
+    // length, pitch; each page's rows up to its last non-blank one, one line
+    // a row, bold, italic and expanded switched on and off around their
+    // letters, and a form feed. Where column 1 falls is the paper's place on
+    // the tractor; the painted offset does not apply. A letter that an
+    // expanded one before it covers is not printed.
+    QByteArray escP() const;
 
     // Paints one page (0-based) with the painter on a device of the given
     // resolution, from the paper's top-left corner.

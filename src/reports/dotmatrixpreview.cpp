@@ -13,8 +13,9 @@
 
 namespace reports {
 
-DotMatrixPreview::DotMatrixPreview(DotMatrixDocument document, QWidget *parent)
-    : QDialog(parent), m_document(std::move(document))
+DotMatrixPreview::DotMatrixPreview(DotMatrixDocument document, QWidget *parent, PrintFunction printFunction,
+                                   SetupFunction setup)
+    : QDialog(parent), m_document(std::move(document)), m_print(std::move(printFunction))
 {
     setObjectName(QStringLiteral("DotMatrixPreview"));
     setWindowTitle(m_document.caption().isEmpty() ? QStringLiteral("Visualização de Impressão") : m_document.caption());
@@ -46,6 +47,12 @@ DotMatrixPreview::DotMatrixPreview(DotMatrixDocument document, QWidget *parent)
     buttons->addWidget(m_pageLabel);
     buttons->addWidget(m_next);
     buttons->addStretch();
+    if (setup) {
+        auto *printer = new QPushButton(QStringLiteral("Im&pressora..."), this);
+        printer->setObjectName(QStringLiteral("btImpressora"));
+        buttons->addWidget(printer);
+        connect(printer, &QPushButton::clicked, this, [this, setup] { setup(this); });
+    }
     buttons->addWidget(print);
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
@@ -75,6 +82,10 @@ void DotMatrixPreview::showPage(int page)
 
 void DotMatrixPreview::printDocument()
 {
+    if (m_print) {
+        m_print(m_document, this);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgImprimir"));
@@ -82,9 +93,10 @@ void DotMatrixPreview::printDocument()
         m_document.print(printer);
 }
 
-void preview(const DotMatrixDocument &document, QWidget *parent)
+void preview(const DotMatrixDocument &document, QWidget *parent, DotMatrixPreview::PrintFunction print,
+             DotMatrixPreview::SetupFunction setup)
 {
-    DotMatrixPreview dialog(document, parent);
+    DotMatrixPreview dialog(document, parent, std::move(print), std::move(setup));
     dialog.exec();
 }
 

@@ -12,6 +12,7 @@
 #include "reports/pagereport.h"
 
 #include "db/decimal.h"
+#include "db/documentformat.h"
 
 #include <QHash>
 
@@ -128,12 +129,14 @@ private:
     void accumulate(Level level, const Row &row);
     void resetScope(Level level, BandKind scope, int group);
     ResolvedFont resolveFont(const FontStyle &element, const FontStyle &band) const;
-    // What a text element needs at every row, found once: its font, and
-    // the column of a field in the report's rows.
+    // What a text element needs at every row, found once: its font, the
+    // column of a field in the report's rows, and the document (tax number,
+    // telephone) a field without a format of its own prints as.
     struct Prepared
     {
         ResolvedFont font;
         int column = -1;
+        db::Document document = db::Document::None;
     };
     const Prepared &prepared(const Element &e, const Band &band);
     QString resolveText(const Element &e, const Prepared &p, BandKind scope, int group);

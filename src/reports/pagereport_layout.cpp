@@ -209,8 +209,11 @@ const Layouter::Prepared &Layouter::prepared(const Element &e, const Band &band)
     if (it == m_prepared.end()) {
         Prepared p;
         p.font = resolveFont(e.m_font, band.font());
-        if (e.m_source == Element::Source::Field)
+        if (e.m_source == Element::Source::Field) {
             p.column = r.rows().columnIndex(e.m_argument);
+            if (e.m_format.isEmpty())
+                p.document = db::documentOfColumn(e.m_argument);
+        }
         it = m_prepared.insert(&e, p);
     }
     return it.value();
@@ -220,11 +223,19 @@ QString Layouter::resolveText(const Element &e, const Prepared &p, BandKind scop
 {
     switch (e.m_source) {
     case Element::Source::Literal: return e.m_argument;
-    case Element::Source::Field:
+    case Element::Source::Field: {
         // a column of the report's own rows, straight from its place
-        if (p.column >= 0 && !ctx.m_sub.isValid() && ctx.m_detail.rows() == &r.rows())
-            return formatValue(r.rows().value(ctx.m_detail.index(), p.column), e.m_format);
-        return formatValue(ctx.value(e.m_argument), e.m_format);
+        const QVariant value = p.column >= 0 && !ctx.m_sub.isValid() && ctx.m_detail.rows() == &r.rows()
+                                   ? r.rows().value(ctx.m_detail.index(), p.column)
+                                   : ctx.value(e.m_argument);
+        // a tax number or telephone, stored as its digits, prints punctuated
+        if (p.document != db::Document::None && value.metaType().id() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (!text.isEmpty() && db::digitsOf(text) == text)
+                return db::formatDocument(text, p.document);
+        }
+        return formatValue(value, e.m_format);
+    }
     case Element::Source::Param: return formatValue(r.param(e.m_argument), e.m_format);
     case Element::Source::Expression: return e.m_expression ? formatValue(e.m_expression(ctx), e.m_format) : QString();
     case Element::Source::SystemDate: return m_now.date().toString(e.m_format.isEmpty() ? fmt::Date : e.m_format);

@@ -3,6 +3,7 @@
 
 #include "reports/previewdialog.h"
 
+#include "reports/folders.h"
 #include "reports/pages.h"
 #include "reports/pageview.h"
 
@@ -19,7 +20,6 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -352,7 +352,7 @@ void PreviewDialog::savePdf()
     QString name = m_pages->caption().isEmpty() ? QStringLiteral("relatorio") : m_pages->caption();
     for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
         name.replace(c, u'_');
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = proposedFolder();
     QFileDialog dialog(this, QStringLiteral("Salvar relatório como PDF"), QDir(folder).filePath(name + QStringLiteral(".pdf")),
                        QStringLiteral("Arquivos PDF (*.pdf)"));
     dialog.setObjectName(QStringLiteral("dlgSalvarPdf"));
@@ -365,7 +365,9 @@ void PreviewDialog::savePdf()
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    saveAsPdf(dialog.selectedFiles().constFirst());
+    const QString path = dialog.selectedFiles().constFirst();
+    if (saveAsPdf(path))
+        rememberFolder(path);
 }
 
 void preview(const PageReport &report, QWidget *parent)

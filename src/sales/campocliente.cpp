@@ -2,7 +2,9 @@
 
 #include "db/dataset.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 
@@ -20,6 +22,29 @@ CampoCliente::CampoCliente(QWidget *pai) : app::ComboLookup(pai)
     setMinimumContentsLength(30);
     completer()->setCompletionMode(QCompleter::PopupCompletion);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    vigiaSugestoes();
+}
+
+void CampoCliente::vigiaSugestoes()
+{
+    // Enter while the list of names is shown takes the first one shown
+    // unless another was picked: this filter must come before the
+    // completer's own, which a new model installs again
+    QAbstractItemView *sugestoes = completer()->popup();
+    sugestoes->removeEventFilter(this);
+    sugestoes->installEventFilter(this);
+}
+
+bool CampoCliente::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == completer()->popup() && evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        QAbstractItemView *lista = completer()->popup();
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && lista->isVisible()
+            && !lista->currentIndex().isValid() && lista->model() && lista->model()->rowCount() > 0)
+            lista->setCurrentIndex(lista->model()->index(0, completer()->completionColumn()));
+    }
+    return app::ComboLookup::eventFilter(objeto, evento);
 }
 
 void CampoCliente::setClientes(db::Dataset *clientes)
@@ -46,18 +71,37 @@ void CampoCliente::recarrega()
     auto *modelo = new QStandardItemModel(this);
     modelo->appendColumn(itens);
     setModel(modelo);
+    vigiaSugestoes();
     setChave(atual);
 }
 
 QVariant CampoCliente::confere()
 {
     const QString nome = currentText().trimmed();
-    const int i = nome.isEmpty() ? -1 : findText(nome, Qt::MatchFixedString);
-    if (i != currentIndex() || (i < 0 && !currentText().isEmpty()))
+    int i = nome.isEmpty() ? -1 : findText(nome, Qt::MatchFixedString);
+    if (i < 0 && !nome.isEmpty())
+        i = findText(nome, Qt::MatchStartsWith);
+    if (i < 0) {
+        // nobody: the text stays as typed, to be mended
+        const QString digitado = currentText();
+        setCurrentIndex(-1);
+        setEditText(digitado);
+        return {};
+    }
+    if (i != currentIndex())
         setCurrentIndex(i);
-    if (i < 0)
-        clearEditText();
     return chave();
+}
+
+bool CampoCliente::naoEncontrado() const
+{
+    const QString nome = currentText().trimmed();
+    return !nome.isEmpty() && findText(nome, Qt::MatchFixedString) < 0;
+}
+
+QString CampoCliente::textoNaoEncontrado() const
+{
+    return u"Cliente não cadastrado: %1"_s.arg(currentText().trimmed());
 }
 
 } // namespace sales

@@ -26,12 +26,21 @@ public:
     void setClientes(db::Dataset *clientes);
 
     // The customer whose name the box shows, chosen or typed (upper and
-    // lower case alike), or an invalid QVariant for none. A name that is
-    // no customer's is cleared: the box then shows what it stands for.
+    // lower case alike), or an invalid QVariant for none. A part of a name
+    // takes the first customer whose name begins with it, as the list
+    // offered it; a text no name begins with stays in the box to be mended
+    // (naoEncontrado()).
     QVariant confere();
+    // The box holds a text that is no customer's.
+    bool naoEncontrado() const;
+    QString textoNaoEncontrado() const;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void recarrega();
+    void vigiaSugestoes();
 
     QPointer<db::Dataset> m_clientes;
 };

@@ -157,8 +157,9 @@ void FrmChamaPedido::Encerrar_Este_CaixaClick()
     if (!Encerrar_Este_Caixa->isEnabled())
         return;
     const QDate dia = Tb_Caixa->value(u"DATA"_s).toDate();
-    if (!app::msg::pergunta(u"Deseja Realmente Encerrar o caixa do dia "_s + dia.toString(u"dd/MM/yyyy"_s),
-                            QMessageBox::Information))
+    // a closed day is final: a stray Enter keeps it open
+    if (!app::msg::perguntaDestrutiva(u"Deseja Realmente Encerrar o caixa do dia "_s + dia.toString(u"dd/MM/yyyy"_s),
+                                      QMessageBox::Information))
         return;
     app::executaAcao(*Tb_Caixa->connection(), [&](db::Transaction &tx) { encerraCaixa(tx, dia); }, kRecusa);
     // closed here or elsewhere: the list shows the day as it is now

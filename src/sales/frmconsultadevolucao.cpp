@@ -106,6 +106,10 @@ FrmConsultaDevolucao::FrmConsultaDevolucao(QWidget *pai) : app::Janela(pai)
     app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
     app::conecta(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
     app::conecta(Sair, &QPushButton::clicked, this, [this] { close(); });
+
+    // today's returns are the ones asked for most
+    EDIT_DTINICIAL->setData(QDate::currentDate());
+    EDIT_DTFINAL->setData(QDate::currentDate());
 }
 
 void FrmConsultaDevolucao::LocalizarClick()

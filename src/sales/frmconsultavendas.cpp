@@ -75,6 +75,11 @@ FrmConsultaVendas::FrmConsultaVendas(QWidget *pai) : app::Janela(pai)
     LKP_TIPOVENDA->setLista(Tb_FormaPagamento, u"LANCAMENTO"_s, u"TIPO"_s);
     LKP_TIPOVENDA->insertItem(0, QString());
     LKP_TIPOVENDA->setCurrentIndex(0);
+    // without an open cash day the search is of today's sales
+    if (!app::principal()->leCaixaAberto()) {
+        EDIT_DTINICIAL->setData(QDate::currentDate());
+        EDIT_DTFINAL->setData(QDate::currentDate());
+    }
     LocalizarClick();
 }
 

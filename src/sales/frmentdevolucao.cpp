@@ -118,6 +118,11 @@ FrmEntDevolucao::FrmEntDevolucao(QWidget *pai) : app::FormCadastro(pai)
     inicia(Tb_Devolucao);
 }
 
+void FrmEntDevolucao::novosValores()
+{
+    EDIT_DTDEVOLUCAO->setData(QDate::currentDate());
+}
+
 void FrmEntDevolucao::mostraNomeProduto()
 {
     const QVariant produto = LKP_PRODUTO->chave();

@@ -45,6 +45,8 @@ public:
 
 protected:
     bool validaGravacao() override;
+    // A new return is dated today.
+    void novosValores() override;
     bool verificaExclusao() override;
     bool aplica() override;
 

@@ -2,6 +2,7 @@
 
 #include "app/frmprincipal.h"
 #include "db/dataset.h"
+#include "db/documentformat.h"
 #include "reports/pagereport.h"
 
 #include <QStringList>
@@ -18,11 +19,16 @@ Empresa empresaDoSistema()
         return e;
     auto texto = [empresa](const QString &campo) { return empresa->text(campo).trimmed(); };
     e.razaoSocial = texto(u"RAZAOSOCIAL"_s);
-    e.cnpj = texto(u"CNPJ"_s);
+    // stored as digits, printed punctuated
+    auto documento = [&](const QString &campo, db::Document tipo) {
+        const QString digitos = texto(campo);
+        return db::digitsOf(digitos) == digitos ? db::formatDocument(digitos, tipo) : digitos;
+    };
+    e.cnpj = documento(u"CNPJ"_s, db::Document::Cnpj);
     e.endereco = texto(u"ENDERECO"_s);
     e.cidade = texto(u"CIDADE"_s);
     e.uf = texto(u"UF"_s);
-    e.fone = texto(u"FONE"_s);
+    e.fone = documento(u"FONE"_s, db::Document::Telefone);
     return e;
 }
 

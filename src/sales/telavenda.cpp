@@ -300,6 +300,15 @@ bool TelaVenda::eventFilter(QObject *objeto, QEvent *evento)
 bool TelaVenda::LKP_CLIENTEExit()
 {
     const QVariant cliente = LKP_CLIENTE->confere();
+    if (LKP_CLIENTE->naoEncontrado()) {
+        // said while the work goes on in this window (not as it closes)
+        QWidget *foco = QApplication::focusWidget();
+        if (foco && isAncestorOf(foco)) {
+            app::msg::erro(LKP_CLIENTE->textoNaoEncontrado());
+            volta(LKP_CLIENTE);
+        }
+        return false;
+    }
     m_cliente = cliente.isValid() ? cliente.toInt() : 0;
     const int prazo = m_cliente > 0 ? Tb_Clientes->lookup(u"CD_CLIENTE"_s, m_cliente, u"PRAZO"_s).toInt() : 0;
     EDIT_VENCIMENTO->setData(QDate::currentDate().addDays(prazo));

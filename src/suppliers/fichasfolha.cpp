@@ -1,8 +1,10 @@
 #include "suppliers/fichasfolha.h"
 
+#include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/dotmatrix.h"
 #include "reports/format.h"
+#include "reports/rawprint.h"
 #include "suppliers/folhapagamento.h"
 #include "suppliers/impressaofolha.h"
 
@@ -145,12 +147,6 @@ QString textoContatoFabricante()
     return u"Corvena - sistema de gestão de laticínios"_s;
 }
 
-QString textoFichaNaoImpressa(const QString &fornecedor)
-{
-    return u"Não foi possível imprimir a folha de %1. Verifique a impressora padrão do sistema."_s.arg(
-        fornecedor.trimmed());
-}
-
 FichaLeite leFichaLeite(db::Transaction &tx, const FolhaNaTela &folha, int posicao)
 {
     FichaLeite f;
@@ -269,7 +265,7 @@ void montaFichaProdutos(DotMatrixDocument &d, const FichaProdutos &ficha, const 
 }
 
 // ---------------------------------------------------------------------------
-// printing at once
+// printing
 
 namespace {
 
@@ -281,11 +277,76 @@ DestinoFichas &destino()
 
 } // namespace
 
-bool enviaFicha(const DotMatrixDocument &ficha)
+QString textoFichaNaoImpressa(const QString &fornecedor, const QString &impressora, int enviadas, int total)
+{
+    QString texto = impressora.isEmpty()
+                        ? u"Não foi possível imprimir a folha de %1."_s.arg(fornecedor.trimmed())
+                        : u"Não foi possível imprimir a folha de %1 na impressora %2."_s.arg(fornecedor.trimmed(),
+                                                                                          impressora);
+    if (total > 1)
+        texto += u" Antes dela foram enviadas %1 de %2 folhas."_s.arg(enviadas).arg(total);
+    return texto;
+}
+
+QString textoEscolherOutraImpressora()
+{
+    return u"Deseja escolher outra impressora para as folhas?"_s;
+}
+
+QString textoFichasEnviadas(int enviadas, const QString &impressora)
+{
+    const QString folhas = enviadas == 1 ? u"1 folha enviada"_s : u"%1 folhas enviadas"_s.arg(enviadas);
+    return impressora.isEmpty() ? folhas + u" à impressora."_s : u"%1 à impressora %2."_s.arg(folhas, impressora);
+}
+
+std::optional<SaidaFichas> SaidaFichas::abre(QWidget *pai)
 {
     if (destino())
-        return destino()(ficha);
-    return ficha.printTo();
+        return SaidaFichas(std::nullopt);
+    if (auto escolha = app::impressoraFichas(pai))
+        return SaidaFichas(std::move(escolha));
+    return std::nullopt;
+}
+
+QString SaidaFichas::impressora() const
+{
+    return m_escolha ? m_escolha->impressora : QString();
+}
+
+QString SaidaFichas::envia(const DotMatrixDocument &ficha) const
+{
+    if (!m_escolha) {
+        const DestinoFichas &d = destino();
+        return d && d(ficha) ? QString() : u"o destino das folhas não as aceitou"_s;
+    }
+    if (m_escolha->modoTexto)
+        return reports::printRaw(m_escolha->impressora, ficha.caption(), ficha.escP());
+    return ficha.printTo(m_escolha->impressora) ? QString() : u"a impressora não aceitou a folha"_s;
+}
+
+int SaidaFichas::imprime(const std::vector<FichaParaImprimir> &fichas, bool contaAoFinal, QWidget *pai) const
+{
+    const int total = static_cast<int>(fichas.size());
+    int enviadas = 0;
+    for (const FichaParaImprimir &ficha : fichas) {
+        DotMatrixDocument documento;
+        ficha.monta(documento);
+        const QString motivo = envia(documento);
+        if (!motivo.isEmpty()) {
+            const QString texto = textoFichaNaoImpressa(ficha.fornecedor, impressora(), enviadas, total);
+            if (!m_escolha)
+                app::msg::erro(texto, motivo, pai);
+            else if (app::msg::mostra(QMessageBox::Critical, texto + u"\n\n"_s + textoEscolherOutraImpressora(),
+                                      QMessageBox::Yes | QMessageBox::No, pai, QMessageBox::No, motivo)
+                     == QMessageBox::Yes)
+                app::escolheImpressoraFichas(pai);
+            return enviadas;
+        }
+        ++enviadas;
+    }
+    if (contaAoFinal)
+        app::msg::informacao(textoFichasEnviadas(enviadas, impressora()), pai);
+    return enviadas;
 }
 
 RedirecionaFichas::RedirecionaFichas(DestinoFichas novo) : m_anterior(std::exchange(destino(), std::move(novo))) {}

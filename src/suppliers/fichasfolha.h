@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/impressorafichas.h"
 #include "db/database.h"
 #include "db/decimal.h"
 
@@ -8,7 +9,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace reports {
 class DotMatrixDocument;
@@ -73,14 +77,54 @@ void montaFichaProdutos(reports::DotMatrixDocument &folha, const FichaProdutos &
 
 // The last line of every slip.
 QString textoContatoFabricante();
-// The printer refused the slip of a supplier (the rest are not printed).
-QString textoFichaNaoImpressa(const QString &fornecedor);
 
-// Where a slip printed at once goes: the system's default printer, unless
-// a destination lives (the tests and the benchmark write PDF files there).
-// True when the job was taken.
+// ---------------------------------------------------------------------------
+// printing
+
+// A slip to print: whose it is, and how it is laid out on its document.
+struct FichaParaImprimir
+{
+    QString fornecedor;
+    std::function<void(reports::DotMatrixDocument &)> monta;
+};
+
+// Where the slips go: the printer this workstation chose for them
+// (app/impressorafichas.h), raw in the printer's text mode or painted; or,
+// while a RedirecionaFichas lives, its destination.
+class SaidaFichas
+{
+public:
+    // The way out for one printing; asks for the printer when none is
+    // chosen yet. Nothing when the user gave up choosing.
+    static std::optional<SaidaFichas> abre(QWidget *pai);
+
+    // Sends one slip as one print job: empty when it was taken, else why not.
+    QString envia(const reports::DotMatrixDocument &ficha) const;
+    // Prints the slips in order, one job each. The first one refused stops
+    // the rest: the user is told which and how many went before it, and is
+    // offered another printer. With `contaAoFinal` the user is also told at
+    // the end how many went. Returns how many went.
+    int imprime(const std::vector<FichaParaImprimir> &fichas, bool contaAoFinal, QWidget *pai) const;
+
+    // The printer's name (empty for a redirected destination).
+    QString impressora() const;
+
+private:
+    explicit SaidaFichas(std::optional<app::ImpressoraFichas> escolha) : m_escolha(std::move(escolha)) {}
+    std::optional<app::ImpressoraFichas> m_escolha; // none: redirected
+};
+
+// The printer refused the slip of a supplier, `enviadas` of `total` having
+// gone before it.
+QString textoFichaNaoImpressa(const QString &fornecedor, const QString &impressora, int enviadas, int total);
+QString textoEscolherOutraImpressora();
+// After several slips: how many went.
+QString textoFichasEnviadas(int enviadas, const QString &impressora);
+
+// Where the slips go instead of the chosen printer while this object lives
+// (the tests and the benchmarks keep them, or write PDF files): the
+// destination takes one slip a call and answers whether it took it.
 using DestinoFichas = std::function<bool(const reports::DotMatrixDocument &)>;
-bool enviaFicha(const reports::DotMatrixDocument &ficha);
 
 class RedirecionaFichas
 {

@@ -101,6 +101,9 @@ FrmChamaFPG::FrmChamaFPG(QWidget *pai) : app::Janela(pai)
     connect(Tb_Folhas, &db::Dataset::closed, this, [this] { segueLista(); });
     connect(Tb_Folhas, &db::Dataset::rowsChanged, this, [this] { segueLista(); });
 
+    // work starts at the date of a new sheet
+    setFocoInicial(EDIT_DATA);
+
     // FormCreate: the sheets, on the newest
     Tb_Folhas->open();
     Tb_Folhas->last();

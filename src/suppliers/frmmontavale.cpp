@@ -7,6 +7,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "db/numberformat.h"
 #include "suppliers/listafornecedores.h"
 #include "suppliers/vales.h"
 
@@ -129,6 +130,11 @@ void FrmMontaVale::montaAbaMontar()
     Grid_Fornecedor->addAction(Lancar_vales_marcados);
     Grid_Fornecedor->setContextMenuPolicy(Qt::ActionsContextMenu);
     v->addWidget(Grid_Fornecedor, 1);
+    lb_Status = new QLabel(TabSheet_Montar);
+    lb_Status->setObjectName(u"lb_Status"_s);
+    lb_Status->setFrameShape(QFrame::StyledPanel);
+    lb_Status->setFrameShadow(QFrame::Sunken);
+    v->addWidget(lb_Status);
     PageControl->addTab(TabSheet_Montar, u"Montar Vales  "_s);
 
     app::conecta(Lancar_este_vale, &QAction::triggered, this, [this] { Lancar_este_valeClick(); });
@@ -249,9 +255,13 @@ void FrmMontaVale::Lancar_este_valeClick()
     if (!Grid_Fornecedor->registraLinha() || Tb_Fornecedor->isEmpty())
         return;
     const Vale vale{Tb_Fornecedor->value(kChave).toInt(), Tb_Fornecedor->decimal(kValorVale)};
+    const QString nome = Tb_Fornecedor->text(u"NOME"_s).trimmed();
     const QDate data = EDIT_DATA->data();
-    if (lancaComALista([&](db::Transaction &tx) { lancaVale(tx, vale, data); }))
-        releLista(vale.fornecedor);
+    if (!lancaComALista([&](db::Transaction &tx) { lancaVale(tx, vale, data); }))
+        return;
+    releLista(vale.fornecedor);
+    // cash went out without a question: the window says what was issued
+    lb_Status->setText(u"Vale lançado: %1 - R$ %2"_s.arg(nome, db::formatNumber(vale.valor, u"#,##0.00"_s)));
 }
 
 void FrmMontaVale::Lancar_vales_marcadosClick()

@@ -51,6 +51,7 @@ public:
     app::GradeLancamento *Grid_Fornecedor = nullptr;
     QAction *Lancar_este_vale = nullptr;
     QAction *Lancar_vales_marcados = nullptr;
+    QLabel *lb_Status = nullptr;          // the window's status line: what was issued
     app::GradeDados *Grid_FornecedorDebito = nullptr;
     app::GradeLancamento *Grid_Vales = nullptr;
     QLabel *lb_TotalDebito = nullptr;

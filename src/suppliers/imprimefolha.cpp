@@ -1,8 +1,10 @@
 // The print items of the payment sheet windows: the general lists in the
-// print preview, the milk slips straight to the printer (one job per
-// supplier), the products slip in the dot-matrix preview.
+// print preview, the milk slips straight to the slips' printer (one job per
+// supplier), the products slip in the dot-matrix preview and from there to
+// the same printer.
 
 #include "app/frmprincipal.h"
+#include "app/impressorafichas.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/dotmatrix.h"
@@ -37,10 +39,13 @@ void listaGeral(const FolhaNaTela &f)
     reports::preview(relatorio, f.janela);
 }
 
-// The slips of the lines at these positions, read in one snapshot, then
-// printed one job each; the first job the printer refuses stops the rest.
-void fichasLeite(const FolhaNaTela &f, const std::vector<int> &posicoes)
+// The slips of the lines at these positions, read in one snapshot once the
+// printer is known, then printed one job each (see SaidaFichas::imprime).
+void fichasLeite(const FolhaNaTela &f, const std::vector<int> &posicoes, bool contaAoFinal)
 {
+    const auto saida = SaidaFichas::abre(f.janela);
+    if (!saida)
+        return;
     const std::vector<FichaLeite> fichas = f.linhas->connection()->snapshot([&](db::Transaction &tx) {
         std::vector<FichaLeite> lidas;
         lidas.reserve(posicoes.size());
@@ -49,28 +54,27 @@ void fichasLeite(const FolhaNaTela &f, const std::vector<int> &posicoes)
         return lidas;
     });
     const QString empresa = razaoSocial();
-    for (const FichaLeite &ficha : fichas) {
-        reports::DotMatrixDocument folha;
-        montaFichaLeite(folha, ficha, empresa);
-        if (!enviaFicha(folha)) {
-            app::msg::erro(textoFichaNaoImpressa(ficha.linha.nome), f.janela);
-            return;
-        }
-    }
+    std::vector<FichaParaImprimir> aImprimir;
+    aImprimir.reserve(fichas.size());
+    for (const FichaLeite &ficha : fichas)
+        aImprimir.push_back({ficha.linha.nome, [&ficha, &empresa](reports::DotMatrixDocument &d) {
+                                 montaFichaLeite(d, ficha, empresa);
+                             }});
+    saida->imprime(aImprimir, contaAoFinal, f.janela);
 }
 
 RegistroImpressao geralLeite(LadoFolha::Leite, Impressao::ListaGeral, listaGeral);
 RegistroImpressao geralProdutos(LadoFolha::Produtos, Impressao::ListaGeral, listaGeral);
 
 RegistroImpressao individualLeite(LadoFolha::Leite, Impressao::ListaIndividual, [](const FolhaNaTela &f) {
-    fichasLeite(f, {f.linhas->recNo()});
+    fichasLeite(f, {f.linhas->recNo()}, false);
 });
 
 RegistroImpressao todasLeite(LadoFolha::Leite, Impressao::ListaIndividualTodos, [](const FolhaNaTela &f) {
     std::vector<int> todas(f.linhas->recordCount());
     for (int i = 0; i < f.linhas->recordCount(); ++i)
         todas[i] = i;
-    fichasLeite(f, todas);
+    fichasLeite(f, todas, true);
 });
 
 RegistroImpressao individualProdutos(LadoFolha::Produtos, Impressao::ListaIndividual, [](const FolhaNaTela &f) {
@@ -78,7 +82,15 @@ RegistroImpressao individualProdutos(LadoFolha::Produtos, Impressao::ListaIndivi
         [&](db::Transaction &tx) { return leFichaProdutos(tx, f, f.linhas->recNo()); });
     reports::DotMatrixDocument folha;
     montaFichaProdutos(folha, ficha, razaoSocial());
-    reports::preview(folha, f.janela);
+    // printed from the preview on the slips' printer, which can be chosen
+    // there again
+    reports::preview(
+        folha, f.janela,
+        [nome = ficha.linha.nome](const reports::DotMatrixDocument &d, QWidget *pai) {
+            if (const auto saida = SaidaFichas::abre(pai))
+                saida->imprime({{nome, [&](reports::DotMatrixDocument &copia) { copia = d; }}}, false, pai);
+        },
+        [](QWidget *pai) { app::escolheImpressoraFichas(pai); });
 });
 
 } // namespace

@@ -56,9 +56,22 @@ void TotaisEntradaLeite::soma(const QVariant &qBom, const QVariant &totBom, cons
     geral += db::Decimal::fromVariant(total, 2);
 }
 
+namespace {
+
+// Litres as the sheets show them: their decimals when they have them
+// ("1.848,5", never rounded to "1.849"); a zero total stays empty.
+QString textoLitros(const db::Decimal &litros)
+{
+    if (litros == db::Decimal(0, 2))
+        return {};
+    return db::formatNumber(litros, u"#,##0.##"_s);
+}
+
+} // namespace
+
 QString TotaisEntradaLeite::textoLitrosBom() const
 {
-    return db::formatNumber(litrosBom, reports::fmt::Thousands);
+    return textoLitros(litrosBom);
 }
 
 QString TotaisEntradaLeite::textoValorBom() const
@@ -68,7 +81,7 @@ QString TotaisEntradaLeite::textoValorBom() const
 
 QString TotaisEntradaLeite::textoLitrosAcido() const
 {
-    return db::formatNumber(litrosAcido, reports::fmt::Thousands);
+    return textoLitros(litrosAcido);
 }
 
 QString TotaisEntradaLeite::textoValorAcido() const

@@ -1,10 +1,12 @@
 // The program speaks Brazilian Portuguese whatever the machine's language,
-// Qt's own dialogs included, and carries its icon on every window.
+// Qt's own dialogs included, and carries its icon on every window; every
+// window fits a 1366x768 screen without a cut title or column.
 
 #include "access/frm_login.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
+#include "app/menu.h"
 #include "app/mensagens.h"
 #include "app/programa.h"
 #include "db/dataset.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -23,6 +26,7 @@
 #include <QtTest>
 
 using testsupport::Ambiente;
+using testsupport::Mensagens;
 
 class TestAparencia : public QObject
 {
@@ -31,6 +35,7 @@ class TestAparencia : public QObject
 private Q_SLOTS:
     void portugueseWhateverTheMachine();
     void theIconOnEveryWindow();
+    void everyWindowFitsA1366By768Screen();
 };
 
 void TestAparencia::portugueseWhateverTheMachine()
@@ -108,6 +113,50 @@ void TestAparencia::theIconOnEveryWindow()
     });
     app::msg::informacao("Teste");
     QCOMPARE(daCaixa, icone);
+}
+
+void TestAparencia::everyWindowFitsA1366By768Screen()
+{
+    Ambiente amb;
+    // what the windows need to open: an open sales cash day
+    amb.conexao().execute("insert into CAIXA (DATA, LANCADO) values (CURRENT_DATE, 'N')");
+    app::FrmPrincipal &p = amb.principal();
+    p.resize(1366, 768);
+    QApplication::processEvents();
+    const QSize area = p.areaJanelas()->viewport()->size();
+    for (const app::ItemMenu &it : app::itensDoMenu()) {
+        if (it.janela.isEmpty() || it.modal)
+            continue;
+        {
+            Mensagens m;
+            amb.menu(it.nome);
+        }
+        QMdiSubWindow *sub = p.areaJanelas()->activeSubWindow();
+        if (!sub || !sub->widget() || sub->widget()->objectName() != it.janela)
+            continue; // refused to open here (it says why)
+        QWidget *janela = sub->widget();
+        // the window within the screen: nothing of it out of reach
+        QVERIFY2(sub->minimumSizeHint().width() <= area.width() && sub->minimumSizeHint().height() <= area.height(),
+                 qPrintable(QString("%1 needs %2x%3").arg(it.janela).arg(sub->minimumSizeHint().width())
+                                .arg(sub->minimumSizeHint().height())));
+        // every title of every list whole
+        for (app::GradeDados *g : janela->findChildren<app::GradeDados *>()) {
+            QAbstractItemModel *modelo = g->model();
+            if (!modelo)
+                continue;
+            for (int c = 0; c < modelo->columnCount(); ++c) {
+                if (g->isColumnHidden(c) || g->horizontalHeader()->sectionResizeMode(c) == QHeaderView::Stretch)
+                    continue;
+                const QString titulo = modelo->headerData(c, Qt::Horizontal).toString().trimmed();
+                QVERIFY2(g->columnWidth(c) >= g->horizontalHeader()->fontMetrics().horizontalAdvance(titulo),
+                         qPrintable(it.janela + " " + g->objectName() + ": " + titulo));
+            }
+        }
+        Mensagens fecha;
+        fecha.responde({QMessageBox::Yes, QMessageBox::Yes});
+        p.areaJanelas()->closeAllSubWindows();
+        QTRY_VERIFY(p.areaJanelas()->subWindowList().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestAparencia)

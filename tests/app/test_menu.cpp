@@ -13,6 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 using testsupport::Ambiente;
@@ -95,6 +97,9 @@ private Q_SLOTS:
     void aRuleRunsBeforeOpeningAndMayRefuse();
     void salesNeedAnOpenCashDayReadAfresh();
     void chequeValuesStartAfreshOnlyForANewWindow();
+    void altLettersAreUniquePerMenuAndOpenIt();
+    void f10AndAltAloneReachTheMenuBar();
+    void theAltLetterOfACaption();
 };
 
 void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
@@ -231,6 +236,138 @@ void TestMenu::chequeValuesStartAfreshOnlyForANewWindow()
     QCOMPARE(filha(amb.principal(), "FrmCadCheque"), janela);
     QCOMPARE(amb.principal().areaJanelas()->subWindowList().size(), 1);
     janela->close();
+}
+
+namespace {
+
+// The Alt letter of a caption (upper case), or a null character.
+QChar letraAlt(const QString &texto)
+{
+    for (int i = 0; i + 1 < texto.size(); ++i) {
+        if (texto[i] != '&')
+            continue;
+        if (texto[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return texto[i + 1].toUpper();
+    }
+    return {};
+}
+
+// Every menu of the bar, the bar itself first (as nullptr).
+QList<QMenu *> menus(app::FrmPrincipal &p)
+{
+    QList<QMenu *> lista{nullptr};
+    std::function<void(QMenu *)> anda = [&](QMenu *m) {
+        lista << m;
+        for (QAction *a : m->actions()) {
+            if (a->menu())
+                anda(a->menu());
+        }
+    };
+    for (QAction *a : p.menuBar()->actions())
+        anda(a->menu());
+    return lista;
+}
+
+} // namespace
+
+void TestMenu::altLettersAreUniquePerMenuAndOpenIt()
+{
+    Ambiente amb;
+    app::FrmPrincipal &p = amb.principal();
+    for (QMenu *m : menus(p)) {
+        const QList<QAction *> acoes = m ? m->actions() : p.menuBar()->actions();
+        QSet<QChar> letras;
+        for (QAction *a : acoes) {
+            if (a->isSeparator())
+                continue;
+            const QChar letra = letraAlt(a->text());
+            QVERIFY2(!letra.isNull(), qPrintable(a->objectName() + " has no Alt letter"));
+            QVERIFY2(letra.isLetterOrNumber() && letra.unicode() < 128, qPrintable(a->text()));
+            QVERIFY2(!letras.contains(letra), qPrintable(a->objectName() + ": " + letra + " taken twice"));
+            letras.insert(letra);
+            // the item's name, the stored key of its visibility, never changes
+            QVERIFY(app::itemDoMenu(a->objectName()));
+        }
+    }
+    // Alt and the letter open each menu of the bar
+    p.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
+    for (QAction *a : p.menuBar()->actions()) {
+        const QChar letra = letraAlt(a->text());
+        QTest::keyClick(&p, static_cast<Qt::Key>(letra.unicode()), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(a->menu()));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(p.menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        p.activateWindow();
+    }
+    // and inside an open menu, the item's letter runs it
+    Mensagens m;
+    FechaModais modais;
+    QAction *sobre = p.itemMenu("Sobre");
+    QMenu *equipe = p.itemMenu("Equipe")->menu();
+    QSignalSpy rodou(sobre, &QAction::triggered);
+    QTest::keyClick(&p, static_cast<Qt::Key>(letraAlt(equipe->menuAction()->text()).unicode()), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(equipe));
+    QTest::keyClick(equipe, static_cast<Qt::Key>(letraAlt(sobre->text()).unicode()));
+    QTRY_COMPARE(rodou.count(), 1);
+}
+
+void TestMenu::f10AndAltAloneReachTheMenuBar()
+{
+    Ambiente amb;
+    app::FrmPrincipal &p = amb.principal();
+    amb.menu("Cadastro_de_Conta");
+    QTRY_VERIFY(QApplication::focusWidget());
+    QWidget *foco = QApplication::focusWidget();
+    // F10 opens the first menu, to walk with the arrows
+    QTest::keyClick(foco, Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(p.menuBar()->actions().first()->menu()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(p.menuBar()->actions().at(1)->menu()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(p.menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    p.activateWindow();
+    QTRY_VERIFY(QApplication::focusWidget());
+    // Alt pressed and let go alone: the keyboard is on the menu bar
+    foco = QApplication::focusWidget();
+    QTest::keyPress(foco, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(foco, Qt::Key_Alt, Qt::NoModifier);
+    QTRY_VERIFY(p.menuBar()->hasFocus());
+    QCOMPARE(p.menuBar()->activeAction(), p.menuBar()->actions().first());
+    QTest::keyClick(p.menuBar(), Qt::Key_Escape);
+}
+
+void TestMenu::theAltLetterOfACaption()
+{
+    struct Caso
+    {
+        const char *legenda;
+        const char *tomadas;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"Clientes ", "", "&Clientes "},
+        {"Clientes ", "C", "C&lientes "},             // the first taken: the next free letter
+        {"Cadastro de Clientes", "C", "Cadastro &de Clientes"}, // a word's first letter first
+        {"Saída Produção", "SP", "S&aída Produção"},   // an accented letter is no Alt letter
+        {"Abrir / Encerrar", "AE", "A&brir / Encerrar"},
+        {"-", "", "-"},
+    };
+    for (const Caso &c : casos) {
+        QSet<QChar> tomadas;
+        for (QChar l : QString::fromUtf8(c.tomadas))
+            tomadas.insert(l);
+        const QString legenda = QString::fromUtf8(c.legenda);
+        const QString com = app::legendaComAtalho(legenda, tomadas);
+        QCOMPARE(com, QString::fromUtf8(c.esperado));
+        QString lida = com;
+        QCOMPARE(lida.remove('&'), legenda);
+    }
 }
 
 QTEST_MAIN(TestMenu)

@@ -180,6 +180,18 @@ static const LinhaMenu linhasMenu[] = {
         {"Sair1", "Sair", 2},
 };
 
+namespace {
+// What a caption reads: its Alt letter's marker taken out.
+QString lida(const QString &legenda)
+{
+    QString t = legenda;
+    t.replace("&&", QChar(0x1));
+    t.remove('&');
+    t.replace(QChar(0x1), "&");
+    return t;
+}
+} // namespace
+
 void TestPrincipal::menuTreeIsTheDairysMenu()
 {
     Ambiente amb;
@@ -187,13 +199,13 @@ void TestPrincipal::menuTreeIsTheDairysMenu()
     QList<std::tuple<QString, QString, int>> real;
     std::function<void(QMenu *, int)> walk = [&](QMenu *m, int nivel) {
         for (QAction *a : m->actions()) {
-            real.append({a->objectName(), a->isSeparator() ? QString("-") : a->text(), nivel});
+            real.append({a->objectName(), a->isSeparator() ? QString("-") : lida(a->text()), nivel});
             if (a->menu())
                 walk(a->menu(), nivel + 1);
         }
     };
     for (QAction *a : amb.principal().menuBar()->actions()) {
-        real.append({a->objectName(), a->text(), 1});
+        real.append({a->objectName(), lida(a->text()), 1});
         walk(a->menu(), 2);
     }
     QList<std::tuple<QString, QString, int>> esperado;
@@ -204,7 +216,7 @@ void TestPrincipal::menuTreeIsTheDairysMenu()
         QCOMPARE(real[i], esperado[i]);
     // items are found by name
     QVERIFY(amb.principal().findChild<QAction *>("Cadastro_de_Clientes"));
-    QCOMPARE(amb.principal().findChild<QAction *>("Relatorio_Vendas_por_Tipo")->text(),
+    QCOMPARE(lida(amb.principal().findChild<QAction *>("Relatorio_Vendas_por_Tipo")->text()),
              QString("Valores  (Por Tipo)              "));
 }
 

@@ -154,8 +154,12 @@ void TestRelatorioContas::whatTheSearchesNeed()
     buscaConta(w, "CONTA QUE NAO EXISTE", kMaio, kFimMaio); // names no account
     QCOMPARE(w->Tb_movimento->isActive(), false);
     w->PageControl->setCurrentWidget(w->TabSheet_despesa);
+    // the second tab took the first one's period
+    QCOMPARE(w->edit_datainicial->data(), kMaio);
+    QCOMPARE(w->edit_datafinal->data(), kFimMaio);
     w->imprimirconsulta->click();
     w->edit_datainicial->setData(kMaio);
+    w->edit_datafinal->setData(QDate());
     w->localizarconsulta->click(); // the end date empty
     QCOMPARE(m.textos(), QStringList({"Não é possivel Imprimir Verifique os dados Selecionados !!",
                                       "Preencha Os Campos de Busca !!", "Preencha Os Campos de Busca !!",

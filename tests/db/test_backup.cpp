@@ -94,7 +94,7 @@ void TestBackup::restoredDatabaseHoldsEverything()
         totais = testsupport::totaisCorrentes(*c);
     }
     // every table has rows: the copy is tried on every kind of data
-    QCOMPARE(linhas.size(), 33);
+    QCOMPARE(linhas.size(), 34); // the record of versions among them
     for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
         QVERIFY2(it.value() > 0, qPrintable(it.key()));
     QVERIFY(totais.size() > 20);

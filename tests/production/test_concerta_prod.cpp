@@ -176,20 +176,42 @@ void TestConcertaProd::emptiedNumberRefused()
     QVERIFY(w->Tb_Produto->isEditing());
     QCOMPARE(w->Grid_Correcao->campoAtual(), campo);
     {
+        // closing asks, as after any other refusal; No keeps what was typed
         Mensagens msg;
+        msg.responde(QMessageBox::Ok).responde(QMessageBox::No);
         w->close();
-        QCOMPARE(msg.textos(), QStringList{texto});
+        QCOMPARE(msg.textos(), QStringList({texto, app::FormCadastro::perguntaCancelamento()}));
         QVERIFY(app::janela<FrmConcerta_Prod>()); // still open, with what was typed
     }
     QCOMPARE(produto(c, 8), QString("null null 50.000 0.000"));
     digitaCelula(w->Grid_Correcao, campo, "7");
-    Mensagens msg;
-    w->close();
-    QTRY_VERIFY(!app::janela<FrmConcerta_Prod>());
-    QCOMPARE(msg.textos(), QStringList());
+    {
+        Mensagens msg;
+        w->close();
+        QTRY_VERIFY(!app::janela<FrmConcerta_Prod>());
+        QCOMPARE(msg.textos(), QStringList());
+    }
     QCOMPARE(produto(c, 8), QString("null null 60.000 0.000"));
     const db::Result r = c.execute("select * from PRODUTO where CD_PRODUTO = 5");
     QCOMPARE(db::Decimal::fromVariant(r.value(campo), 3), db::Decimal(7000, 3));
+
+    // emptied again and closed with Yes: the window closes and what was
+    // typed is dropped, the other rows' changes with it
+    w = abre(amb);
+    digita(w, 8, "ESTOQUE_ATUAL", "61");
+    QVERIFY(w->Grid_Correcao->registraLinha());
+    {
+        Mensagens antes;
+        digita(w, 5, campo, QString());
+    }
+    Mensagens msg;
+    msg.responde(QMessageBox::Ok).responde(QMessageBox::Yes);
+    w->close();
+    QTRY_VERIFY(!app::janela<FrmConcerta_Prod>());
+    QCOMPARE(msg.textos(), QStringList({texto, app::FormCadastro::perguntaCancelamento()}));
+    QCOMPARE(produto(c, 8), QString("null null 60.000 0.000"));
+    const db::Result depois = c.execute("select * from PRODUTO where CD_PRODUTO = 5");
+    QCOMPARE(db::Decimal::fromVariant(depois.value(campo), 3), db::Decimal(7000, 3));
 }
 
 void TestConcertaProd::emptyTable()

@@ -42,7 +42,7 @@ private Q_SLOTS:
     void emptyListGivesZero();
     void filterNarrowsTheListForOneUseOnly_data();
     void filterNarrowsTheListForOneUseOnly();
-    void enterMovesToTheNextControl();
+    void enterInTheSearchBoxPicks();
 };
 
 void TestEscolheProduto::listsTheTypeAndSearchesByPrefix()
@@ -173,25 +173,26 @@ void TestEscolheProduto::filterNarrowsTheListForOneUseOnly()
     QCOMPARE(vistos.size(), 4);
 }
 
-void TestEscolheProduto::enterMovesToTheNextControl()
+void TestEscolheProduto::enterInTheSearchBoxPicks()
 {
+    // as in every chooser: Down moves the list while the typing goes on,
+    // Enter takes the row shown
     Ambiente amb;
-    bool gradeComFoco = false;
-    bool aberto = false;
     bool buscaComFoco = false;
+    int primeiro = -1, atual = -1;
     quandoAbrir<FrmEscolheProduto>([&](FrmEscolheProduto *d) {
         buscaComFoco = QTest::qWaitForWindowActive(d);
         buscaComFoco = buscaComFoco && QTest::qWaitFor([&] { return d->Edit_Busca->hasFocus(); }, 3000);
+        primeiro = d->Q_Produto->value("CD_PRODUTO").toInt();
+        tecla(d, Qt::Key_Down);
+        buscaComFoco = buscaComFoco && d->Edit_Busca->hasFocus();
+        atual = d->Q_Produto->value("CD_PRODUTO").toInt();
         tecla(d, Qt::Key_Return);
-        gradeComFoco = d->Grid_Produto->hasFocus();
-        aberto = d->isVisible(); // Enter does not confirm
-        d->Q_Produto->locate("CD_PRODUTO", 10);
-        d->Bt_OK->click();
     });
-    QCOMPARE(FrmEscolheProduto::escolhe(3), 10);
+    const int escolhido = FrmEscolheProduto::escolhe(1); // a type of several products
     QVERIFY(buscaComFoco);
-    QVERIFY(gradeComFoco);
-    QVERIFY(aberto);
+    QVERIFY(atual > 0 && atual != primeiro);
+    QCOMPARE(escolhido, atual);
 }
 
 QTEST_MAIN(TestEscolheProduto)

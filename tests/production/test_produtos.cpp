@@ -128,6 +128,7 @@ void TestProdutos::insertWithDefaultsByKeys()
     digita(w->EDIT_PESO, "0.25");
     tecla(w, Qt::Key_Return);
     QVERIFY(w->LKP_TIPO->hasFocus());
+    QTRY_VERIFY(w->LKP_TIPO->view()->isVisible()); // the list drops down on entry
     escolheTipo(w, "QUEIJO");
     QTRY_VERIFY(w->EDIT_PRECO->hasFocus());
     digita(w->EDIT_PRECO, "12,345");

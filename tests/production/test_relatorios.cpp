@@ -169,6 +169,7 @@ void TestRelatorios::purchaseReport()
         Mensagens m;
         w->Imprimir->click(); // nothing found yet: nothing happens
         w->Edit_DataInicial->setData(d1);
+        w->Edit_DataFinal->setData(QDate());
         w->Localizar->click();
         QCOMPARE(m.textos(), QStringList({"Preencha as Datas para a busca !"}));
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
@@ -266,6 +267,7 @@ void TestRelatorios::productionReport()
     {
         Mensagens m;
         w->Imprimir->click();
+        w->Edit_DataInicial->setData(QDate());
         w->Localizar->click();
         QCOMPARE(m.textos(), QStringList({"Não exite dados para a impressão!", "Preencha as Datas para a busca !"}));
     }

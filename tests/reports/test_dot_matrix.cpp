@@ -6,6 +6,7 @@
 #include "reports/dotmatrixpreview.h"
 
 #include "db/decimal.h"
+#include "support/escp.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 
 using db::Decimal;
 using reports::DotMatrixDocument;
+using testsupport::comComandos;
+using testsupport::esc;
 
 namespace {
 
@@ -98,7 +101,11 @@ private Q_SLOTS:
     void pagesAndLimits();
     void printsFixedPitchText();
     void charactersSitInTheirCells();
+    void columnsHoldOnPaper();
     void previewShowsThePages();
+    void sampleInThePrintersTextMode();
+    void textModeRules_data();
+    void textModeRules();
 };
 
 void TestDotMatrix::sampleDumpsToTheExpectedGrid()
@@ -207,6 +214,42 @@ void TestDotMatrix::charactersSitInTheirCells()
     QVERIFY(!inked(7, 84));
 }
 
+void TestDotMatrix::columnsHoldOnPaper()
+{
+    // 12 characters per inch: a column is 6 points, column 1 starts 6 mm
+    // from the paper's edge; a letter lands on its column whether its run
+    // starts at column 1 or at the letter itself, in every face
+    DotMatrixDocument d;
+    d.text(1, 1, QString(84, u'X'));
+    d.text(2, 84, QStringLiteral("X"));
+    d.text(3, 1, QString(10, u'X'), DotMatrixDocument::Bold);
+    d.text(3, 11, QString(74, u'X'));
+    d.text(4, 1, QString(40, u'X'), DotMatrixDocument::Bold | DotMatrixDocument::Italic);
+    d.text(5, 1, QString(20, u'X'), DotMatrixDocument::Bold | DotMatrixDocument::Expanded);
+    d.text(5, 41, QString(44, u'X'));
+    const QString path = testsupport::scratchDir() + QStringLiteral("/colunas.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(d.print(printer));
+    const QList<testsupport::PalavraDoPdf> words = testsupport::palavrasDoPdf(path);
+    QString seen;
+    for (const auto &w : words)
+        seen += QStringLiteral("%1 %2-%3; ").arg(w.texto).arg(w.x0).arg(w.x1);
+    // the expanded letters and the ones after them are two words
+    QVERIFY2(words.size() == 6, qPrintable(seen));
+    const double left = 6 / 25.4 * 72;
+    // each word from its first column to the end of its last one
+    const struct
+    {
+        int first, last;
+    } columns[] = {{1, 84}, {84, 84}, {1, 84}, {1, 40}, {1, 40}, {41, 84}};
+    for (int w = 0; w < 6; ++w) {
+        QVERIFY2(std::abs(words[w].x0 - (left + (columns[w].first - 1) * 6)) < 0.3, qPrintable(seen));
+        QVERIFY2(std::abs(words[w].x1 - (left + columns[w].last * 6)) < 0.3, qPrintable(seen));
+    }
+}
+
 void TestDotMatrix::previewShowsThePages()
 {
     DotMatrixDocument d = sampleSheet();
@@ -243,6 +286,101 @@ void TestDotMatrix::previewShowsThePages()
     });
     reports::preview(d);
     QVERIFY(shown);
+}
+
+void TestDotMatrix::sampleInThePrintersTextMode()
+{
+    const QStringList grid = SampleGrid.split(u'\n');
+    const QByteArray expected =
+        esc("^@^2^CB^M") // initialise, 1/6" lines, a page of 66 of them, 12 cpi
+        + comComandos(grid[0], {{23, "^E^W1"}, {38, "^W0^F"}}) + "\r\n" // bold expanded
+        + "\r\n"
+        + comComandos(grid[2], {{36, "^E^4"}, {51, "^5^F"}}) + "\r\n" // bold italic
+        + comComandos(grid[3], {{14, "^E"}, {27, "^F"}}) + "\r\n"
+        + "\r\n"
+        + grid[5].toLatin1() + "\r\n" + grid[6].toLatin1() + "\r\n" + grid[7].toLatin1() + "\r\n"
+        + grid[8].toLatin1() + "\r\n" + grid[9].toLatin1() + "\r\n"
+        // the blanks after a bold value stay bold until the next letter
+        + comComandos(grid[10], {{25, "^E"}, {41, "^F"}, {71, "^E"}, {84, "^F"}}) + "\r\n"
+        + grid[11].toLatin1() + "\r\n"
+        + grid[12].toLatin1() + "\r\f"; // the last row, then the form feed
+    QCOMPARE(sampleSheet().escP(), expected);
+}
+
+void TestDotMatrix::textModeRules_data()
+{
+    QTest::addColumn<std::function<DotMatrixDocument()>>("make");
+    QTest::addColumn<QByteArray>("expected");
+    using D = DotMatrixDocument;
+    const QByteArray start = esc("^@^2^CB^M");
+
+    QTest::newRow("an expanded text keeps the letters that end by the last column")
+        << std::function([] {
+               D d(66, 20);
+               d.text(1, 15, QStringLiteral("ABCDEFG"), D::Expanded);
+               return d;
+           })
+        << start + "              " + esc("^W1ABC^W0") + "\r\f";
+    QTest::newRow("a letter under an expanded one is not printed; the next keeps its column")
+        << std::function([] {
+               D d;
+               d.text(1, 1, QStringLiteral("AB"), D::Expanded);
+               d.text(1, 3, QStringLiteral("x"));
+               d.text(1, 6, QStringLiteral("Z"));
+               return d;
+           })
+        << start + esc("^W1AB^W0") + " Z\r\f";
+    QTest::newRow("control characters are blanks, other letters plain or ?")
+        << std::function([] {
+               D d;
+               d.text(1, 1, QStringLiteral("A\x1b@\u00ba\u00bd\u20ac\u00f1\tB"));
+               return d;
+           })
+        << start + "A @o1?n B\r\f";
+    QTest::newRow("only what changes is switched")
+        << std::function([] {
+               D d;
+               d.text(1, 1, QStringLiteral("AB C"), D::Bold | D::Italic);
+               d.text(1, 5, QStringLiteral("D"), D::Italic);
+               d.text(1, 7, QStringLiteral("E"), D::Bold | D::Expanded);
+               return d;
+           })
+        << start + esc("^E^4AB C^FD ^5^E^W1E^W0^F") + "\r\f";
+    QTest::newRow("rows up to the last written one, a form feed a page")
+        << std::function([] {
+               D d;
+               d.text(2, 2, QStringLiteral("X"));
+               d.newPage();
+               d.newPage();
+               d.text(1, 85, QStringLiteral("Y"));
+               return d;
+           })
+        << start + "\r\n X\r\f" + "\f" + QByteArray(84, ' ') + "Y\r\f";
+    QTest::newRow("10 cpi at 1/8\", 70 lines")
+        << std::function([] {
+               D d(70, 80);
+               d.setPitch(10);
+               d.setLinesPerInch(8);
+               d.text(1, 1, QStringLiteral("A"));
+               return d;
+           })
+        << esc("^@^0^CF^P") + "A\r\f";
+    QTest::newRow("15 cpi at 3 lines an inch")
+        << std::function([] {
+               D d(20, 100);
+               d.setPitch(15);
+               d.setLinesPerInch(3);
+               d.text(1, 1, QStringLiteral("A"));
+               return d;
+           })
+        << esc("^@^3H^C") + char(20) + esc("^g") + "A\r\f";
+}
+
+void TestDotMatrix::textModeRules()
+{
+    QFETCH(std::function<DotMatrixDocument()>, make);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(make().escP(), expected);
 }
 
 QTEST_MAIN(TestDotMatrix)

@@ -4,6 +4,7 @@
 #include "support/gui.h"
 #include "support/pdf.h"
 #include "reports/document.h"
+#include "reports/folders.h"
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
 
@@ -13,6 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -630,21 +635,39 @@ void TestPageReport::previewShowsPagesAndSavesPdf()
     QVERIFY(bar && bar->actions().contains(dialog.savePdfAction()));
     QCOMPARE(dialog.savePdfAction()->text(), QStringLiteral("Salvar PDF"));
 
-    // The button asks for a file name and writes the PDF there.
-    const QString path = testsupport::scratchDir() + QStringLiteral("/visualizado.pdf");
-    bool answered = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!files)
-            return;
-        answered = files->objectName() == QLatin1String("dlgSalvarPdf");
-        testsupport::escolheArquivo(files, path);
-    });
-    dialog.savePdfAction()->trigger();
-    QVERIFY(answered);
+    // The button asks for a file name and writes the PDF there. The dialog
+    // proposes the user's folder (never the program's); once a file is saved
+    // its folder is proposed the next time, in this run and the next.
+    reports::setFolderStorePath(testsupport::scratchDir() + QStringLiteral("/pastas-pdf.ini"));
+    QFile::remove(reports::folderStorePath());
+    const QString pasta = testsupport::scratchDir() + QStringLiteral("/relatorios");
+    QDir().mkpath(pasta);
+    const QString path = pasta + QStringLiteral("/visualizado.pdf");
+    QStringList proposed;
+    auto answer = [&](const QString &file) {
+        QTimer::singleShot(0, &dialog, [&, file] {
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!files || files->objectName() != QLatin1String("dlgSalvarPdf"))
+                return;
+            proposed << files->directory().absolutePath();
+            if (file.isEmpty())
+                files->reject();
+            else
+                testsupport::escolheArquivo(files, file);
+        });
+        dialog.savePdfAction()->trigger();
+    };
+    answer(path);
+    QCOMPARE(proposed.size(), 1);
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(proposed[0], QFileInfo(documentos).isDir() ? documentos : QDir::homePath());
     const QString text = testsupport::textoDoPdf(path);
     QCOMPARE(text.count(u'\f'), 3);
     QVERIFY(text.contains(QStringLiteral("R$ 5.100,50")));
+    answer(QString());
+    QCOMPARE(proposed.size(), 2);
+    QCOMPARE(proposed[1], pasta);
+    QCOMPARE(reports::proposedFolder(), pasta); // what the next run reads
     dialog.close();
 
     // preview() shows the dialog modally until it is closed.

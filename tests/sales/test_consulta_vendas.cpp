@@ -105,14 +105,15 @@ void TestConsultaVendas::opensOnTheOpenDaysCashSales()
     QCOMPARE(w->LKP_TIPOVENDA->currentText(), QString("DINHEIRO"));
     QCOMPARE(listadas(w), QStringList({"1", "2 ANA MARIA"}));
 
-    // with no cash day open there is no day to show
+    // with no cash day open the search is of today (no sale of the test's
+    // day shows)
     w->close();
     QTRY_VERIFY(!app::janela<FrmConsultaVendas>());
     amb.conexao().execute("UPDATE CAIXA SET LANCADO = 'S'");
     w = abre(amb);
     QVERIFY(w);
-    QVERIFY(w->EDIT_DTINICIAL->vazia());
-    QVERIFY(w->EDIT_DTFINAL->vazia());
+    QCOMPARE(w->EDIT_DTINICIAL->data(), QDate::currentDate());
+    QCOMPARE(w->EDIT_DTFINAL->data(), QDate::currentDate());
     QCOMPARE(listadas(w), QStringList());
     QCOMPARE(w->lb_total->text(), QString("R$ 0,00"));
 }

@@ -268,6 +268,10 @@ void TestDevolucoes::queryWindowAndItsPrintout()
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("Consulta de Produtos Devolvidos"));
     QVERIFY(!w->Q_Devolucao->isActive()); // nothing until Localizar
+    // the period starts at today; a date emptied is refused
+    QCOMPARE(w->EDIT_DTINICIAL->data(), QDate::currentDate());
+    QCOMPARE(w->EDIT_DTFINAL->data(), QDate::currentDate());
+    w->EDIT_DTINICIAL->setData(QDate());
     {
         Mensagens m;
         w->Localizar->click();

@@ -473,8 +473,8 @@ void TestPedido::orderPrintout()
     QCOMPARE(impresso.titulo, QString("impresso pedido"));
     QCOMPARE(impresso.dump, QString("=== página 1 ===\n"
                            "cabeçalho: LATICINIO TESTE LTDA\n"
-                           "cabeçalho: 12345678000190\n"
-                           "cabeçalho: RUA DO LEITE 10 - POUSO ALEGRE - MG - 3534210000\n"
+                           "cabeçalho: 12.345.678/0001-90\n" // stored as digits, printed punctuated
+                           "cabeçalho: RUA DO LEITE 10 - POUSO ALEGRE - MG - (35)3421-0000\n"
                            "título: Data : | 10/03/2026\n"
                            "título: CLIENTE: | ANA\n"
                            "título: END.: | RUA ANA\n"

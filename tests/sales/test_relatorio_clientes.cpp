@@ -245,7 +245,8 @@ void TestRelatorioClientes::printouts()
     QVERIFY2(kCabecalho.match(l.value(0)).hasMatch(), qPrintable(l.value(0)));
     QCOMPARE(l.mid(1), QStringList({"título: RELATÓRIO DE CLIENTES",
                                     "colunas: CÓDIGO | CLIENTE | CPF/CGC | CIDADE | DÉBITO",
-                                    "detalhe: 1 | ANA MARIA | 12345678901 | VICOSA | 50,00",
+                                    // the CPF stored as digits, printed punctuated
+                                    "detalhe: 1 | ANA MARIA | 123.456.789-01 | VICOSA | 50,00",
                                     "detalhe: 4 | DALVA REIS | VICOSA | 100,00",
                                     "detalhe: 5 | EDUARDO LIMA | MURIAE | 25,00",
                                     "resumo: TOTAL DÉBITO:  R$ | 175,00"}));

@@ -12,6 +12,7 @@
 #include "reports/dotmatrix.h"
 #include "reports/dotmatrixpreview.h"
 #include "reports/previewdialog.h"
+#include "suppliers/estrada_fichas.h"
 #include "suppliers/estrada_janelas.h"
 #include "suppliers/fichasfolha.h"
 #include "suppliers/folhapagamento.h"
@@ -37,7 +38,6 @@ namespace {
 
 const QString kEmpresa = QStringLiteral("LATICÍNIO SÃO JOÃO LTDA");
 const QString kEmpresaNaFicha = QStringLiteral("LATICINIO SAO JOAO LTDA");
-const QString kContato = QStringLiteral("     Corvena - sistema de gestao de laticinios");
 
 // The slips sent to the printer while it lives, in order.
 struct Impressora
@@ -48,68 +48,6 @@ struct Impressora
         return true;
     }};
 };
-
-// A row of 85 columns with the texts at their columns (1-based), written in
-// the order given; trailing blanks dropped.
-QString em(std::initializer_list<std::pair<int, QString>> partes)
-{
-    QString s(85, u' ');
-    for (const auto &[coluna, texto] : partes)
-        s.replace(coluna - 1, texto.size(), texto);
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
-
-QString valor(const QString &t) // "##,#0.00"
-{
-    return t.rightJustified(8);
-}
-
-QString reais(const QString &t) // "R$ ##,#0.00"
-{
-    return t.rightJustified(11);
-}
-
-// A delivery row: date, litres and value of good milk, of acid milk, total.
-QString entrega(const QString &dia, const QString &bom, const QString &vBom, const QString &acido,
-                const QString &vAcido, const QString &total)
-{
-    return em({{1, "|"}, {12, "|"}, {26, "|"}, {41, "|"}, {57, "|"}, {71, "|"}, {84, "|"}, {3, dia}, {17, bom},
-               {29, valor(vBom)}, {48, acido}, {61, valor(vAcido)}, {74, valor(total)}});
-}
-
-QString regua(std::initializer_list<int> barras)
-{
-    QString s = QString(83, u'-') + u' ';
-    for (int c : barras)
-        s[c - 1] = u'|';
-    return s.trimmed();
-}
-
-// The nine closing rows of a milk slip.
-QStringList fechamento(const QString &credito, const QString &haver, const QString &bom, const QString &acido,
-                       const QString &precoBom, const QString &precoAcido, const QString &liquido)
-{
-    const std::initializer_list<std::pair<int, QString>> barras = {{1, "|"}, {41, "|"}, {84, "|"}};
-    auto com = [&](std::initializer_list<std::pair<int, QString>> partes) {
-        QList<std::pair<int, QString>> todas(barras);
-        todas.append(QList<std::pair<int, QString>>(partes));
-        QString s(85, u' ');
-        for (const auto &[coluna, texto] : todas)
-            s.replace(coluna - 1, texto.size(), texto);
-        return s.trimmed();
-    };
-    return {regua({1, 41, 84}),
-            com({{7, "TOTAL CREDITO "}, {25, reais(credito)}, {52, "TOTAL HAVER "}, {67, reais(haver)}}),
-            regua({1, 41, 84}),
-            com({{7, "QNT LEITE BOM "}, {31, bom}, {52, "QNT LEITE ACIDO "}, {74, acido}}),
-            com({{7, "PRECO UNITARIO"}, {25, reais(precoBom)}, {52, "PRECO UNITARIO"}, {67, reais(precoAcido)}}),
-            regua({1, 84}),
-            em({{1, "|"}, {84, "|"}, {33, "LIQUIDO "}, {42, reais(liquido)}}),
-            regua({}),
-            kContato};
-}
 
 // Rows `de` to `ate` of a page of the slip.
 QStringList linhas(const DotMatrixDocument &d, int pagina, int de, int ate)
@@ -277,7 +215,13 @@ void TestImpressaoFolha::milkSlipsOfEveryLine()
         fichas.append(d);
         return true;
     });
-    w->Imprimir_Lista_Individual_Todos->trigger();
+    {
+        // the count at the end
+        Mensagens m;
+        w->Imprimir_Lista_Individual_Todos->trigger();
+        QCOMPARE(m.textos(), QStringList{suppliers::textoFichasEnviadas(3, {})});
+        QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
+    }
     QCOMPARE(fichas.size(), 3);
     const QStringList corpos[] = {
         {entrega("01/03/2026", "10", "25,00", "0", "0,00", "25,00"),
@@ -304,14 +248,15 @@ void TestImpressaoFolha::milkSlipsOfEveryLine()
     static const QRegularExpression linha("\\| 02/03/202. +11 +\\| +27,50 +\\| +0 +\\| +0,00 +\\| +27,50 +\\|");
     QVERIFY2(linha.match(texto).hasMatch(), qPrintable(texto));
 
-    // the printer refuses the second job: the user is told, the third is not sent
+    // the printer refuses the second job: the user is told which and how
+    // many went before it, the third is not sent
     {
         Mensagens m;
         int enviados = 0;
         suppliers::RedirecionaFichas recusa([&](const DotMatrixDocument &) { return ++enviados < 2; });
         w->Imprimir_Lista_Individual_Todos->trigger();
         QCOMPARE(enviados, 2);
-        QCOMPARE(m.textos(), QStringList{suppliers::textoFichaNaoImpressa("BRUNO")});
+        QCOMPARE(m.textos(), QStringList{suppliers::textoFichaNaoImpressa("BRUNO", {}, 1, 3)});
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
     }
 
@@ -412,6 +357,21 @@ void TestImpressaoFolha::productsPrintouts()
     });
     w->Imprimir_Lista_Individual->trigger();
     QCOMPARE(ficha.pageCount(), 1);
+    // printed from the preview on the slips' printer, which the preview can
+    // also choose
+    {
+        Impressora impressora;
+        bool escolhe = false;
+        testsupport::quandoAbrir<reports::DotMatrixPreview>([&](reports::DotMatrixPreview *p) {
+            escolhe = p->findChild<QPushButton *>("btImpressora") != nullptr;
+            p->findChild<QPushButton *>("btImprimir")->click();
+            p->reject();
+        });
+        w->Imprimir_Lista_Individual->trigger();
+        QVERIFY(escolhe);
+        QCOMPARE(impressora.fichas.size(), 1);
+        QCOMPARE(impressora.fichas[0].pageText(0), ficha.pageText(0));
+    }
     auto compraEm = [](const QString &dia, const QString &produto, const QString &quant, const QString &kg,
                        const QString &unit, const QString &total) {
         return em({{1, "|"}, {12, "|"}, {32, "|"}, {42, "|"}, {57, "|"}, {71, "|"}, {84, "|"}, {3, dia},

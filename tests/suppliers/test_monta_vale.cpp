@@ -136,6 +136,7 @@ private Q_SLOTS:
     void reversal();
     void reversalOfAVoucherCountedByASheetBeingBuilt();
     void corrections();
+    void emptiedDateToldOnceWhenAnotherSupplierIsClicked();
 };
 
 void TestMontaVale::issuing_data()
@@ -476,6 +477,36 @@ void TestMontaVale::corrections()
     // neither amount nor supplier nor debit moved
     QCOMPARE(vales(c).first().left(11), QString("1 100.00 27"));
     QCOMPARE(fornecedor(c, 1), QString("100.00 0.00 N"));
+}
+
+void TestMontaVale::emptiedDateToldOnceWhenAnotherSupplierIsClicked()
+{
+    Ambiente amb;
+    db::Connection &c = amb.conexao();
+    lancaNoBanco(c, 1, "100", kDataVale);
+    lancaNoBanco(c, 2, "50", kDataVale);
+    auto *w = abre(amb);
+    w->mostraAba(w->TabSheet_Estornar);
+    QVERIFY(w->Tb_FornecedorDebito->recordCount() >= 2);
+    auto *g = w->Grid_Vales;
+    g->setFocus();
+    g->vaiParaColuna("DTVALE");
+    tecla(w, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->clear();
+    // the date emptied, another supplier clicked: told once, and the
+    // voucher being corrected stays on screen
+    const int antes = w->Tb_FornecedorDebito->recNo();
+    auto *lista = w->Grid_FornecedorDebito;
+    const QRect linha = lista->visualRect(lista->model()->index(antes == 0 ? 1 : 0, 0));
+    Mensagens msg;
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, linha.center());
+    QTRY_COMPARE(msg.quantas(), 1);
+    QTest::qWait(200);
+    QCOMPARE(msg.textos(), QStringList{suppliers::textoDataVaziaVale()});
+    QCOMPARE(w->Tb_FornecedorDebito->recNo(), antes);
+    QVERIFY(w->Tb_Vales->isEditing());
 }
 
 QTEST_MAIN(TestMontaVale)

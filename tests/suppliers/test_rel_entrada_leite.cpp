@@ -100,7 +100,9 @@ void TestRelEntradaLeite::searchAndPrint()
     QCOMPARE(w->Panel_Titulo->text(), QString("ENTRADA LEITE"));
     QCOMPARE(w->RG_Precos->title(), QString("PREÇOS"));
     QVERIFY(w->RB_PrecoGeral->isChecked());
-    QVERIFY(!w->Edit_DataInicial->data().isValid());
+    // the period starts at today, the figures asked for most
+    QCOMPARE(w->Edit_DataInicial->data(), QDate::currentDate());
+    QCOMPARE(w->Edit_DataFinal->data(), QDate::currentDate());
     const QStringList titulos = [&] {
         QStringList t;
         for (int i = 0; i < w->Q_Entrada->model()->columnCount(); ++i)
@@ -124,13 +126,14 @@ void TestRelEntradaLeite::searchAndPrint()
          {"01/03/2026|ANTONIO|1.000,5|R$ 2.001,00|20|R$ 30,00|R$ 2.031,00",
           "02/03/2026|ANTONIO|50|R$ 100,00|0|R$ 0,00|R$ 100,00",
           "02/03/2026|BENEDITO|10,55|R$ 21,10|0|R$ 0,00|R$ 21,10"},
-         "1.061 / R$ 2.122,10 / 20 / R$ 30,00 / R$ 2.152,10"},
+         // the litres with their decimals, as the rows and the sheets show them
+         "1.061,05 / R$ 2.122,10 / 20 / R$ 30,00 / R$ 2.152,10"},
         {w->RB_PrecoIndividual,
          {"01/03/2026|ANTONIO|1.000,5|R$ 2.201,10|20|R$ 44,00|R$ 2.245,10",
           "02/03/2026|ANTONIO|50|R$ 110,00|0|R$ 0,00|R$ 110,00",
           // 10,55 x 2,15 = 22,6825: the row's value to the cent
           "02/03/2026|BENEDITO|10,55|R$ 22,68|0|R$ 0,00|R$ 22,68"},
-         "1.061 / R$ 2.333,78 / 20 / R$ 44,00 / R$ 2.377,78"},
+         "1.061,05 / R$ 2.333,78 / 20 / R$ 44,00 / R$ 2.377,78"},
     };
     for (const auto &m : modos) {
         m.modo->setChecked(true);
@@ -158,7 +161,7 @@ void TestRelEntradaLeite::searchAndPrint()
                                     "detalhe: 02/03/2026 | ANTONIO | 50 | 110,00 | 0 | 0,00 | 110,00",
                                     "detalhe: 02/03/2026 | BENEDITO | 10,55 | 22,68 | 0 | 0,00 | 22,68",
                                     "resumo: QNT LT BOM  | TOT LT BOM | QNT LT ÁCIDO | TOT LT ÁCIDO | GERAL",
-                                    "resumo: TOTAIS | 1.061 | R$ 2.333,78 | 20 | R$ 44,00 | R$ 2.377,78"}));
+                                    "resumo: TOTAIS | 1.061,05 | R$ 2.333,78 | 20 | R$ 44,00 | R$ 2.377,78"}));
     const QString texto = testsupport::textoDoPdf(pdf);
     QCOMPARE(texto.count(u'\f'), 1);
     for (const char *parte : {"LATICÍNIO SÃO JOÃO LTDA", "RELATÓRIO ENTRADA DE LEITE", "BENEDITO", "2.245,10",
@@ -179,8 +182,8 @@ void TestRelEntradaLeite::searchAndPrint()
     QVERIFY(visto);
     w->Localizar->click();
     QCOMPARE(grade(w), QStringList{"02/03/2026|BENEDITO|10,55|R$ 22,68|0|R$ 0,00|R$ 22,68"});
-    QCOMPARE(totais(w), QString("11 / R$ 22,68 /  / R$ 0,00 / R$ 22,68"));
-    QCOMPARE(imprime(w).last(), QString("resumo: TOTAIS | 11 | R$ 22,68 | R$ 0,00 | R$ 22,68"));
+    QCOMPARE(totais(w), QString("10,55 / R$ 22,68 /  / R$ 0,00 / R$ 22,68"));
+    QCOMPARE(imprime(w).last(), QString("resumo: TOTAIS | 10,55 | R$ 22,68 | R$ 0,00 | R$ 22,68"));
 
     // the choice cleared: every supplier again
     w->window()->activateWindow();
@@ -205,6 +208,7 @@ void TestRelEntradaLeite::badInput()
     Mensagens m;
     w->Imprimir->click(); // no search yet
     w->Edit_DataInicial->setData(QDate(2026, 3, 1));
+    w->Edit_DataFinal->setData(QDate());
     w->Localizar->click(); // no end date
     QCOMPARE(m.textos(), QStringList({"Não exite dados para a impressão!", "Preencha as Datas para a busca !"}));
     QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);

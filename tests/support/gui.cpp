@@ -5,6 +5,7 @@
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/janelaentrada.h"
+#include "reports/folders.h"
 #include "support/testdb.h"
 
 #include <QAbstractButton>
@@ -77,10 +78,11 @@ void Mensagens::verifica()
         QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
     }
     // the offscreen platform does not give the focus back by itself, as a
-    // desktop does when a message box goes away
+    // desktop does when a message box goes away; a desktop does it a moment
+    // later, once the program has gone back to waiting
     if (QWidget *dono = caixa->parentWidget() ? caixa->parentWidget()->window() : nullptr) {
         QPointer<QWidget> guarda(dono);
-        QTimer::singleShot(0, [guarda] {
+        QTimer::singleShot(m_comoNoDesktop ? 100 : 0, [guarda] {
             if (guarda)
                 guarda->activateWindow();
         });
@@ -98,6 +100,8 @@ void escreveIni(const QString *servidor)
         f.write((QStringLiteral("SERVIDOR=") + *servidor + u'\n').toUtf8());
     f.close();
     app::defineCaminhoIni(caminho);
+    // the folders the save dialogs remember are the test's own
+    reports::setFolderStorePath(scratchDir() + QStringLiteral("/pastas.ini"));
 }
 
 Ambiente::Ambiente(bool demo)

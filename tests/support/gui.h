@@ -44,6 +44,14 @@ public:
     Mensagens &responde(std::initializer_list<QMessageBox::StandardButton> bs);
     // The next box is answered by Enter: whatever button it defaults to.
     Mensagens &respondeComEnter() { return responde(kEnter); }
+    // After a box closes, the window behind becomes active again only once
+    // the program is idle, as a window manager does it: the code that
+    // showed the box goes on while no window is active.
+    Mensagens &comoNoDesktop()
+    {
+        m_comoNoDesktop = true;
+        return *this;
+    }
     static constexpr auto kEnter = static_cast<QMessageBox::StandardButton>(1); // no button of its own
 
     const QList<Vista> &vistas() const { return m_vistas; }
@@ -58,6 +66,7 @@ private:
     QTimer m_timer;
     QList<QMessageBox::StandardButton> m_respostas;
     QList<Vista> m_vistas;
+    bool m_comoNoDesktop = false;
 };
 
 // Runs `acao` on the next modal window of class W that opens (a chooser, a

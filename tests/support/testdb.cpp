@@ -1,10 +1,14 @@
 #include "support/testdb.h"
 
 #include "app/guardadialogo.h"
+#include "db/backup.h"
+#include "db/database.h"
 #include "db/schema.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -39,7 +43,45 @@ void failOnDialogsInTransactions()
     Q_UNUSED(installed);
 }
 
+// A template made once per program by `make`, copied for each caller.
+QString copyOf(QString &templ, const QString &name, const std::function<void(const QString &)> &make)
+{
+    failOnDialogsInTransactions();
+    if (templ.isEmpty()) {
+        const QString p = folder().filePath(name);
+        make(p);
+        templ = p;
+    }
+    static int counter = 0;
+    const QString path = folder().filePath(QStringLiteral("old%1.fdb").arg(++counter));
+    if (!QFile::copy(templ, path))
+        qFatal("could not copy %s to %s", qPrintable(templ), qPrintable(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
 } // namespace
+
+QString versionOneFixture()
+{
+    return QStringLiteral(CORVENA_TESTS_DIR "/db/fixtures/corvena-v1.fbk");
+}
+
+QString versionOneDatabasePath()
+{
+    static QString templ;
+    return copyOf(templ, QStringLiteral("template-v1-data.fdb"),
+                  [](const QString &p) { db::restoreDatabase(versionOneFixture(), p); });
+}
+
+QString emptyVersionOneDatabasePath()
+{
+    static QString templ;
+    return copyOf(templ, QStringLiteral("template-v1.fdb"), [](const QString &p) {
+        auto c = db::Connection::create(p);
+        db::schema::installVersionOne(*c);
+    });
+}
 
 QString scratchDir()
 {

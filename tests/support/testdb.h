@@ -39,6 +39,16 @@ struct NoteEntry
     db::Dataset itens;
 };
 
+// A database of release 1.0.0 (schema version 1, unrecorded) holding an
+// office's data in every table in use: a new copy, restored from the copy
+// that release made (versionOneFixture(); its README says what it holds).
+// Not upgraded: the caller upgrades it (db::schema::applySteps).
+QString versionOneDatabasePath();
+QString versionOneFixture();
+// A database made by the scripts of release 1.0.0 alone, with nothing but
+// their initial content: a new copy, not upgraded.
+QString emptyVersionOneDatabasePath();
+
 // A folder of the test program's own, removed when it ends.
 QString scratchDir();
 

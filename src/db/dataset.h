@@ -134,6 +134,14 @@ public:
     void readAll() const;
     // The rows open() reads before it returns.
     static constexpr int kFirstRows = 100;
+    // For a list in the order of its numeric key, the keys rising as rows
+    // are stored: the rows stored since it was read (above the highest key
+    // it holds, by this workstation or others) added at its end, the rest
+    // kept as they are. False, and nothing read, when that would not be the
+    // list as it stands now: rows gone, or stored under a lower key meanwhile
+    // (its count says so), a filter, an order, changes not yet written; the
+    // caller then reads it again.
+    bool readNewer(const QString &keyField);
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
@@ -326,6 +334,8 @@ private:
     void readMore(int count);
     void readSlice();
     void readAgain();
+    // rows read later, at the end of the list as they stand
+    void appendRows(QVector<QVector<QVariant>> &rows);
     void readUntil(int row) const;
     void startEditing(State state, int position);
     QVariant coerce(const Field &f, const QVariant &v) const;

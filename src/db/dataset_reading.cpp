@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace db {
 
@@ -121,6 +122,11 @@ void Dataset::readMore(int count)
         if (m_reading)
             m_reading->stop();
     }
+    appendRows(rows);
+}
+
+void Dataset::appendRows(QVector<QVector<QVariant>> &rows)
+{
     if (rows.isEmpty())
         return;
     // no filter, order or row being edited while rows are still to come:
@@ -140,6 +146,49 @@ void Dataset::readMore(int count)
     if (m_model)
         m_model->endInsertRows();
     Q_EMIT rowsChanged();
+}
+
+bool Dataset::readNewer(const QString &keyField)
+{
+    checkActive();
+    const int k = fieldIndex(keyField);
+    if (k < 0 || k >= m_dataFieldCount)
+        throw Error(QStringLiteral("Campo desconhecido: %1").arg(keyField));
+    readAll();
+    if (isEditing() || changeCount() > 0 || (m_filtered && m_filter) || !m_indexFields.isEmpty())
+        return false;
+    if (m_records.empty())
+        return false; // nothing to add to: read whole
+    qint64 highest = std::numeric_limits<qint64>::min();
+    for (const Record &rec : m_records) {
+        const QVariant key = rec.current.value(k);
+        if (!key.isNull())
+            highest = std::max(highest, key.toLongLong());
+    }
+    QString name = m_fields[k].name;
+    name.replace(u'"', QStringLiteral("\"\""));
+    Params params = m_params;
+    params.push_back({QStringLiteral("CHAVE_LIDA__"), highest});
+    Result newer;
+    qint64 count = 0;
+    try {
+        m_connection->snapshot([&](Transaction &tx) {
+            newer = tx.execute(
+                QStringLiteral("SELECT * FROM (%1) X WHERE X.\"%2\" > :CHAVE_LIDA__ ORDER BY X.\"%2\"").arg(m_sql, name),
+                params);
+            count = tx.execute(QStringLiteral("SELECT COUNT(*) FROM (%1) X").arg(m_sql), m_params).row(0).value(0).toLongLong();
+        });
+    } catch (const Error &e) {
+        if (e.isConnectionLost())
+            throw;
+        return false; // a statement that cannot be asked that way
+    }
+    // rows gone, or stored under a lower key: not only new ones
+    if (newer.columnCount() != m_dataFieldCount || count != static_cast<qint64>(m_records.size()) + newer.rowCount())
+        return false;
+    if (!newer.isEmpty())
+        appendRows(newer.rows());
+    return true;
 }
 
 void Dataset::readAgain()

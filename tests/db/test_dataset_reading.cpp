@@ -47,6 +47,7 @@ private Q_SLOTS:
     void searchStopsAtTheFirstMatch();
     void namesOfRowsNotYetReadAreAsked();
     void editingTakesEveryRow();
+    void rowsStoredSinceAreAddedAtTheEnd();
 
 private:
     std::unique_ptr<db::Connection> c;
@@ -246,6 +247,59 @@ void TestDatasetReading::editingTakesEveryRow()
     ds.post();
     ds.applyUpdates();
     QCOMPARE(c->execute("SELECT DEBITO FROM CLIENTE WHERE CD_CLIENTE = 2").value("DEBITO").toInt(), 77);
+}
+
+void TestDatasetReading::rowsStoredSinceAreAddedAtTheEnd()
+{
+    const QString porCodigo = QStringLiteral("SELECT CD_CLIENTE, NOME, DEBITO FROM CLIENTE WHERE DEBITO >= :MINIMO "
+                                             "ORDER BY CD_CLIENTE");
+    Dataset ds(c.get(), porCodigo);
+    ds.setParam("MINIMO", 10);
+    ds.open();
+    ds.setRecNo(20);
+    QSignalSpy inserted(ds.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(ds.model(), &QAbstractItemModel::modelReset);
+    // stored by this workstation and another; one outside the list
+    auto other = db::Connection::open(c->databaseName());
+    other->transaction([](db::Transaction &tx) {
+        tx.execute("INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (1002, 'OUTRA ESTACAO', 50)");
+        tx.execute("INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (1003, 'FORA DA LISTA', 1)");
+    });
+    c->transaction([](db::Transaction &tx) {
+        tx.execute("INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (1001, 'ESTA ESTACAO', 50)");
+    });
+    QVERIFY(ds.readNewer("CD_CLIENTE"));
+    const int antes = kClientes - 9;
+    QCOMPARE(ds.recordCount(), antes + 2);
+    QCOMPARE(ds.value(antes, "NOME").toString(), QStringLiteral("ESTA ESTACAO"));
+    QCOMPARE(ds.value(antes + 1, "NOME").toString(), QStringLiteral("OUTRA ESTACAO"));
+    QCOMPARE(ds.recNo(), 20); // where the user was
+    QCOMPARE(ds.model()->rowCount(), antes + 2);
+    QVERIFY(!inserted.isEmpty() && reset.isEmpty());
+    QVERIFY(ds.readNewer("CD_CLIENTE")); // nothing new: nothing added
+    QCOMPARE(ds.recordCount(), antes + 2);
+
+    // not only new rows: a row gone, or one stored under a lower key
+    // meanwhile: not added to, to be read again
+    const QStringList mudancas = {QStringLiteral("DELETE FROM CLIENTE WHERE CD_CLIENTE = 500"),
+                                  QStringLiteral("INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (5, 'X', 90)")};
+    int chave = 2000;
+    for (const QString &mudanca : mudancas) {
+        if (mudanca.startsWith("INSERT"))
+            c->execute("DELETE FROM CLIENTE WHERE CD_CLIENTE = 5");
+        ds.close();
+        ds.open();
+        const int linhas = ds.recordCount();
+        other->transaction([&](db::Transaction &tx) {
+            tx.execute(mudanca);
+            tx.execute("INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (:C, 'N', 50)", {{"C", ++chave}});
+        });
+        QVERIFY2(!ds.readNewer("CD_CLIENTE"), qPrintable(mudanca));
+        QCOMPARE(ds.recordCount(), linhas);
+    }
+    // a list ordered otherwise is read again
+    ds.setIndexFieldNames({"NOME"});
+    QVERIFY(!ds.readNewer("CD_CLIENTE"));
 }
 
 QTEST_MAIN(TestDatasetReading)

@@ -28,4 +28,18 @@ inline const char *kPisoLeitura = "SELECT CD_FORNECEDOR, SUM(QUANTLTBOM) AS BOM,
                                   "FROM ENTRADA_PRODUTO WHERE CD_PRODUTO = 1 AND PAGO = 'N' "
                                   "AND DTENTRADA <= :PDTPAGAMENTO GROUP BY CD_FORNECEDOR";
 
+// Posting the sheet as the window does: the two cash-book rows of its
+// totals, then LANCAFOLHA, in the caller's transaction.
+inline void lancaFolha(db::Transaction &tx, const QDate &folha)
+{
+    const db::Params data = {{"PDTPAGAMENTO", folha}};
+    const auto f = tx.execute("SELECT TOTALDEBITO, TOTALCREDITO FROM FOLHAPGTO WHERE DATA = :PDTPAGAMENTO", data);
+    const QString insere = "INSERT INTO MOVIMENTO (CD_CONTA,DESCRICAO,VALOR,DATA,DEBITO_CREDITO) ";
+    tx.execute(insere + "VALUES (1,:PDESCRICAO,:PVALOR,:PDATA,'C')",
+               {{"PDESCRICAO", "RECEBIMENTO DE VALES "}, {"PVALOR", f.value("TOTALDEBITO")}, {"PDATA", folha}});
+    tx.execute(insere + "VALUES (1,:PDESCRICAO,:PVALOR,:PDATA,'D')",
+               {{"PDESCRICAO", "PAGAMENTO FORNECEDORES "}, {"PVALOR", f.value("TOTALCREDITO")}, {"PDATA", folha}});
+    tx.execute("EXECUTE PROCEDURE LANCAFOLHA :PDTPAGAMENTO", data);
+}
+
 } // namespace bench

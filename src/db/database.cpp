@@ -493,6 +493,13 @@ int Connection::numericPrecision(const Field &field)
     return known->byScale.value(field.scale, kWidest);
 }
 
+Field Connection::column(const QString &table, const QString &column)
+{
+    // names of the program's own, never typed by a user
+    const Result r = execute(QStringLiteral("SELECT FIRST 0 %1 FROM %2").arg(column, table));
+    return r.fields().value(0);
+}
+
 // ---------------------------------------------------------------------------
 // Transaction
 

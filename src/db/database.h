@@ -308,6 +308,10 @@ public:
     // widest the database declares at that scale; else what its storage
     // holds (18 digits). Read from the database once.
     int numericPrecision(const Field &field);
+    // The declaration of a column of a table (its kind, width, decimals),
+    // as a statement reading it describes it; throws Error for a table or
+    // column the database does not have.
+    Field column(const QString &table, const QString &column);
 
     // Lets a PSQL text pass through parameter parsing untouched; public for
     // the tests of the parser.

@@ -202,6 +202,10 @@ public:
     // --- editing ------------------------------------------------------------
     void insert(); // a new row before the current one
     void append(); // a new row at the end
+    // A new row at the end holding these values, posted: added whole or
+    // not at all. A value its column cannot hold (db::Error), or a post its
+    // handlers stop, leaves the dataset as it was.
+    void appendRow(const QList<QPair<QString, QVariant>> &values);
     void edit();   // alter the current row (on an empty dataset: insert)
     void post();
     void cancel();

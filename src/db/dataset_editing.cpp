@@ -180,6 +180,29 @@ void Dataset::append()
     Q_EMIT scrolled();
 }
 
+void Dataset::appendRow(const QList<QPair<QString, QVariant>> &values)
+{
+    checkBrowse();
+    // every value is converted before the row exists
+    for (const auto &[name, v] : values) {
+        const int f = fieldIndex(name);
+        if (f < 0)
+            throw Error(QStringLiteral("Campo desconhecido: %1").arg(name));
+        if (f < m_dataFieldCount)
+            coerce(m_fields[f], v);
+    }
+    append();
+    try {
+        for (const auto &[name, v] : values)
+            setValue(name, v);
+        post();
+    } catch (...) {
+        if (isEditing())
+            cancel();
+        throw;
+    }
+}
+
 void Dataset::edit()
 {
     checkActive();

@@ -19,75 +19,32 @@
 
 #include "cashbook/lancamentos.h"
 #include "db/database.h"
+#include "support/carga.h"
 #include "support/livrocaixa.h"
 #include "support/medida.h"
 #include "support/servidor.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QTextStream>
 
-#include <atomic>
-#include <cstdio>
-#include <mutex>
+#include <memory>
 #include <random>
-#include <thread>
-#include <vector>
 
 namespace {
 
-struct Rodada
+// `estacoes` workstations type entries for `segundos` seconds.
+testsupport::Carga digita(const QString &servidor, int estacoes, int segundos, unsigned semente)
 {
-    std::vector<double> tempos; // ms of each action stored
-    int conflitos = 0;
-    int recusadas = 0;
-    double segundos = 0;
-};
-
-// `estacoes` workstations, each on a thread and a connection of its own,
-// type entries for `segundos` seconds.
-Rodada digita(const QString &servidor, int estacoes, int segundos, unsigned semente)
-{
-    std::vector<std::unique_ptr<db::Connection>> conexoes;
-    for (int e = 0; e < estacoes; ++e)
-        conexoes.push_back(db::Connection::open(servidor));
-    Rodada r;
-    std::mutex guarda;
-    std::atomic<int> recusadas = 0;
-    QElapsedTimer relogio;
-    relogio.start();
-    const qint64 fim = static_cast<qint64>(segundos) * 1000;
-    std::vector<std::thread> threads;
-    for (int e = 0; e < estacoes; ++e) {
-        threads.emplace_back([&, e] {
-            std::mt19937 sorte(semente + static_cast<unsigned>(e));
-            std::vector<double> meus;
-            db::Connection &c = *conexoes[static_cast<size_t>(e)];
-            while (relogio.elapsed() < fim) {
-                const QDate dia = QDate(2026, 3, 1).addDays(static_cast<int>(sorte() % 30));
-                const cashbook::Lancamento l{1, QStringLiteral("DESPESA %1").arg(e),
-                                             db::Decimal(100 + static_cast<qint64>(sorte() % 10000), 2)};
-                const auto natureza = sorte() % 3 ? cashbook::Natureza::Credito : cashbook::Natureza::Debito;
-                try {
-                    meus.push_back(testsupport::milliseconds([&] {
-                        c.transaction([&](db::Transaction &tx) { cashbook::gravaLancamento(tx, dia, natureza, l); });
-                    }));
-                } catch (const db::Error &) {
-                    ++recusadas;
-                }
-            }
-            std::lock_guard<std::mutex> l(guarda);
-            r.tempos.insert(r.tempos.end(), meus.begin(), meus.end());
-        });
-    }
-    for (std::thread &t : threads)
-        t.join();
-    r.segundos = static_cast<double>(relogio.elapsed()) / 1000.0;
-    r.recusadas = recusadas;
-    for (const auto &c : conexoes)
-        r.conflitos += c->conflictRetries();
-    return r;
+    return testsupport::carga(servidor, estacoes, segundos, [semente](db::Connection &c, int e) {
+        auto sorte = std::make_shared<std::mt19937>(semente + static_cast<unsigned>(e));
+        return [&c, e, sorte] {
+            const QDate dia = QDate(2026, 3, 1).addDays(static_cast<int>((*sorte)() % 30));
+            const cashbook::Lancamento l{1, QStringLiteral("DESPESA %1").arg(e),
+                                         db::Decimal(100 + static_cast<qint64>((*sorte)() % 10000), 2)};
+            const auto natureza = (*sorte)() % 3 ? cashbook::Natureza::Credito : cashbook::Natureza::Debito;
+            c.transaction([&](db::Transaction &tx) { cashbook::gravaLancamento(tx, dia, natureza, l); });
+        };
+    });
 }
 
 int executa(int estacoes, int segundos, int rodadas)
@@ -110,13 +67,13 @@ int executa(int estacoes, int segundos, int rodadas)
         Medidas m;
         for (int i = 0; i < rodadas; ++i) {
             const QString banco = servidor.banco(QStringLiteral("%1-%2").arg(nome).arg(i), false);
-            const Rodada r = digita(banco, quantas, duracao, 11 + 97 * static_cast<unsigned>(i));
+            const testsupport::Carga r = digita(banco, quantas, duracao, 11 + 97 * static_cast<unsigned>(i));
             const testsupport::Figures f = testsupport::figures(r.tempos);
             m.porSegundo.push_back(static_cast<double>(r.tempos.size()) / r.segundos);
             m.conflitos.push_back(r.conflitos);
             m.maisLonga.push_back(f.max);
             m.mediana.push_back(f.median);
-            m.recusadas += r.recusadas;
+            m.recusadas += r.emUso + static_cast<int>(r.falhas.size());
             auto c = db::Connection::open(banco);
             m.exatos = m.exatos && testsupport::errosDoLivroCaixa(*c).isEmpty()
                        && c->execute("SELECT COUNT(*) AS N FROM MOVIMENTO").value("N").toInt()
@@ -169,15 +126,5 @@ int executa(int estacoes, int segundos, int rodadas)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication aplicacao(argc, argv);
-    const QStringList args = aplicacao.arguments();
-    try {
-        if (args.size() >= 3)
-            return executa(std::max(1, args[1].toInt()), std::max(1, args[2].toInt()),
-                           args.size() >= 4 ? std::max(1, args[3].toInt()) : 3);
-        return executa(3, 30, 3);
-    } catch (const db::Error &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
+    return testsupport::rodaCarga(argc, argv, 3, 30, 3, executa);
 }

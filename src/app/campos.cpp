@@ -1,11 +1,13 @@
 #include "app/campos.h"
 
+#include "app/limites.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -173,12 +175,8 @@ EditDecimal::Exame EditDecimal::examina(const QString &texto) const
 
 QString EditDecimal::textoForaDoLimite() const
 {
-    QString maior = QString(std::max(1, m_digitos - m_decimais), u'9');
-    for (qsizetype i = maior.size() - 3; i > 0; i -= 3)
-        maior.insert(i, u'.');
-    if (m_decimais > 0)
-        maior += u',' + QString(m_decimais, u'9');
-    return QStringLiteral("Valor acima do limite deste campo.\nO maior valor aceito é %1.").arg(maior);
+    return QStringLiteral("Valor acima do limite deste campo.\nO maior valor aceito é %1.")
+        .arg(maiorValor(m_digitos, m_decimais));
 }
 
 void EditDecimal::avisaForaDoLimite()
@@ -388,6 +386,7 @@ EditData::EditData(QWidget *pai) : QWidget(pai)
     l->addWidget(m_botao);
     setFocusProxy(m_editor);
     setFocusPolicy(Qt::StrongFocus);
+    m_editor->installEventFilter(this);
     connect(m_botao, &QToolButton::clicked, this, &EditData::abreCalendario);
     connect(m_editor, &QLineEdit::textEdited, this, &EditData::dataAlterada);
     connect(m_editor, &QLineEdit::editingFinished, this, [this] {
@@ -417,7 +416,42 @@ QDate EditData::interpreta(const QString &texto)
     a = r.captured(3).toInt();
     if (r.captured(3).size() == 2)
         a += a < 50 ? 2000 : 1900;
+    if (a < 1900 || a > 2100)
+        return {};
     return QDate(a, m, d);
+}
+
+QString EditData::textoDataInvalida(const QString &texto)
+{
+    return QStringLiteral("'%1' não é uma data válida.").arg(texto.trimmed());
+}
+
+bool EditData::confere()
+{
+    if (vazia() || data().isValid())
+        return true;
+    msg::aviso(textoDataInvalida(texto()));
+    m_editor->setFocus(Qt::OtherFocusReason);
+    m_editor->selectAll();
+    return false;
+}
+
+bool EditData::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_editor && evento->type() == QEvent::FocusOut && !m_editor->isReadOnly()) {
+        // a message or a list over the window is no leaving; the check waits
+        // until the focus has settled where the user sent it
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !vazia() && !data().isValid()) {
+            QPointer<EditData> guarda(this);
+            QTimer::singleShot(0, this, [guarda] {
+                if (guarda && guarda->isVisible() && !guarda->m_editor->hasFocus()
+                    && !QApplication::activeModalWidget())
+                    guarda->confere();
+            });
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 QDate EditData::data() const

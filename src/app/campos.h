@@ -107,8 +107,11 @@ private:
     QString m_textoMostrado; // the last text the box took
 };
 
-// A date that may be empty; two-digit years are read as 1950–2049.
-// Accepts "dd/mm/aa", "dd/mm/aaaa", "ddmmaa" and "ddmmaaaa".
+// A date that may be empty; two-digit years are read as 1950–2049, four
+// digits from 1900 to 2100. Accepts "dd/mm/aa", "dd/mm/aaaa", "ddmmaa" and
+// "ddmmaaaa". A text that is no such date (31/02/2026, 00/00/0000, a word)
+// is refused with a message when the box is left, and the focus stays in
+// it: it is never taken for an empty date.
 class EditData : public QWidget
 {
     Q_OBJECT
@@ -125,10 +128,18 @@ public:
 
     // The reading of a typed date, for every window.
     static QDate interpreta(const QString &texto);
+    // Empty or a date: true. Otherwise the message is shown, the focus put
+    // back in the box, and false (for an action about to read the date).
+    bool confere();
+    // "'31/02/2026' não é uma data válida."
+    static QString textoDataInvalida(const QString &texto);
 
 Q_SIGNALS:
     void dataAlterada();
     void editingFinished();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void abreCalendario();

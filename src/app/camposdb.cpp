@@ -135,18 +135,21 @@ LigacaoCampo *liga(EditDecimal *edit, db::Dataset *ds, const QString &campo)
     return l;
 }
 
-void ajustaAoCampo(EditDecimal *edit, const db::Dataset &ds, const QString &campo, bool decimaisDoCampo)
+namespace {
+
+// The decimals and the range of a decimal edit from the declaration of the
+// field its value goes into.
+void ajustaAoTipo(EditDecimal *edit, const db::Field &f, db::Connection *conexao, bool decimaisDoCampo)
 {
-    const db::Field &f = ds.field(campo);
     if (f.kind == db::Field::Kind::Decimal) {
         if (decimaisDoCampo)
             edit->setDecimais(f.scale);
         // a NUMERIC is kept in a 16-, 32- or 64-bit integer; the database
         // refuses what is beyond its declared precision
         int digitos = f.length <= 2 ? 4 : f.length <= 4 ? 9 : 18;
-        if (db::Connection *c = ds.connection()) {
+        if (conexao) {
             try {
-                digitos = std::min(digitos, c->numericPrecision(f));
+                digitos = std::min(digitos, conexao->numericPrecision(f));
             } catch (const db::Error &) {
                 // not known now: the storage's range, the database refuses the rest
             }
@@ -154,6 +157,26 @@ void ajustaAoCampo(EditDecimal *edit, const db::Dataset &ds, const QString &camp
         edit->setDigitos(digitos);
     } else if (f.kind == db::Field::Kind::Double) {
         edit->setDigitos(15);
+    }
+}
+
+} // namespace
+
+void ajustaAoCampo(EditDecimal *edit, const db::Dataset &ds, const QString &campo, bool decimaisDoCampo)
+{
+    ajustaAoTipo(edit, ds.field(campo), ds.connection(), decimaisDoCampo);
+}
+
+void ajustaAColuna(EditDecimal *edit, db::Connection *conexao, const QString &tabela, const QString &coluna,
+                   bool decimaisDaColuna)
+{
+    if (!conexao)
+        return;
+    try {
+        ajustaAoTipo(edit, conexao->column(tabela, coluna), conexao, decimaisDaColuna);
+    } catch (const db::Error &) {
+        // the database out of reach: the edit keeps its range, and the
+        // database refuses what its column cannot hold
     }
 }
 

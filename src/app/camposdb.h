@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace db {
+class Connection;
 class Dataset;
 class DatasetModel;
 struct Field;
@@ -70,6 +71,11 @@ LigacaoCampo *liga(EditDecimal *edit, db::Dataset *ds, const QString &campo);
 // digits its storage holds, 4, 9 or 18, when the database does not say); a
 // DOUBLE PRECISION keeps the edit's decimals and takes 15 digits.
 void ajustaAoCampo(EditDecimal *edit, const db::Dataset &ds, const QString &campo, bool decimaisDoCampo = true);
+// The same for a free edit, tied to no dataset, whose value an action
+// stores into a column of a table: it never takes more digits than the
+// column holds.
+void ajustaAColuna(EditDecimal *edit, db::Connection *conexao, const QString &tabela, const QString &coluna,
+                   bool decimaisDaColuna = true);
 LigacaoCampo *liga(EditData *edit, db::Dataset *ds, const QString &campo);
 // Stores only the digits.
 LigacaoCampo *liga(EditMascara *edit, db::Dataset *ds, const QString &campo);

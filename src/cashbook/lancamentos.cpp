@@ -1,5 +1,6 @@
 #include "cashbook/lancamentos.h"
 
+#include "app/limites.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 
@@ -26,10 +27,12 @@ QVariant contaOuNula(const QVariant &conta)
     return conta.isValid() && !conta.isNull() ? conta : QVariant();
 }
 
-void recusaSeInvalido(const Lancamento &l)
+void recusaSeInvalido(db::Transaction &tx, const Lancamento &l)
 {
     if (std::optional<app::Recusa> r = recusaLancamento(l))
         throw *r;
+    app::confereNaColuna(tx, l.descricao, u"MOVIMENTO"_s, u"DESCRICAO"_s, u"DESCRIÇÃO"_s);
+    app::confereNaColuna(tx, l.valor, u"MOVIMENTO"_s, u"VALOR"_s, u"VALOR"_s);
 }
 
 // Stores the entry as it stands.
@@ -62,7 +65,7 @@ std::optional<app::Recusa> recusaLancamento(const Lancamento &lancamento)
 int gravaLancamento(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento)
 {
     if (dia.isValid())
-        recusaSeInvalido(lancamento);
+        recusaSeInvalido(tx, lancamento);
     return grava(tx, dia, natureza, lancamento);
 }
 
@@ -74,7 +77,7 @@ int gravaLancamentoAutomatico(db::Transaction &tx, const QDate &dia, Natureza na
 
 void alteraLancamento(db::Transaction &tx, int chave, const Lancamento &lancamento)
 {
-    recusaSeInvalido(lancamento);
+    recusaSeInvalido(tx, lancamento);
     const db::Result r = tx.execute(kAltera, {{u"PCDCONTA"_s, contaOuNula(lancamento.conta)},
                                               {u"PDESCRICAO"_s, textoOuNulo(lancamento.descricao)},
                                               {u"PVALOR"_s, lancamento.valor.rescaled(2).toVariant()},

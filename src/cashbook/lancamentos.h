@@ -36,7 +36,9 @@ QString textoValorPositivo();
 std::optional<app::Recusa> recusaLancamento(const Lancamento &lancamento);
 
 // Stores a new entry on the day; returns the key the database gave it.
-// Refused for a value not above zero or without a day.
+// Refused for a value not above zero or without a day, and for a
+// description or a value its column cannot hold (named DESCRIÇÃO and
+// VALOR, with the most each takes).
 int gravaLancamento(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento);
 // An entry another part of the dairy posts by itself (the closing of a
 // sales cash day): stored as given, a value of zero included; returns the

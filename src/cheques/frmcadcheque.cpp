@@ -132,6 +132,7 @@ FrmCadCheque::FrmCadCheque(QWidget *pai, Modo modo)
     EDIT_CONTA = texto(u"EDIT_CONTA"_s, u"CONTA"_s, 10);
     EDIT_VALOR = new app::EditDecimal(this);
     EDIT_VALOR->setFormatoExibicao(u"#,##0.00"_s);
+    app::ajustaAColuna(EDIT_VALOR, conexao, u"CHEQUE"_s, u"VALOR"_s);
     campo(EDIT_VALOR, u"EDIT_VALOR"_s, u"VALOR *"_s);
     EDIT_OBS = texto(u"EDIT_OBS"_s, u"OBS"_s, 80);
     v->addLayout(campos);
@@ -236,6 +237,8 @@ void FrmCadCheque::INSERIRClick()
 
 bool FrmCadCheque::grava()
 {
+    if (!EDIT_RECEBIMENTO->confere() || !EDIT_VENCIMENTO->confere())
+        return false;
     if (vazio(EDIT_EMITENTE) || vazio(EDIT_BANCO) || vazio(EDIT_NUMCHEQUE) || vazio(EDIT_VALOR)) {
         app::msg::erro(textoCamposVazios());
         return false;
@@ -282,20 +285,25 @@ bool FrmCadCheque::grava()
         return false;
     }
 
-    Tb_Cheque->append();
-    Tb_Cheque->setValue(u"CD_CHEQUE"_s, --m_provisoria);
-    Tb_Cheque->setValue(u"CD_PAGAMENTO"_s, m_porPagamento ? QVariant(m_pagamento) : QVariant());
-    Tb_Cheque->setValue(u"CD_CLIENTE"_s, c.cliente);
-    Tb_Cheque->setValue(u"EMITENTE"_s, c.emitente);
-    Tb_Cheque->setValue(u"PORTADOR"_s, nuloSeVazio(c.portador));
-    Tb_Cheque->setValue(u"BANCO"_s, c.banco);
-    Tb_Cheque->setValue(u"CONTA"_s, nuloSeVazio(c.conta));
-    Tb_Cheque->setValue(u"NUM_CHEQUE"_s, c.numero);
-    Tb_Cheque->setValue(u"VALOR"_s, c.valor.toVariant());
-    Tb_Cheque->setValue(u"DT_RECEBIMENTO"_s, c.recebimento.isValid() ? QVariant(c.recebimento) : QVariant());
-    Tb_Cheque->setValue(u"DT_VENCIMENTO"_s, c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant());
-    Tb_Cheque->setValue(u"OBS"_s, nuloSeVazio(c.obs));
-    Tb_Cheque->post();
+    // whole or not at all: a value refused leaves no half cheque behind
+    try {
+        Tb_Cheque->appendRow({{u"CD_CHEQUE"_s, m_provisoria - 1},
+                              {u"CD_PAGAMENTO"_s, m_porPagamento ? QVariant(m_pagamento) : QVariant()},
+                              {u"CD_CLIENTE"_s, c.cliente},
+                              {u"EMITENTE"_s, c.emitente},
+                              {u"PORTADOR"_s, nuloSeVazio(c.portador)},
+                              {u"BANCO"_s, c.banco},
+                              {u"CONTA"_s, nuloSeVazio(c.conta)},
+                              {u"NUM_CHEQUE"_s, c.numero},
+                              {u"VALOR"_s, c.valor.toVariant()},
+                              {u"DT_RECEBIMENTO"_s, c.recebimento.isValid() ? QVariant(c.recebimento) : QVariant()},
+                              {u"DT_VENCIMENTO"_s, c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant()},
+                              {u"OBS"_s, nuloSeVazio(c.obs)}});
+    } catch (const db::Error &e) {
+        app::msg::erro(app::textoDaRecusa(e));
+        return false;
+    }
+    --m_provisoria;
     calculaTotal();
     setEntrando(false);
     INSERIR->setFocus();

@@ -258,6 +258,11 @@ Connection::~Connection()
 {
     if (g_encerrado) {
         // the client was shut down: its objects are gone already
+        for (Cursor *cursor : m_cache->cursors) {
+            cursor->m_resultSet = cursor->m_transaction = nullptr;
+            (void)cursor->m_prepared.release();
+            cursor->m_connection = nullptr;
+        }
         m_cache.release();
         return;
     }
@@ -266,8 +271,11 @@ Connection::~Connection()
 
 void Connection::dropAttachment() noexcept
 {
-    // statements, the read transaction, the attachment: on a connection
-    // that fell each is only released
+    // cursors, statements, the read transaction, the attachment: on a
+    // connection that fell each is only released
+    for (Cursor *cursor : std::vector<Cursor *>(m_cache->cursors))
+        cursor->abandon();
+    m_cache->cursors.clear();
     m_cache->statements.clear();
     m_cache->precisions.reset();
     if (m_readTransaction)
@@ -495,6 +503,13 @@ int Connection::numericPrecision(const Field &field)
             return *it;
     }
     return known->byScale.value(field.scale, kWidest);
+}
+
+Field Connection::column(const QString &table, const QString &column)
+{
+    // names of the program's own, never typed by a user
+    const Result r = execute(QStringLiteral("SELECT FIRST 0 %1 FROM %2").arg(column, table));
+    return r.fields().value(0);
 }
 
 // ---------------------------------------------------------------------------

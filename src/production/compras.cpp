@@ -1,6 +1,8 @@
 #include "production/compras.h"
 
+#include "app/limites.h"
 #include "app/rotinas.h"
+#include "app/travas.h"
 #include "db/database.h"
 
 using namespace Qt::StringLiterals;
@@ -49,6 +51,20 @@ void recusaIncompleta(const CompraProduto &c)
     const QString falta = faltaNaCompra(c);
     if (!falta.isEmpty())
         throw app::Recusa(falta);
+}
+
+// The typed values and the amount to pay as their columns hold them, refused
+// under the window's names.
+void confereColunas(db::Transaction &tx, const CompraProduto &c)
+{
+    const QString tabela = u"ENTRADA_PRODUTO"_s;
+    app::confereNaColuna(tx, *c.quantidade, tabela, u"QUANT"_s, u"QUANTIDADE(UN)"_s);
+    app::confereNaColuna(tx, *c.totalKg, tabela, u"TOTALKG"_s, u"TOTAL KG"_s);
+    app::confereNaColuna(tx, *c.valorKg, tabela, u"VLRUNIT"_s, u"VALOR KG"_s);
+    const std::optional<db::Decimal> total = totalAPagar(c.totalKg, c.valorKg);
+    if (!total)
+        throw app::acimaDaColuna(tx, tabela, u"VLRTOTAL"_s, u"TOTAL A PAGAR"_s);
+    app::confereNaColuna(tx, *total, tabela, u"VLRTOTAL"_s, u"TOTAL A PAGAR"_s);
 }
 
 void moveEstoque(db::Transaction &tx, const QString &procedimento, const db::Decimal &quantidade, int produto)
@@ -121,12 +137,17 @@ std::optional<db::Decimal> totalAPagar(const std::optional<db::Decimal> &totalKg
 {
     if (!totalKg || !valorKg)
         return std::nullopt;
-    return totalKg->multipliedBy(*valorKg, 2);
+    try {
+        return totalKg->multipliedBy(*valorKg, 2);
+    } catch (const db::Error &) {
+        return std::nullopt; // no number holds it
+    }
 }
 
 int gravaCompra(db::Transaction &tx, const CompraProduto &compra)
 {
     recusaIncompleta(compra);
+    confereColunas(tx, compra);
     moveEstoque(tx, kEstoqueEntra, compra.quantidade->rescaled(2), compra.produto);
     db::Params p = valores(compra);
     p.push_back({u"PCDFORNECEDOR"_s, compra.fornecedor});
@@ -142,6 +163,9 @@ void alteraCompra(db::Transaction &tx, int chave, const CompraProduto &compra)
     nova.dia = antiga.dia;
     nova.fornecedor = antiga.fornecedor;
     recusaIncompleta(nova);
+    confereColunas(tx, nova);
+    // the product it leaves and the one it goes to, in the order of the locks
+    app::travaProdutos(tx, {antiga.produto, nova.produto});
     moveEstoque(tx, kEstoqueSai, antiga.quantidade, antiga.produto);
     moveEstoque(tx, kEstoqueEntra, nova.quantidade->rescaled(2), nova.produto);
     db::Params p = valores(nova);

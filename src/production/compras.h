@@ -48,13 +48,14 @@ QString faltaNaCompra(const CompraProduto &compra);
 // unit weight (the user types the kilograms then).
 std::optional<db::Decimal> pesoDaCompra(const std::optional<db::Decimal> &quantidade, const QVariant &pesoUnitario);
 // The amount to pay: kilograms times the price per kilogram, to cents;
-// nothing while either is missing.
+// nothing while either is missing, or when no number holds it.
 std::optional<db::Decimal> totalAPagar(const std::optional<db::Decimal> &totalKg,
                                        const std::optional<db::Decimal> &valorKg);
 
 // Stores a new purchase (unpaid) and raises the product's stock by its
 // quantity; returns the key the database gave it. Refused with the texts
-// of faltaNaCompra.
+// of faltaNaCompra, and for a value or an amount to pay that its column
+// cannot hold (named as the window names it, with the most it takes).
 int gravaCompra(db::Transaction &tx, const CompraProduto &compra);
 // Gives the stored purchase the product, quantity, kilograms and price
 // typed; its date and supplier stay (compra.dia and compra.fornecedor are

@@ -1,5 +1,6 @@
 #include "production/creme.h"
 
+#include "app/limites.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 
@@ -59,6 +60,7 @@ bool entradaCremeCompleta(const EntradaCreme &entrada)
 int gravaEntradaCreme(db::Transaction &tx, int creme, const EntradaCreme &entrada)
 {
     recusaIncompleta(entrada);
+    app::confereNaColuna(tx, entrada.peso, u"ENTRADA_CREME"_s, u"PESO"_s, u"QUANTIDADE CREME"_s);
     const db::Result r =
         tx.execute(kInsere, {{u"PDTENTRADA"_s, entrada.dia}, {u"PPESO"_s, entrada.peso.rescaled(2).toVariant()}});
     moveEstoque(tx, kSobe, creme, entrada.peso);
@@ -68,6 +70,7 @@ int gravaEntradaCreme(db::Transaction &tx, int creme, const EntradaCreme &entrad
 void alteraEntradaCreme(db::Transaction &tx, int creme, int chave, const EntradaCreme &entrada)
 {
     recusaIncompleta(entrada);
+    app::confereNaColuna(tx, entrada.peso, u"ENTRADA_CREME"_s, u"PESO"_s, u"QUANTIDADE CREME"_s);
     // the stock loses what the row holds now, not what a list showed
     const db::Decimal antigo = pesoGravado(tx, chave);
     tx.execute(kAltera, {{u"PDTENTRADA"_s, entrada.dia},

@@ -30,7 +30,9 @@ bool entradaCremeCompleta(const EntradaCreme &entrada);
 
 // Stores a new intake and raises the cream stock by its weight; returns the
 // key the database gave it. Refused when something is missing
-// (textoCamposCreme) and when the cream product is not registered.
+// (textoCamposCreme), for a weight its column cannot hold (named QUANTIDADE
+// CREME, with the most it takes) and when the cream product is not
+// registered.
 int gravaEntradaCreme(db::Transaction &tx, int creme, const EntradaCreme &entrada);
 // Gives the stored intake the date and weight typed (an intake may move to
 // another date); the stock loses the weight the row holds in the database

@@ -108,6 +108,7 @@ FrmEmbalaManteiga::FrmEmbalaManteiga(QWidget *pai) : app::Dialogo(pai)
     Edit_Granel = new app::EditDecimal(Painel_Campos, 2);
     Edit_Granel->setObjectName(u"Edit_Granel"_s);
     Edit_Granel->setMaximumWidth(120);
+    app::ajustaAColuna(Edit_Granel, conexao, u"SAIDA_PRODUCAO"_s, u"QUANT"_s);
     campos->addRow(u"QUANT A GRANEL (KG)"_s, Edit_Granel);
     lb_TotalUnidades = new QLabel(Painel_Campos);
     lb_TotalUnidades->setObjectName(u"lb_TotalUnidades"_s);
@@ -286,17 +287,17 @@ void FrmEmbalaManteiga::GravarClick()
         app::msg::informacao(u"A QUANTIDADE A GRANEL TEM QUE SER IGUAL AO PESO FABRICADO! "_s);
         return;
     }
-    // the one line: the bulk butter taken
+    // the one line, the bulk butter taken: added whole or not at all
     if (Tb_Saida->isEmpty()) {
-        Tb_Saida->append();
-        Tb_Saida->setValue(u"CD_PRODUTO"_s, m_config.manteigaGranel.value_or(0));
-        Tb_Saida->setValue(u"CATEGORIA"_s, u"S"_s);
+        Tb_Saida->appendRow({{u"CD_PRODUTO"_s, m_config.manteigaGranel.value_or(0)},
+                             {u"CATEGORIA"_s, u"S"_s},
+                             {u"QUANT"_s, granel.rescaled(2).toVariant()}});
     } else {
         Tb_Saida->first();
         Tb_Saida->edit();
+        Tb_Saida->setValue(u"QUANT"_s, granel.rescaled(2).toVariant());
+        Tb_Saida->post();
     }
-    Tb_Saida->setValue(u"QUANT"_s, granel.rescaled(2).toVariant());
-    Tb_Saida->post();
     Tb_Producao->setValue(u"TOTAL_SECUNDARIO"_s, granel.rescaled(2).toVariant());
     QString recusa;
     try {

@@ -84,6 +84,7 @@ FrmEntProduto::FrmEntProduto(QWidget *pai) : app::JanelaEntrada(pai)
     Edit_Peso = new app::EditDecimal(Painel_Entrada, 2);
     Edit_Peso->setObjectName(u"Edit_Peso"_s);
     Edit_Peso->setMaximumWidth(120);
+    app::ajustaAColuna(Edit_Peso, conexao, u"ENTRADA_CREME"_s, u"PESO"_s);
     entrada->addWidget(Edit_Peso, 0, 1, 2, 1);
     entrada->addWidget(botaoGravar(), 0, 2, 2, 1);
     topo->addWidget(Painel_Entrada);

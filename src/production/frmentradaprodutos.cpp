@@ -122,6 +122,9 @@ FrmEntradaProdutos::FrmEntradaProdutos(QWidget *pai) : app::JanelaEntrada(pai)
     Edit_ValorKg = comRotulo(Painel_Entrada, entrada, u"VALOR KG"_s, new app::EditDecimal(Painel_Entrada),
                              u"Edit_ValorKg"_s, 110);
     Edit_ValorKg->setFormatoExibicao(kValores);
+    for (const auto &[campo, coluna] : {std::pair{Edit_Quantidade, u"QUANT"_s}, std::pair{Edit_TotalKg, u"TOTALKG"_s},
+                                        std::pair{Edit_ValorKg, u"VLRUNIT"_s}})
+        app::ajustaAColuna(campo, conn, u"ENTRADA_PRODUTO"_s, coluna);
     Edit_TotalPagar = comRotulo(Painel_Entrada, entrada, u"TOTAL A PAGAR"_s, new app::EditDecimal(Painel_Entrada),
                                 u"Edit_TotalPagar"_s, 120);
     Edit_TotalPagar->setFormatoExibicao(kValores);

@@ -1,5 +1,6 @@
 #include "production/producao.h"
 
+#include "app/travas.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/numberformat.h"
@@ -44,6 +45,14 @@ struct Tomado
     QHash<Chave, db::Decimal> total;
     QHash<Chave, db::Decimal> linhas;
     QList<Chave> ordem; // first met first, for a stable message
+
+    QList<int> produtos() const
+    {
+        QList<int> codigos;
+        for (const Chave &c : ordem)
+            codigos.append(c.produto);
+        return codigos;
+    }
 
     void soma(const Chave &c, const db::Decimal &quanto, bool linha)
     {
@@ -115,7 +124,29 @@ void confereEstoque(db::Transaction &tx, const Tomado &antes, const Tomado &depo
     }
 }
 
+// Every line and item of the run moves its stock by a quantity above zero.
+void confereQuantidades(db::Transaction &tx, const db::Dataset &saidas, const db::Dataset &itens)
+{
+    for (const auto &[ds, campo] : {std::pair{&saidas, u"QUANT"_s}, std::pair{&itens, u"QUANTIDADE"_s}}) {
+        for (int i = 0; i < ds->recordCount(); ++i) {
+            if (db::Decimal::fromVariant(ds->value(i, campo), 2) > zero())
+                continue;
+            const QString nome = tx.execute(u"SELECT NOME FROM PRODUTO WHERE CD_PRODUTO = :PCDPRODUTO"_s,
+                                            {{u"PCDPRODUTO"_s, ds->value(i, u"CD_PRODUTO"_s)}})
+                                     .value(u"NOME"_s)
+                                     .toString()
+                                     .trimmed();
+            throw app::Recusa(textoQuantidadeNaoPositiva(nome), campo);
+        }
+    }
+}
+
 } // namespace
+
+QString textoQuantidadeNaoPositiva(const QString &produto)
+{
+    return u"A quantidade de %1 tem que ser maior que zero!"_s.arg(produto);
+}
 
 Configuracao leConfiguracao(db::Connection &conexao)
 {
@@ -186,9 +217,14 @@ Totais totaisDe(const db::Dataset *saidas, const db::Dataset *itens)
 
 void gravaProducao(db::Transaction &tx, db::Dataset &producao, db::Dataset &saidas, db::Dataset &itens)
 {
+    confereQuantidades(tx, saidas, itens);
     const Tomado antes = tomadoNoBanco(tx, producao.value(u"CD_PRODUCAO"_s));
+    const Tomado depois = tomadoNosDatasets(saidas, itens);
+    // the stocks the save moves, in the order of the locks rather than
+    // the order of the lines
+    app::travaProdutos(tx, antes.produtos() + depois.produtos());
     db::writeChanges(tx, {&producao, &saidas, &itens});
-    confereEstoque(tx, antes, tomadoNosDatasets(saidas, itens));
+    confereEstoque(tx, antes, depois);
 }
 
 QString textoOutraEmbalagem()
@@ -200,10 +236,12 @@ QString textoOutraEmbalagem()
 void gravaEmbalagem(db::Transaction &tx, db::Dataset &producao, db::Dataset &saidas, db::Dataset &itens,
                     const QDate &dia, int tipoManteiga, int manteigaGranel, const QList<int> &vistas)
 {
-    // every packing save moves the bulk butter: holding its row first makes
-    // two workstations packing the same date wait for each other
-    tx.execute(u"SELECT CD_PRODUTO FROM PRODUTO WHERE CD_PRODUTO = :PCDPRODUTO WITH LOCK"_s,
-               {{u"PCDPRODUTO"_s, manteigaGranel}});
+    confereQuantidades(tx, saidas, itens);
+    // every packing save moves the bulk butter: holding its row makes two
+    // workstations packing the same date wait for each other; it and the
+    // products packed are taken in the order of the locks
+    app::travaProdutos(tx, tomadoNoBanco(tx, producao.value(u"CD_PRODUCAO"_s)).produtos()
+                               + tomadoNosDatasets(saidas, itens).produtos() + QList<int>{manteigaGranel});
     const db::Result doDia =
         tx.execute(u"SELECT CD_PRODUCAO FROM PRODUCAO WHERE DT_PRODUCAO = :PDATA AND "_s + condicaoEmbalagem(),
                    {{u"PDATA"_s, dia}, {u"PCDTIPO"_s, tipoManteiga}});

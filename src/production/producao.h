@@ -62,6 +62,10 @@ QString textoQuantidade(const db::Decimal &quantidade);
 // given, the product's name on a line of its own.
 QString textoInsuficiente(const db::Decimal &disponivel, const QString &nome = {});
 
+// "A quantidade de QUEIJO tem que ser maior que zero!": a line or an item
+// that would move its product's stock the other way.
+QString textoQuantidadeNaoPositiva(const QString &produto);
+
 // A line's category takes its stock from QUANT_DEVOLVIDA ("R", returned
 // goods reused) or from ESTOQUE_ATUAL ("P" and "S").
 bool usaDevolvida(const QString &categoria);
@@ -84,11 +88,14 @@ Totais totaisDe(const db::Dataset *saidas, const db::Dataset *itens);
 // stock, or whose returned quantity, the save lowered must not have ended
 // below 0: another workstation's movements count, the rows being locked by
 // the save. Refused otherwise (textoInsuficiente with the product's name),
-// and nothing is stored. The datasets must be posted.
+// and nothing is stored; refused too, before anything is written, when a
+// line or an item is not above zero (textoQuantidadeNaoPositiva). The
+// datasets must be posted.
 void gravaProducao(db::Transaction &tx, db::Dataset &producao, db::Dataset &saidas, db::Dataset &itens);
 
 // A packing run: the same writes, without the stock check (taking more bulk
-// butter than there is only warns). Refused when, since the date was
+// butter than there is only warns); quantities not above zero are refused
+// as in a run. Refused when, since the date was
 // loaded, another packing run was stored for it: `vistas` holds the keys of
 // the date's packing runs as loaded.
 void gravaEmbalagem(db::Transaction &tx, db::Dataset &producao, db::Dataset &saidas, db::Dataset &itens,

@@ -83,6 +83,11 @@ QString textoEncerradoEmOutraEstacao()
     return u"Este caixa já foi encerrado em outra estação!"_s;
 }
 
+QDate ultimoDia(db::Connection &conexao)
+{
+    return conexao.execute(u"SELECT MAX(DATA) AS DATA FROM CAIXA"_s).value(u"DATA"_s).toDate();
+}
+
 void abreCaixa(db::Transaction &tx, const QDate &dia)
 {
     if (!tx.execute(kExistente, {{u"PDATA"_s, dia}}).isEmpty())

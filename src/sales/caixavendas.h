@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace db {
+class Connection;
 class Transaction;
 }
 
@@ -28,6 +29,10 @@ struct Postagem
     int vendaAVista = 0;  // MOVIMENTO key, account 2
     int recebimento = 0;  // MOVIMENTO key, account 4
 };
+
+// The date of the newest cash day, open or closed; none when there is no
+// cash day yet.
+QDate ultimoDia(db::Connection &conexao);
 
 // Opens the cash day of the date with its sums at 0. Refused with
 // textoCaixaExistente() while a day is open or when the date has a day

@@ -1,6 +1,7 @@
 #include "sales/devolucoes.h"
 
 #include "app/rotinas.h"
+#include "app/travas.h"
 #include "db/database.h"
 
 using namespace Qt::StringLiterals;
@@ -97,7 +98,10 @@ int gravaDevolucao(db::Transaction &tx, const Devolucao &d)
 void alteraDevolucao(db::Transaction &tx, int chave, const Devolucao &d)
 {
     confere(d);
-    desfaz(tx, trava(tx, chave));
+    const db::Result antiga = trava(tx, chave);
+    // the product it leaves and the one it goes to, in the order of the locks
+    app::travaProdutos(tx, {antiga.value(u"CD_PRODUTO"_s).toInt(), d.produto});
+    desfaz(tx, antiga);
     tx.execute(u"UPDATE DEVOLUCAO SET CD_PRODUTO = :PCDPRODUTO, DT_DEVOLUCAO = :PDTDEVOLUCAO, "
                "QUANT_DEVOLVIDA = :PQUANTDEVOLVIDA, QUANT_REAPROVEITADA = :PQUANTREAPROVEITADA "
                "WHERE CD_DEVOLUCAO = :PCDDEVOLUCAO"_s,

@@ -247,6 +247,10 @@ void FrmRecebimento::montaRecebimento(QWidget *aba)
     };
     Painel_Cheque = painelValor(u"Painel_Cheque"_s, u"VALOR CHEQUE"_s, EDIT_CHEQUE, u"EDIT_CHEQUE"_s);
     Painel_Dinheiro = painelValor(u"Painel_Dinheiro"_s, u"VALOR DINHEIRO"_s, EDIT_DINHEIRO, u"EDIT_DINHEIRO"_s);
+    // an amount takes no more digits than the column it is stored in
+    for (const auto &[campo, coluna] : {std::pair{EDIT_VALOR, u"VALORTOTAL"_s}, std::pair{EDIT_DESCONTO, u"DESCONTO"_s},
+                                        std::pair{EDIT_CHEQUE, u"VALOR_CH"_s}, std::pair{EDIT_DINHEIRO, u"VALOR_DN"_s}})
+        app::ajustaAColuna(campo, app::principal()->DB_Corvena, u"PAGAMENTO"_s, coluna);
     EDIT_OBS = new app::EditTexto(Painel_Pagamento);
     EDIT_OBS->setObjectName(u"EDIT_OBS"_s);
     EDIT_OBS->setMaxLength(200);

@@ -10,6 +10,7 @@
 #include "db/dataset.h"
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
+#include "sales/caixavendas.h"
 #include "sales/campocliente.h"
 #include "sales/impverpedido.h"
 #include "sales/itensvenda.h"
@@ -180,11 +181,17 @@ void FrmVerpedido::LocalizarClick()
     Tb_Produtos->close();
     Tb_Produtos->open();
     LKP_CLIENTE->setChave(cliente);
-    // a date missing: the open cash day's sales of every customer
+    // a date missing: the open cash day's sales of every customer; with no
+    // day open, the newest day's, or today's when there is no day yet
     const bool semData = !EDIT_DTINICIAL->data().isValid() || !EDIT_DTFINAL->data().isValid();
     if (semData) {
-        EDIT_DTINICIAL->setData(app::DataCaixa);
-        EDIT_DTFINAL->setData(app::DataCaixa);
+        QDate dia = app::DataCaixa;
+        if (!dia.isValid())
+            dia = ultimoDia(*Q_Vendas->connection());
+        if (!dia.isValid())
+            dia = QDate::currentDate();
+        EDIT_DTINICIAL->setData(dia);
+        EDIT_DTFINAL->setData(dia);
     }
     const bool doCliente = cliente.isValid() && !semData;
     Q_Vendas->close();

@@ -1,5 +1,7 @@
 #include "sales/recebimentos.h"
 
+#include "app/rotinas.h"
+#include "app/travas.h"
 #include "db/database.h"
 #include "db/numberformat.h"
 
@@ -10,6 +12,7 @@ namespace sales {
 namespace {
 
 const QString kForma = u"SELECT LANCAMENTO FROM FORMA_PAGAMENTO WHERE CD_FORMAPAGAMENTO = :PCDFORMA"_s;
+const QString kClienteDaNota = u"SELECT CD_CLIENTE FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO"_s;
 const QString kNota = u"SELECT CD_CLIENTE, FALTA FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO WITH LOCK"_s;
 const QString kCliente = u"SELECT NOME, DEBITO FROM CLIENTE WHERE CD_CLIENTE = :PCDCLIENTE WITH LOCK"_s;
 const QString kGravaPagamento =
@@ -22,6 +25,10 @@ const QString kBaixaNotas = u"EXECUTE PROCEDURE BAIXA_NOTAS :PCDPAGAMENTO, :PCDC
 const QString kDebito = u"UPDATE CLIENTE SET DEBITO = DEBITO - :pTOTNOTA WHERE (CD_CLIENTE = :pCOCLI)"_s;
 const QString kCaixa = u"UPDATE CAIXA SET RECEBIMENTO = RECEBIMENTO + :PVALOR WHERE DATA = :PDATA"_s;
 
+const QString kLePagamento = u"SELECT CD_CLIENTE, DATA FROM PAGAMENTO WHERE CD_PAGAMENTO = :PCDPGTO"_s;
+const QString kNotasDoPagamento =
+    u"SELECT DISTINCT CD_PEDIDO FROM ITENSPAGAMENTO WHERE CD_PAGAMENTO = :PCDPGTO ORDER BY CD_PEDIDO"_s;
+const QString kTravaNota = u"SELECT CD_PEDIDO FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO WITH LOCK"_s;
 const QString kPagamento = u"SELECT VALORTOTAL, CD_CLIENTE, DATA FROM PAGAMENTO WHERE CD_PAGAMENTO = :PCDPGTO WITH LOCK"_s;
 const QString kChequesDoPagamento = u"SELECT CD_CHEQUE, CD_TIPOSAIDA FROM CHEQUE WHERE CD_PAGAMENTO = :PCDPGTO WITH LOCK"_s;
 const QString kApagaCheques = u"DELETE FROM CHEQUE WHERE CD_PAGAMENTO = :PCDPGTO AND CD_TIPOSAIDA IS NULL"_s;
@@ -124,20 +131,31 @@ Recebido recebe(db::Transaction &tx, const Recebimento &r)
     if (!formaDeRecebimento(feito.lancamento))
         throw app::Recusa(textoPreencha());
 
-    // what is owed, locked until the receipt ends: the one note's FALTA
-    // (mode N) or the customer's DEBITO (mode T, whose notes are locked as
-    // they are settled)
-    db::Decimal limite = kZero;
+    // in the order of the locks (app/travas.h): the day, raised by what the
+    // receipt settles (paid + discount), then the customer, then his notes
+    feito.total = (r.pago + r.desconto).rescaled(2);
     QVariant pedido;
     if (r.modo == Recebimento::Modo::Nota) {
-        const db::Result nota = tx.execute(kNota, {{u"PCDPEDIDO"_s, r.pedido}});
-        feito.cliente = nota.value(u"CD_CLIENTE"_s).toInt();
-        limite = dinheiro(nota.value(u"FALTA"_s));
+        feito.cliente = tx.execute(kClienteDaNota, {{u"PCDPEDIDO"_s, r.pedido}}).value(u"CD_CLIENTE"_s).toInt();
         pedido = r.pedido;
     } else {
         feito.cliente = r.cliente;
     }
+    if (tx.execute(kCaixa, {{u"PVALOR"_s, feito.total.toVariant()}, {u"PDATA"_s, r.dia}}).affectedRows() == 0)
+        throw app::Recusa(textoCaixaInexistente());
     const db::Result cliente = tx.execute(kCliente, {{u"PCDCLIENTE"_s, feito.cliente}});
+
+    // what is owed, locked until the receipt ends: the one note's FALTA
+    // (mode N) or the customer's DEBITO (mode T, whose notes are locked as
+    // they are settled)
+    db::Decimal limite = kZero;
+    if (r.modo == Recebimento::Modo::Nota) {
+        const db::Result nota = tx.execute(kNota, {{u"PCDPEDIDO"_s, r.pedido}});
+        // the note is no longer the customer's locked above
+        if (nota.value(u"CD_CLIENTE"_s).toInt() != feito.cliente)
+            throw app::Recusa(textoExcede(), kCampoValor);
+        limite = dinheiro(nota.value(u"FALTA"_s));
+    }
     feito.nomeCliente = cliente.value(u"NOME"_s).toString();
     if (r.modo == Recebimento::Modo::Todas)
         limite = dinheiro(cliente.value(u"DEBITO"_s));
@@ -160,7 +178,6 @@ Recebido recebe(db::Transaction &tx, const Recebimento &r)
         valorCh = r.cheque.rescaled(2);
     }
     feito.valorCheque = valorCh.value_or(kZero);
-    feito.total = (r.pago + r.desconto).rescaled(2);
     feito.pagamento = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
     tx.execute(kGravaPagamento, {{u"PCDPAGAMENTO"_s, feito.pagamento},
                                  {u"PCDFORMA"_s, r.formaPagamento},
@@ -185,14 +202,25 @@ Recebido recebe(db::Transaction &tx, const Recebimento &r)
         throw app::Recusa(textoExcede(), kCampoValor);
 
     tx.execute(kDebito, {{u"pTOTNOTA"_s, feito.total.toVariant()}, {u"pCOCLI"_s, feito.cliente}});
-    if (tx.execute(kCaixa, {{u"PVALOR"_s, feito.total.toVariant()}, {u"PDATA"_s, r.dia}}).affectedRows() == 0)
-        throw app::Recusa(textoCaixaInexistente());
     return feito;
 }
 
 void estornaRecebimento(db::Transaction &tx, int pagamento)
 {
+    // in the order of the locks (app/travas.h): the receipt's day and
+    // customer, then the notes it settled, lowest first, then the receipt
+    const db::Result achado = tx.execute(kLePagamento, {{u"PCDPGTO"_s, pagamento}});
+    if (!achado.isEmpty()) {
+        app::travaCaixa(tx, achado.value(u"DATA"_s).toDate());
+        app::travaCliente(tx, achado.value(u"CD_CLIENTE"_s).toInt());
+        const db::Result notas = tx.execute(kNotasDoPagamento, {{u"PCDPGTO"_s, pagamento}});
+        for (const auto &nota : notas.rows())
+            tx.execute(kTravaNota, {{u"PCDPEDIDO"_s, nota[0]}});
+    }
     const db::Result linha = tx.execute(kPagamento, {{u"PCDPGTO"_s, pagamento}});
+    if (!achado.isEmpty()
+        && (linha.value(u"DATA"_s) != achado.value(u"DATA"_s) || linha.value(u"CD_CLIENTE"_s) != achado.value(u"CD_CLIENTE"_s)))
+        throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     const db::Result cheques = tx.execute(kChequesDoPagamento, {{u"PCDPGTO"_s, pagamento}});
     for (int i = 0; i < cheques.rowCount(); ++i) {
         if (!cheques.value(i, u"CD_TIPOSAIDA"_s).isNull())

@@ -239,6 +239,18 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
+    // an amount takes no more digits than the column it is stored in
+    const struct
+    {
+        app::EditDecimal *campo;
+        const char16_t *tabela, *coluna;
+    } colunas[] = {{EDIT_PRECO, u"ITENS_PEDIDOS", u"VALOR_UNITARIO"}, {EDIT_QUANTIDADE, u"ITENS_PEDIDOS", u"QUANTIDADE"},
+                   {EDIT_PESO, u"ITENS_PEDIDOS", u"PESO"},           {EDIT_DESCONTO, u"PEDIDO", u"DESCONTO"},
+                   {EDIT_TOTALAPAGAR, u"PEDIDO", u"VALOR_TOTAL"},    {EDIT_VALORCHEQUE, u"PAGAMENTO", u"VALOR_CH"},
+                   {EDIT_VALORDINHEIRO, u"PAGAMENTO", u"VALOR_DN"},  {EDIT_VALORNOTA, u"PEDIDO", u"FALTA"}};
+    for (const auto &c : colunas)
+        app::ajustaAColuna(c.campo, conexao, QString::fromUtf16(c.tabela), QString::fromUtf16(c.coluna));
+
     // FormCreate
     LKP_CLIENTE->setClientes(Tb_Clientes);
     LKP_FORMAPGTO->setLista(Tb_Formas, u"CD_FORMAPAGAMENTO"_s, u"TIPO"_s);
@@ -361,16 +373,25 @@ bool TelaVenda::EDIT_PESOExit()
     ItemVenda item;
     item.preco = valorDe(EDIT_PRECO, 3);
     item.peso = valorDe(EDIT_PESO);
-    EDIT_TOTAL->setValor(totalDoItem(item));
+    // a total no sale holds is refused by INSERIR
+    const std::optional<db::Decimal> total = totalQueCabe(item);
+    EDIT_TOTAL->setValor(total);
     return true;
 }
 
 bool TelaVenda::EDIT_DESCONTOExit()
 {
     const db::Decimal desconto = valorDe(EDIT_DESCONTO);
-    // nothing typed, or 0: the discount given earlier stays
-    if (desconto <= kZero)
+    if (desconto.isNegative()) {
+        app::msg::erro(textoValorInvalido());
+        volta(EDIT_DESCONTO);
+        return false;
+    }
+    // nothing typed, or 0: the discount given earlier stays, and is shown
+    if (desconto.isZero()) {
+        EDIT_DESCONTO->setValor(m_desconto.isZero() ? std::nullopt : std::optional(m_desconto));
         return true;
+    }
     Venda v;
     v.itens = itens();
     if (desconto > totalDosProdutos(v)) {

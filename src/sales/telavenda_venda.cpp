@@ -163,14 +163,13 @@ void TelaVenda::INSERIRClick()
         app::msg::erro(r.texto());
         return;
     }
-    Tb_Itens->append();
-    Tb_Itens->setValue(u"CD_ITENS_PEDIDOS"_s, 1);
-    Tb_Itens->setValue(u"CD_PRODUTO"_s, item.produto);
-    Tb_Itens->setValue(u"CD_PEDIDO"_s, m_chaves.pedido);
-    Tb_Itens->setValue(u"VALOR_UNITARIO"_s, item.preco.toVariant());
-    Tb_Itens->setValue(u"QUANTIDADE"_s, item.quantidade.toVariant());
-    Tb_Itens->setValue(u"PESO"_s, item.peso.toVariant());
-    Tb_Itens->post();
+    // whole or not at all: a value refused leaves no line behind
+    Tb_Itens->appendRow({{u"CD_ITENS_PEDIDOS"_s, 1},
+                         {u"CD_PRODUTO"_s, item.produto},
+                         {u"CD_PEDIDO"_s, m_chaves.pedido},
+                         {u"VALOR_UNITARIO"_s, item.preco.toVariant()},
+                         {u"QUANTIDADE"_s, item.quantidade.toVariant()},
+                         {u"PESO"_s, item.peso.toVariant()}});
     mostraTotais();
     // at once, on its own: the customer's special price follows what he
     // was charged, whatever becomes of this sale
@@ -280,6 +279,8 @@ void TelaVenda::mostraRecusa(const app::Recusa &r)
 void TelaVenda::Fechar_VendaClick()
 {
     if (!m_aberta || !saiDoCampoAtual())
+        return;
+    if (!Painel_Vencimento->isHidden() && !EDIT_VENCIMENTO->confere())
         return;
     const Venda v = venda();
     try {

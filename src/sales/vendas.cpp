@@ -1,5 +1,8 @@
 #include "sales/vendas.h"
 
+#include "app/limites.h"
+#include "app/rotinas.h"
+#include "app/travas.h"
 #include "db/database.h"
 #include "sales/caixavendas.h"
 
@@ -26,8 +29,10 @@ const QString kItensPagamento = u"INSERT INTO ITENSPAGAMENTO (CDITENS,CD_PAGAMEN
                                 "VALUES(:PCDITENS,:PCDPAGAMENTO,:PCDPEDIDO,:PVALOR)"_s;
 const QString kDebito = u"update cliente set debito = debito + :pdebito where cd_cliente = :pcdcliente"_s;
 
+const QString kLePedido = u"SELECT CD_CLIENTE, DATA FROM PEDIDO WHERE CD_PEDIDO = :PCDPEDIDO"_s;
 const QString kTravaPedido = u"SELECT CD_CLIENTE, CD_PAGAMENTO, DATA, VALOR_TOTAL, FALTA FROM PEDIDO "
                              "WHERE CD_PEDIDO = :PCDPEDIDO WITH LOCK"_s;
+const QString kProdutosDoPedido = u"SELECT CD_PRODUTO FROM ITENS_PEDIDOS WHERE CD_PEDIDO = :PCDPEDIDO"_s;
 // a payment other than the sale's own applied to it: a receipt
 const QString kRecebida = u"SELECT FIRST 1 1 AS R FROM ITENSPAGAMENTO WHERE CD_PEDIDO = :PCDPEDIDO "
                           "AND CD_PAGAMENTO IS DISTINCT FROM :PCDPAGAMENTO"_s;
@@ -45,6 +50,10 @@ db::Decimal centavos(const QVariant &v)
 }
 
 const db::Decimal kZero(0, 2);
+
+// The amounts of a sale (PEDIDO, PAGAMENTO) are NUMERIC(15,2).
+const int kDigitos = 15;
+const QString kCampoTotalDoItem = u"TOTAL"_s;
 
 } // namespace
 
@@ -123,6 +132,19 @@ db::Decimal totalDoItem(const ItemVenda &item)
     return item.preco.multipliedBy(item.peso, 2);
 }
 
+std::optional<db::Decimal> totalQueCabe(const ItemVenda &item)
+{
+    try {
+        const db::Decimal total = totalDoItem(item);
+        app::confereLimite(total, kDigitos, 2, kCampoTotalDoItem);
+        return total;
+    } catch (const db::Error &) {
+        return std::nullopt; // beyond what even the arithmetic holds
+    } catch (const app::Recusa &) {
+        return std::nullopt;
+    }
+}
+
 db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &quantidade)
 {
     return pesoUnitario.multipliedBy(quantidade, 2);
@@ -131,7 +153,12 @@ db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &qua
 void confereItem(const ItemVenda &item, const db::Decimal &disponivel)
 {
     // a negative quantity would give stock back through a sale
-    if (item.produto <= 0 || item.quantidade <= kZero || item.peso <= kZero || totalDoItem(item) <= kZero)
+    if (item.produto <= 0 || item.quantidade <= kZero || item.peso <= kZero)
+        throw app::Recusa(textoCamposVazios());
+    const std::optional<db::Decimal> total = totalQueCabe(item);
+    if (!total)
+        throw app::Recusa(app::textoAcimaDoLimite(kCampoTotalDoItem, kDigitos, 2), kCampoTotalDoItem);
+    if (*total <= kZero)
         throw app::Recusa(textoCamposVazios());
     if (item.quantidade > disponivel)
         throw app::Recusa(textoQuantidadeInsuficiente());
@@ -178,11 +205,16 @@ void confereVenda(const Venda &venda)
 {
     if (venda.itens.isEmpty())
         throw app::Recusa(textoSemProdutos());
+    // every line as INSERIR takes it, whoever sends the sale: none gives
+    // stock back (the stock itself is the database's to count)
+    for (const ItemVenda &item : venda.itens)
+        confereItem(item, item.quantidade);
     if (venda.formaPagamento <= 0 || venda.metodo.isEmpty())
         throw app::Recusa(textoEscolhaForma(), kCampoForma);
     if (metodoDeNota(venda.metodo) && venda.cliente <= 0)
         throw app::Recusa(textoClienteInexistente(), kCampoForma);
     // deleting a line can bring the products below a discount given earlier
+    app::confereLimite(totalDosProdutos(venda), kDigitos, 2, u"TOTAL DOS PRODUTOS"_s);
     if (venda.desconto > totalDosProdutos(venda))
         throw app::Recusa(textoDescontoMaior(), kCampoDesconto);
     const Partes p = partesDaVenda(venda);
@@ -222,8 +254,9 @@ Partes gravaVenda(db::Transaction &tx, const Venda &venda)
     confereVenda(venda);
     const Partes p = partesDaVenda(venda);
 
-    // the day first: its row stays locked until the sale is stored, so a
-    // closing at another workstation either posts this sale or refuses it
+    // in the order of the locks (app/travas.h): the day first, its row
+    // locked until the sale is stored, so a closing at another workstation
+    // either posts this sale or refuses it
     if (tx.execute(venda.atrasada ? kSomaAoDia : kSomaAoDiaAberto,
                    {{u"PVENDAAVISTA"_s, p.aVista().toVariant()},
                     {u"PVENDAAPRAZO"_s, p.nota.toVariant()},
@@ -231,6 +264,16 @@ Partes gravaVenda(db::Transaction &tx, const Venda &venda)
             .affectedRows()
         != 1)
         throw app::Recusa(textoCaixaFechado());
+    // then the customer: the note's debt must land on one
+    if (metodoDeNota(venda.metodo)
+        && tx.execute(kDebito, {{u"pdebito"_s, p.nota.toVariant()}, {u"pcdcliente"_s, venda.cliente}}).affectedRows()
+               != 1)
+        throw app::Recusa(textoClienteInexistente());
+    // then the stock of its products, which the database lowers line by line
+    QList<int> produtos;
+    for (const ItemVenda &item : venda.itens)
+        produtos.append(item.produto);
+    app::travaProdutos(tx, produtos);
 
     const QVariant cliente = nuloSeZero(venda.cliente);
     tx.execute(kPagamento, {{u"PCDPAGAMENTO"_s, venda.pagamento},
@@ -262,19 +305,30 @@ Partes gravaVenda(db::Transaction &tx, const Venda &venda)
                                  {u"PCDPAGAMENTO"_s, venda.pagamento},
                                  {u"PCDPEDIDO"_s, venda.pedido},
                                  {u"PVALOR"_s, p.total.toVariant()}});
-    // the note's debt must land on a customer
-    if (metodoDeNota(venda.metodo)
-        && tx.execute(kDebito, {{u"pdebito"_s, p.nota.toVariant()}, {u"pcdcliente"_s, venda.cliente}}).affectedRows()
-               != 1)
-        throw app::Recusa(textoClienteInexistente());
     return p;
 }
 
 void apagaVenda(db::Transaction &tx, int pedido)
 {
+    // in the order of the locks (app/travas.h): the sale's day and customer,
+    // found on its row, then the row itself, read again locked
+    const db::Result achada = tx.execute(kLePedido, {{u"PCDPEDIDO"_s, pedido}});
+    if (achada.isEmpty())
+        throw app::Recusa(textoNaoPodeApagar());
+    app::travaCaixa(tx, achada.value(u"DATA"_s).toDate());
+    if (!achada.value(u"CD_CLIENTE"_s).isNull())
+        app::travaCliente(tx, achada.value(u"CD_CLIENTE"_s).toInt());
     const db::Result venda = tx.execute(kTravaPedido, {{u"PCDPEDIDO"_s, pedido}});
     if (venda.isEmpty())
         throw app::Recusa(textoNaoPodeApagar());
+    if (venda.value(u"DATA"_s) != achada.value(u"DATA"_s) || venda.value(u"CD_CLIENTE"_s) != achada.value(u"CD_CLIENTE"_s))
+        throw app::Recusa(app::textoAlteradoEmOutraEstacao());
+    // then the stock its lines give back
+    const db::Result linhas = tx.execute(kProdutosDoPedido, {{u"PCDPEDIDO"_s, pedido}});
+    QList<int> produtos;
+    for (const auto &linha : linhas.rows())
+        produtos.append(linha[0].toInt());
+    app::travaProdutos(tx, produtos);
     const QVariant pagamento = venda.value(u"CD_PAGAMENTO"_s);
     if (!tx.execute(kRecebida, {{u"PCDPEDIDO"_s, pedido}, {u"PCDPAGAMENTO"_s, pagamento}}).isEmpty())
         throw app::Recusa(textoNaoPodeApagar());

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace db {
 class Connection;
 class Transaction;
@@ -54,12 +56,16 @@ struct ItemVenda
 
 // The line's total: its price times its weight, in cents.
 db::Decimal totalDoItem(const ItemVenda &item);
+// The same, or nothing when it is more than a sale's total holds (the
+// amounts of a sale are NUMERIC(15,2): 13 digits before the comma).
+std::optional<db::Decimal> totalQueCabe(const ItemVenda &item);
 // The weight proposed for a quantity: the product's weight per unit times
 // the quantity, in the two decimals the line keeps.
 db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &quantidade);
 // INSERIR: a product, a quantity and a weight above zero and a total that
-// is not zero (textoCamposVazios), and no more than the stock still
-// available to this sale (textoQuantidadeInsuficiente).
+// is not zero (textoCamposVazios), a total a sale holds (about "TOTAL",
+// app::textoAcimaDoLimite), and no more than the stock still available to
+// this sale (textoQuantidadeInsuficiente).
 void confereItem(const ItemVenda &item, const db::Decimal &disponivel);
 
 // A sale as the window holds it when it is closed.
@@ -102,9 +108,10 @@ struct Partes
 Partes partesDaVenda(const Venda &venda);
 
 // The checks of the closing, in the order the user meets them: some
-// product; a method chosen (kCampoForma); a customer for a note
+// product, each line as confereItem takes it (the stock aside); a method chosen (kCampoForma); a customer for a note
 // (textoClienteInexistente, kCampoForma); a discount no larger than the
-// products (kCampoDesconto); no negative total or part (textoValorInvalido);
+// products (kCampoDesconto); products that a sale's total holds (about
+// "TOTAL DOS PRODUTOS"); no negative total or part (textoValorInvalido);
 // unless DO or PE, parts that add up to the total to the cent.
 void confereVenda(const Venda &venda);
 

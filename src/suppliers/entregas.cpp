@@ -1,5 +1,6 @@
 #include "suppliers/entregas.h"
 
+#include "app/limites.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 
@@ -74,6 +75,13 @@ void moveEstoque(db::Transaction &tx, const QString &procedimento, const db::Dec
     tx.execute(procedimento, {{u"PQUANTIDADE"_s, litros.toVariant()}, {u"PCDPRODUTO"_s, kLeite}});
 }
 
+// The litres as their column holds them, refused under the window's name.
+void confereLitros(db::Transaction &tx, const EntregaLeite &e)
+{
+    app::confereNaColuna(tx, e.litros, u"ENTRADA_PRODUTO"_s, e.bom ? u"QUANTLTBOM"_s : u"QUANTLTACIDO"_s,
+                         u"QUANTIDADE"_s);
+}
+
 } // namespace
 
 QString textoCampos()
@@ -100,6 +108,7 @@ bool entregaCompleta(const EntregaLeite &entrega)
 int gravaEntrega(db::Transaction &tx, const EntregaLeite &entrega)
 {
     recusaIncompleta(entrega);
+    confereLitros(tx, entrega);
     recusaDuplicada(tx, entrega, entrega.dia, -1);
     const db::Decimal litros = entrega.litros.rescaled(2);
     const db::Result r = tx.execute(Q_GRAVAENT, {{u"PCDFORNECEDOR"_s, entrega.fornecedor},
@@ -114,6 +123,7 @@ int gravaEntrega(db::Transaction &tx, const EntregaLeite &entrega)
 void alteraEntrega(db::Transaction &tx, int chave, const EntregaLeite &entrega)
 {
     recusaIncompleta(entrega);
+    confereLitros(tx, entrega);
     // the stock loses what the row holds now, not what a list showed
     const EntradaGravada antiga = leEntradaAberta(tx, chave);
     recusaDuplicada(tx, entrega, antiga.dia, chave);

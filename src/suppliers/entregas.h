@@ -41,7 +41,10 @@ bool entregaCompleta(const EntregaLeite &entrega);
 
 // Stores a new delivery (not yet paid) and adds its litres to the stock;
 // returns the key the database gave it. Refused when something is missing
-// (textoCampos) and as a duplicate (EntregaDuplicada).
+// (textoCampos), for litres their column cannot hold (named QUANTIDADE,
+// with the most it takes), and as a duplicate (EntregaDuplicada). Litres
+// that would push the stock of milk past its limit are refused by the
+// database.
 int gravaEntrega(db::Transaction &tx, const EntregaLeite &entrega);
 // Gives the stored delivery the supplier, kind and litres typed; its date
 // stays (entrega.dia is not read). The stock loses what the row holds in

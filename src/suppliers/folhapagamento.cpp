@@ -1,6 +1,8 @@
 #include "suppliers/folhapagamento.h"
 
+#include "app/limites.h"
 #include "app/rotinas.h"
+#include "db/numberformat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +111,19 @@ struct Linha
     double precoBom = 0, precoAcido = 0;  // as stored
     db::Decimal credito, haver, outros;
 };
+
+// The largest price (to the thousandth) at which `litros` keep a line's
+// credit, with `outro` from the line's other milk, within the 13 digits
+// before the comma of the sheet's totals and of the cash book.
+db::Decimal maiorPreco(const db::Decimal &litros, const db::Decimal &outro)
+{
+    const qint64 limite = 999999999999999; // in cents
+    const qint64 resto = limite - outro.rescaled(2).units();
+    const qint64 centavosDeLitro = litros.rescaled(2).units(); // litres x 100
+    // litres x price = (litres x 100) x (price x 1000) / 100000 reais; the
+    // product below stays under 10^18
+    return db::Decimal(resto <= 0 ? 0 : resto * 1000 / centavosDeLitro, 3);
+}
 
 Linha leLinhaTravada(db::Transaction &tx, const QDate &folha, int linha)
 {
@@ -272,6 +287,15 @@ bool corrigePreco(db::Transaction &tx, const CorrecaoPreco &c)
     double &guardado = bom ? l.precoBom : l.precoAcido;
     if (db::Decimal::fromDouble(guardado, 3) == preco)
         return false;
+    // the line's credit as the sheet's totals and the cash book keep it:
+    // a price that takes it past is refused, naming the price's field with
+    // the largest price these litres take
+    const db::Decimal outro = bom ? l.acido.multipliedBy(db::Decimal::fromDouble(l.precoAcido, 3), 2)
+                                  : l.bom.multipliedBy(db::Decimal::fromDouble(l.precoBom, 3), 2);
+    const db::Decimal maior = maiorPreco(bom ? l.bom : l.acido, outro);
+    if (preco > maior)
+        throw app::Recusa(app::textoAcimaDoLimite(bom ? u"LEITE BOM"_s : u"LEITE ACIDO"_s,
+                                                  db::formatNumber(maior, u"#,##0.000"_s)));
     guardado = preco.toDouble();
     const db::Decimal credito = (l.bom.multipliedBy(db::Decimal::fromDouble(l.precoBom, 3), 5)
                                  + l.acido.multipliedBy(db::Decimal::fromDouble(l.precoAcido, 3), 5))

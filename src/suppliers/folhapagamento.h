@@ -63,7 +63,10 @@ struct CorrecaoPreco
 };
 // Gives the line the price and its credit and net again; false when
 // nothing changed (the same price, or no litres of that kind). Refused for
-// a price that is missing or negative (textoPrecoInvalido).
+// a price that is missing or negative (textoPrecoInvalido), and for one that
+// takes the line's credit past the 13 digits before the comma that the
+// sheet's totals and the cash book keep (named LEITE BOM or LEITE ACIDO,
+// with the largest price the line's litres take).
 bool corrigePreco(db::Transaction &tx, const CorrecaoPreco &correcao);
 
 // Ticks (marcado) or unticks one of the line's open vouchers of the period,

@@ -128,6 +128,7 @@ FrmEntLeite::FrmEntLeite(QWidget *pai) : app::JanelaEntrada(pai)
     Edit_Quantidade = new app::EditDecimal(Painel_Entrada, 2);
     Edit_Quantidade->setObjectName(u"Edit_Quantidade"_s);
     Edit_Quantidade->setMaximumWidth(110);
+    app::ajustaAColuna(Edit_Quantidade, conn, u"ENTRADA_PRODUTO"_s, u"QUANTLTBOM"_s);
     rotuloQuantidade->setBuddy(Edit_Quantidade);
     entrada->addWidget(Edit_Quantidade);
     entrada->addWidget(new QLabel(u"(Litros)"_s, Painel_Entrada));
@@ -272,7 +273,7 @@ void FrmEntLeite::GravarClick()
         return;
     }
     if (inserindo) {
-        abreDia(dataAtual());
+        leNovas();
         EntradaClick(); // the next delivery at once
         return;
     }

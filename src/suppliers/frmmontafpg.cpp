@@ -57,6 +57,7 @@ app::EditDecimal *preco(QFormLayout *grupo, const QString &nome, const QString &
     e->setObjectName(nome);
     e->setFormatoExibicao(kPreco);
     e->setMaximumWidth(110);
+    app::ajustaAColuna(e, app::principal()->DB_Corvena, u"PAGAMENTO_FORNECEDOR"_s, u"PRECOLTBOM"_s, false);
     grupo->addRow(rotulo, e);
     return e;
 }

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void decimalTakesPointAsComma();
     void dateReadsTwoDigitYears_data();
     void dateReadsTwoDigitYears();
+    void impossibleDateRefusedOnLeaving_data();
+    void impossibleDateRefusedOnLeaving();
     void tiedFieldsShowAndWriteTheRow();
     void enterMovesToTheNextFieldAndAround();
     void chooserKeepsItsKeys();
@@ -129,6 +131,57 @@ void TestCampos::dateReadsTwoDigitYears_data()
     QTest::newRow("digits only") << "150326" << QDate(2026, 3, 15);
     QTest::newRow("empty") << "" << QDate();
     QTest::newRow("impossible day") << "31/02/26" << QDate();
+    QTest::newRow("first year") << "01/01/1900" << QDate(1900, 1, 1);
+    QTest::newRow("last year") << "31/12/2100" << QDate(2100, 12, 31);
+    QTest::newRow("before 1900") << "31/12/1899" << QDate();
+    QTest::newRow("after 2100") << "01/01/2101" << QDate();
+}
+
+// A text in a date box that is no date is refused when the box is left
+// (Tab, Enter, a click elsewhere): one message, the focus kept in the box,
+// until it holds a date or nothing.
+void TestCampos::impossibleDateRefusedOnLeaving_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("31 February") << "31/02/2026";
+    QTest::newRow("zeros") << "00/00/0000";
+    QTest::newRow("a word") << "AMANHA";
+    QTest::newRow("year 0001") << "01/01/0001";
+    QTest::newRow("year 9999") << "31/12/9999";
+}
+
+void TestCampos::impossibleDateRefusedOnLeaving()
+{
+    QFETCH(QString, texto);
+    app::Janela w;
+    auto *l = new QVBoxLayout(&w);
+    auto *data = new app::EditData(&w);
+    auto *outro = new app::EditTexto(&w);
+    l->addWidget(data);
+    l->addWidget(outro);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    data->setFocus();
+    QTRY_VERIFY(data->editor()->hasFocus());
+    testsupport::Mensagens m;
+    digita(data->editor(), texto);
+    outro->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(m.quantas(), 1);
+    QCOMPARE(m.ultimo(), "'" + texto + "' não é uma data válida.");
+    QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
+    QTRY_VERIFY(data->editor()->hasFocus());
+    QVERIFY(!data->confere());
+    QCOMPARE(m.quantas(), 2);
+    // a date, or nothing, may leave
+    for (const QString &bom : {QString("28/02/2026"), QString()}) {
+        data->editor()->setText(bom);
+        outro->setFocus(Qt::TabFocusReason);
+        QTest::qWait(20);
+        QVERIFY(outro->hasFocus());
+        QCOMPARE(m.quantas(), 2);
+        QVERIFY(data->confere());
+        data->setFocus();
+    }
 }
 
 void TestCampos::dateReadsTwoDigitYears()

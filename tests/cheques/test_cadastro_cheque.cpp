@@ -128,6 +128,7 @@ private Q_SLOTS:
     void handOverRefused();
     void bearerAndCustomer();
     void deletionAndTotal();
+    void impossibleDateIsNoDate();
 };
 
 void TestCadastroCheque::entry_data()
@@ -448,6 +449,32 @@ void TestCadastroCheque::deletionAndTotal()
     QCOMPARE(m.textos(), QStringList({"Banco de dados vazio!"}));
     QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
     w->SAIR->click();
+}
+
+// A date that does not exist is no cheque without a date: GRAVAR says so,
+// records nothing and leaves the cursor in the box; the date put right,
+// the cheque is stored with it.
+void TestCadastroCheque::impossibleDateIsNoDate()
+{
+    Ambiente amb;
+    FrmCadCheque *w = doMenu(amb);
+    QVERIFY(w);
+    w->EDIT_EMITENTE->setText("JOSE DA SILVA");
+    w->EDIT_VENCIMENTO->setTexto("31/02/2026");
+    {
+        Mensagens m;
+        digita(w, "111:10");
+        QCOMPARE(m.textos(), QStringList{"'31/02/2026' não é uma data válida."});
+    }
+    QCOMPARE(w->Tb_Cheque->recordCount(), 0);
+    QTRY_VERIFY(w->EDIT_VENCIMENTO->editor()->hasFocus());
+    w->EDIT_VENCIMENTO->setTexto("28/02/2026");
+    Mensagens m;
+    w->GRAVAR->click();
+    w->SAIR->click();
+    QCOMPARE(m.textos(), QStringList());
+    QCOMPARE(amb.conexao().execute("select DT_VENCIMENTO from CHEQUE").value("DT_VENCIMENTO").toDate(),
+             QDate(2026, 2, 28));
 }
 
 QTEST_MAIN(TestCadastroCheque)

@@ -79,9 +79,10 @@ void TestBackup::initTestCase()
     l.vendasPorDia = 6;
     l.diasEntreFolhas = 8;
     testsupport::cadastraLaticinio(*c, l);
-    // eight days: the last one brings a receipt of notes of a week ago and
-    // a payment sheet
-    for (int n = 0; n < 8; ++n)
+    // nine days: the eighth brings a receipt of notes of a week ago and a
+    // payment sheet, the ninth milk that sheet has not seen (its log of
+    // changes)
+    for (int n = 0; n < 9; ++n)
         testsupport::lancaDia(*c, l, QDate(2026, 3, 2).addDays(n), n);
     // and a wrong password, counted
     c->transaction([](db::Transaction &tx) { accesscontrol::entra(tx, QStringLiteral("BALCAO"), QStringLiteral("9")); });

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void opensWithKeyAndTable();
     void insertPostApplyStoresTheRow();
     void cancelledInsertLeavesTheListAsBefore();
+    void rowAddedWholeOrNotAtAll();
     void updateWritesOnlyChangedColumns();
     void refusedApplyThrowsAndCancelUpdatesWithdrawsEverything();
     void deleteAndApply();
@@ -105,6 +106,27 @@ void TestDataset::cancelledInsertLeavesTheListAsBefore()
     QCOMPARE(ds.recNo(), 1);
     QCOMPARE(ds.value("CD_TIPOSAIDA").toInt(), 2);
     QCOMPARE(ds.changeCount(), 0);
+}
+
+// A row given with all its values is added whole, posted, or not at all: a
+// value its column cannot hold leaves the list as it was, with no row
+// being inserted to be posted later with the values set before it.
+void TestDataset::rowAddedWholeOrNotAtAll()
+{
+    Dataset ds(c.get(), "SELECT * FROM ITENS_PEDIDOS");
+    ds.open();
+    QVERIFY_THROWS_EXCEPTION(db::Error, ds.appendRow({{"CD_ITENS_PEDIDOS", 1},
+                                                      {"CD_PRODUTO", 4},
+                                                      {"QUANTIDADE", Decimal(200, 2).toVariant()},
+                                                      {"PESO", "9999999999999999"}}));
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.recordCount(), 0);
+    QCOMPARE(ds.changeCount(), 0);
+    ds.appendRow({{"CD_ITENS_PEDIDOS", 1}, {"CD_PRODUTO", 4}, {"QUANTIDADE", "2"}, {"PESO", "0,4"}});
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.changeCount(), 1);
+    QCOMPARE(ds.decimal("PESO"), Decimal(40, 2));
 }
 
 void TestDataset::updateWritesOnlyChangedColumns()

@@ -164,8 +164,13 @@ void TestLimits::numberBeyondTheColumn()
     if (const auto d = Decimal::parse(text))
         values << d->toVariant();
     for (const QVariant &v : values) {
-        const QString why =
-            refusal([&] { c->transaction([&](db::Transaction &tx) { tx.execute(update, {{"V", v}}); }); });
+        // raised from nothing: a stock past its column is refused as a stock
+        const QString why = refusal([&] {
+            c->transaction([&](db::Transaction &tx) {
+                tx.execute("UPDATE PRODUTO SET ESTOQUE_ATUAL = 0 WHERE CD_PRODUTO = 1");
+                tx.execute(update, {{"V", v}});
+            });
+        });
         QVERIFY2(stored.isEmpty() != why.isEmpty(), qPrintable(why));
         if (stored.isEmpty()) {
             QVERIFY2(why.contains(u"não cabe em V"), qPrintable(why));

@@ -92,16 +92,16 @@ void TestConcertaProd::changesWrittenOnClosing()
     digita(w, 9, "QUANT_DEVOLVIDA", "3");
     digita(w, 10, "PESO", "0,25");
     digita(w, 7, "PRECO_VENDA", "33"); // its stock moved, its price goes through
-    QCOMPARE(produto(c, 4), QString("0.200 6.900 40.000 0.000")); // nothing before closing
+    QCOMPARE(produto(c, 4), QString("0.200 34.500 40.000 0.000")); // nothing before closing
     w->Sair->click();
     QTRY_VERIFY(!app::janela<FrmConcerta_Prod>());
     QCOMPARE(msg.textos(), QStringList()); // no question
-    QCOMPARE(produto(c, 4), QString("0.200 6.900 55.000 0.000"));
+    QCOMPARE(produto(c, 4), QString("0.200 34.500 55.000 0.000"));
     QCOMPARE(produto(c, 6), QString("1.000 24.900 -2.500 0.000"));
     QCOMPARE(produto(c, 9), QString("1.000 19.125 10.000 3.000"));
     QCOMPARE(produto(c, 10), QString("0.250 7.800 36.000 0.000"));
     QCOMPARE(produto(c, 7), QString("1.000 33.000 26.000 0.000"));
-    QCOMPARE(produto(c, 5), QString("0.500 15.500 25.000 0.000"));
+    QCOMPARE(produto(c, 5), QString("0.500 31.000 25.000 0.000"));
 }
 
 void TestConcertaProd::cellChangedElsewhereRefused()
@@ -124,7 +124,7 @@ void TestConcertaProd::cellChangedElsewhereRefused()
     }
     QVERIFY(app::janela<FrmConcerta_Prod>()); // still open
     // nothing stored; the refused rows show what is stored, the rest as typed
-    QCOMPARE(produto(c, 4), QString("0.200 6.900 38.000 0.000"));
+    QCOMPARE(produto(c, 4), QString("0.200 34.500 38.000 0.000"));
     QCOMPARE(produto(c, 6), QString("1.000 24.900 18.000 0.000"));
     QCOMPARE(produto(c, 7), QString("1.000 32.500 28.000 0.000"));
     QVERIFY(w->Tb_Produto->locate("CD_PRODUTO", 4));
@@ -137,7 +137,7 @@ void TestConcertaProd::cellChangedElsewhereRefused()
     w->close();
     QTRY_VERIFY(!app::janela<FrmConcerta_Prod>());
     QCOMPARE(msg.textos(), QStringList{app::FormCadastro::perguntaCancelamento()});
-    QCOMPARE(produto(c, 4), QString("0.200 6.900 38.000 0.000"));
+    QCOMPARE(produto(c, 4), QString("0.200 34.500 38.000 0.000"));
     QCOMPARE(produto(c, 6), QString("1.000 24.900 10.000 0.000"));
     QCOMPARE(produto(c, 7), QString("1.000 33.000 28.000 0.000"));
     QCOMPARE(produto(c, 9), QString("1.000 18.000 8.000 0.000"));

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void stockLoweredBelowZeroRefusesTheSave_data();
     void stockLoweredBelowZeroRefusesTheSave();
     void failureHalfWayLeavesNothing();
+    void quantitiesNotAboveZeroRefused_data();
+    void quantitiesNotAboveZeroRefused();
     void secondPackingRunOfADate();
     void packingAndProductionRunsToldApart();
     void creamIntakes();
@@ -272,6 +274,37 @@ void TestProducao::stockLoweredBelowZeroRefusesTheSave()
     QCOMPARE(r.saidas.hasPendingChanges(), !recusa.isEmpty());
     if (!recusa.isEmpty())
         QCOMPARE(db::Decimal::fromVariant(r.saidas.value("QUANT"), 2), dec(qPrintable(nova)).rescaled(2));
+}
+
+// A line or an item of a quantity not above zero would move the stock the
+// other way (an item of -50 taking 50 from what it made): the action
+// refuses it, whatever window sends it, and stores nothing.
+void TestProducao::quantitiesNotAboveZeroRefused_data()
+{
+    QTest::addColumn<QString>("linha");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("recusa"); // the product named
+    QTest::newRow("item of -50") << "10" << "-50" << "QUEIJO MINAS FRESCAL";
+    QTest::newRow("item of 0") << "10" << "0" << "QUEIJO MINAS FRESCAL";
+    QTest::newRow("line of -10") << "-10" << "5" << "CREME DE LEITE";
+}
+
+void TestProducao::quantitiesNotAboveZeroRefused()
+{
+    QFETCH(QString, linha);
+    QFETCH(QString, item);
+    QFETCH(QString, recusa);
+    auto c = testsupport::freshDatabase(true);
+    poeEstoque(*c, kCreme, "100");
+    poeEstoque(*c, kQueijo, "100");
+    Corrida r(c.get());
+    r.novaCorrida(2);
+    r.linha(kCreme, "P", qPrintable(linha));
+    r.item(kQueijo, qPrintable(item));
+    QCOMPARE(r.grava(), production::textoQuantidadeNaoPositiva(recusa));
+    QCOMPARE(contagem(*c, "PRODUCAO"), 0);
+    QCOMPARE(estoque(*c, kCreme), QString("100.00/0.00"));
+    QCOMPARE(estoque(*c, kQueijo), QString("100.00/0.00"));
 }
 
 void TestProducao::failureHalfWayLeavesNothing()

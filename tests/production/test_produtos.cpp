@@ -91,7 +91,7 @@ void TestProdutos::opensFromTheMenuOnTheList()
     QCOMPARE(w->Tb_Produto->text("NOME"), QString("COALHO"));
     auto *m = w->Tb_Produto->model();
     w->Tb_Produto->locate("CD_PRODUTO", 4);
-    QCOMPARE(m->data(m->index(w->Tb_Produto->recNo(), 5), Qt::DisplayRole).toString(), QString("6,9"));
+    QCOMPARE(m->data(m->index(w->Tb_Produto->recNo(), 5), Qt::DisplayRole).toString(), QString("34,5"));
     QCOMPARE(w->LKP_TIPO->currentText(), QString("MANTEIGA"));
     QCOMPARE(w->CB_CATEGORIA->currentText(), QString("P - PRIMÁRIO"));
     QVERIFY(!w->EDIT_ESTOQUE->isEnabled());

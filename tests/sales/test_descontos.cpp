@@ -98,7 +98,7 @@ void TestDescontos::newPriceThroughTheChoosers()
         for (int c = 0; c < lista->columnCount(); ++c)
             vistos << lista->index(r, c).data().toString();
     }
-    QCOMPARE(vistos, QStringList({"CLIENTE", "PRODUTO", "PREÇO", "MERCEARIA CENTRAL", "MANTEIGA 200G", "6,5",
+    QCOMPARE(vistos, QStringList({"CLIENTE", "PRODUTO", "PREÇO", "MERCEARIA CENTRAL", "MANTEIGA 200G", "32,5",
                                   "PADARIA PÃO DOURADO", "QUEIJO MUSSARELA", "30,9"}));
 
     // F4 opens the customers at once, Enter the products
@@ -114,7 +114,7 @@ void TestDescontos::newPriceThroughTheChoosers()
     Mensagens m;
     tecla(w, Qt::Key_F7);
     QCOMPARE(m.textos(), QStringList());
-    QCOMPARE(precos(amb), QStringList({"1/4 6.500", "2/7 30.900", "3/6 22.345"}));
+    QCOMPARE(precos(amb), QStringList({"1/4 32.500", "2/7 30.900", "3/6 22.345"}));
     QCOMPARE(w->Tb_ClienteDesconto->state(), db::Dataset::State::Browse);
     // a chooser closed without a choice keeps what the field held
     escolhe(w, Qt::Key_F5, 0);
@@ -153,13 +153,13 @@ void TestDescontos::onePricePerPair_data()
     QTest::newRow("alteration to a new pair") << true << false << 0 << 5 << false
                                               << QStringList({"1/5 7.250", "2/7 30.900"});
     QTest::newRow("alteration to another pair that has a price") << true << false << 2 << 7 << true
-                                                                  << QStringList({"1/4 6.500", "2/7 30.900"});
+                                                                  << QStringList({"1/4 32.500", "2/7 30.900"});
     QTest::newRow("new pair") << false << false << 2 << 4 << false
-                              << QStringList({"1/4 6.500", "2/4 7.250", "2/7 30.900"});
+                              << QStringList({"1/4 32.500", "2/4 7.250", "2/7 30.900"});
     QTest::newRow("insert of a pair that has a price") << false << false << 2 << 7 << true
-                                                       << QStringList({"1/4 6.500", "2/7 30.900"});
+                                                       << QStringList({"1/4 32.500", "2/7 30.900"});
     QTest::newRow("insert after a cancelled alteration of that pair")
-        << false << true << 1 << 4 << true << QStringList({"1/4 6.500", "2/7 30.900"});
+        << false << true << 1 << 4 << true << QStringList({"1/4 32.500", "2/7 30.900"});
 }
 
 void TestDescontos::onePricePerPair()
@@ -217,7 +217,7 @@ void TestDescontos::deletion()
     QCOMPARE(m.textos(), QStringList({"Deseja realmente deletar este Desconto? ",
                                       "Deseja realmente deletar este Desconto? "}));
     QCOMPARE(m.vistas()[0].icone, QMessageBox::Question);
-    QCOMPARE(precos(amb), QStringList({"1/4 6.500"}));
+    QCOMPARE(precos(amb), QStringList({"1/4 32.500"}));
     QCOMPARE(w->Tb_ClienteDesconto->recordCount(), 1);
 }
 

@@ -319,13 +319,29 @@ void TestPedido::discountAndMethodRules()
     QVERIFY(t);
     linha(t, 20, "2"); // 40,00
     linha(t, 10, "2"); // 10,00
-    // a discount of 10,00 later typed as 0 stays at 10,00
+    // a discount of 10,00 later typed as 0, or emptied, stays at 10,00 and
+    // is shown again
     valor(t->EDIT_DESCONTO, "10");
     tecla(t, Qt::Key_Return);
     QCOMPARE(t->EDIT_TOTALAPAGAR->text(), QString("40,00"));
-    valor(t->EDIT_DESCONTO, "0");
-    tecla(t, Qt::Key_Return);
-    QCOMPARE(t->EDIT_TOTALAPAGAR->text(), QString("40,00"));
+    for (const QString &digitado : {QString("0"), QString()}) {
+        t->EDIT_DESCONTO->clear();
+        valor(t->EDIT_DESCONTO, digitado);
+        tecla(t, Qt::Key_Return);
+        QCOMPARE(t->EDIT_DESCONTO->text(), QString("10,00"));
+        QCOMPARE(t->EDIT_TOTALAPAGAR->text(), QString("40,00"));
+    }
+    // a negative one is refused where it was typed, closing included: the
+    // box never shows a discount the sale does not hold
+    for (const int chave : {int(Qt::Key_Return), int(Qt::Key_F7)}) {
+        Mensagens m;
+        valor(t->EDIT_DESCONTO, "-5");
+        tecla(t, chave);
+        QCOMPARE(m.textos(), QStringList{"Valor inválido!"});
+        QTRY_VERIFY(t->EDIT_DESCONTO->hasFocus());
+        QVERIFY(t->vendaAberta());
+        QCOMPARE(t->EDIT_TOTALAPAGAR->text(), QString("40,00"));
+    }
     // more than the products is refused on leaving the field
     {
         Mensagens m;

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void deletingSales();
     void deletionRefusedChangesNothing_data();
     void deletionRefusedChangesNothing();
+    void demoPacksPricedByTheKilo_data();
+    void demoPacksPricedByTheKilo();
 };
 
 void TestVendas::lineRules_data()
@@ -393,6 +395,36 @@ void TestVendas::deletionRefusedChangesNothing()
     QCOMPARE(recusa([&] { c->transaction([&](db::Transaction &tx) { sales::apagaVenda(tx, pedido); }); }),
              sales::textoNaoPodeApagar());
     QCOMPARE(tudo(*c), antes);
+}
+
+// The demo's packs are priced as a sale prices a line, by the kilo: ten
+// packs cost ten times a pack's price, at the list price and at MERCEARIA
+// CENTRAL's special price alike.
+void TestVendas::demoPacksPricedByTheKilo_data()
+{
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<int>("produto");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("MANTEIGA 200G") << 0 << 4 << "69.00";
+    QTest::newRow("MANTEIGA 500G") << 0 << 5 << "155.00";
+    QTest::newRow("MANTEIGA 200G, MERCEARIA CENTRAL") << 1 << 4 << "65.00";
+}
+
+void TestVendas::demoPacksPricedByTheKilo()
+{
+    QFETCH(int, cliente);
+    QFETCH(int, produto);
+    QFETCH(QString, total);
+    auto c = testsupport::freshDatabase(true);
+    const db::Result p = c->execute("SELECT PESO, PRECO_VENDA FROM PRODUTO WHERE CD_PRODUTO = :P", {{"P", produto}});
+    ItemVenda item;
+    item.produto = produto;
+    item.quantidade = d("10");
+    item.peso = sales::pesoProposto(db::Decimal::fromVariant(p.value("PESO"), 3), item.quantidade);
+    item.preco = c->transaction([&](db::Transaction &tx) {
+        return sales::precoProposto(tx, cliente, produto, db::Decimal::fromVariant(p.value("PRECO_VENDA"), 3));
+    });
+    QCOMPARE(sales::totalDoItem(item).toString(), total);
 }
 
 QTEST_MAIN(TestVendas)

@@ -107,6 +107,8 @@ class TestVerpedido : public QObject
 
 private Q_SLOTS:
     void listsAndLines();
+    void opensWithoutAnOpenDay_data();
+    void opensWithoutAnOpenDay();
     void deletingSales_data();
     void deletingSales();
     void receivedSaleRefused();
@@ -153,6 +155,41 @@ void TestVerpedido::listsAndLines()
     w->Localizar->click();
     QCOMPARE(listadas(w).size(), 3);
     QCOMPARE(w->lb_TotalVendido->text(), QString("R$ 290,00"));
+}
+
+// No day open: the newest day, open or closed, or today on a database
+// without days; the window opens with it and lists its sales.
+void TestVerpedido::opensWithoutAnOpenDay_data()
+{
+    QTest::addColumn<QStringList>("dias"); // dd/MM/yyyy, all closed
+    QTest::addColumn<QDate>("mostrado");
+    QTest::newRow("no day yet") << QStringList() << QDate::currentDate();
+    QTest::newRow("days closed") << QStringList({kOntem.toString("dd/MM/yyyy"), kDia.toString("dd/MM/yyyy")})
+                                 << kDia;
+}
+
+void TestVerpedido::opensWithoutAnOpenDay()
+{
+    QFETCH(QStringList, dias);
+    QFETCH(QDate, mostrado);
+    Ambiente amb(false);
+    db::Connection &c = amb.conexao();
+    cliente(c, 1, "ANA");
+    produto(c, 10, "QUEIJO", "0.5", "10", "100");
+    for (const QString &d : dias) {
+        const QDate data = QDate::fromString(d, "dd/MM/yyyy");
+        dia(c, data);
+        grava(c, venda(c, data, "DI", 1));
+        c.transaction([&](db::Transaction &tx) { sales::encerraCaixa(tx, data); });
+    }
+    amb.principal().leCaixaAberto();
+    Mensagens m;
+    auto *w = abre(amb);
+    QVERIFY(w);
+    QCOMPARE(m.textos(), QStringList());
+    QCOMPARE(w->EDIT_DTINICIAL->data(), mostrado);
+    QCOMPARE(w->EDIT_DTFINAL->data(), mostrado);
+    QCOMPARE(w->Q_Vendas->recordCount(), dias.isEmpty() ? 0 : 1);
 }
 
 void TestVerpedido::deletingSales_data()

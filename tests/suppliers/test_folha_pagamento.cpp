@@ -5,6 +5,9 @@
 // side was posted or the sheet deleted at another workstation.
 
 #include "app/rotinas.h"
+#include "db/backup.h"
+#include "db/upgrade.h"
+#include "suppliers/entregas.h"
 #include "suppliers/estrada_folha.h"
 #include "suppliers/folhapagamento.h"
 #include "support/testdb.h"
@@ -111,6 +114,8 @@ private Q_SLOTS:
     void productsSide();
     void sideClosedAtAnotherWorkstation_data();
     void sideClosedAtAnotherWorkstation();
+    void changeAfterARestoreStillSeen_data();
+    void changeAfterARestoreStillSeen();
 };
 
 void TestFolhaPagamento::generalThenIndividualThenCorrected()
@@ -158,6 +163,11 @@ void TestFolhaPagamento::priceCorrectionsRefusedOrIdle_data()
     QTest::newRow("negative") << 1 << true << "-2,5" << invalido;
     QTest::newRow("the same price") << 1 << true << "2,20" << "sem mudança";
     QTest::newRow("no acid litres") << 2 << false << "3" << "sem mudança";
+    // ANTONIO's 150,50 litres with his acid 20 at 1,00: no credit past
+    // 9.999.999.999.999,99
+    QTest::newRow("a credit past its limit")
+        << 1 << true << "99.999.999.999,999"
+        << "Valor acima do limite do campo LEITE BOM.\nO maior valor aceito é 66.445.182.724,119.";
 }
 
 void TestFolhaPagamento::priceCorrectionsRefusedOrIdle()
@@ -431,6 +441,71 @@ void TestFolhaPagamento::sideClosedAtAnotherWorkstation()
     });
     QCOMPARE(r, suppliers::textoFolhaFechada());
     QCOMPARE(tudo(*l.c), antes);
+}
+
+// A sheet built, the database copied and restored (as an office does after
+// a failure, which starts the database's transactions again from the
+// first), then a delivery inside the sheet's period stored on the restored
+// database: the posting still sees that the sheet no longer matches the
+// deliveries, and settles nothing it did not pay; built again, it pays it.
+// On a new database and on an office's database of release 1.0.0 upgraded.
+void TestFolhaPagamento::changeAfterARestoreStillSeen_data()
+{
+    QTest::addColumn<bool>("v1");
+    QTest::addColumn<QDate>("folha");
+    QTest::addColumn<int>("fornecedor"); // one with a line in the sheet
+    QTest::newRow("new database") << false << kFolha << 2;
+    QTest::newRow("office database upgraded from release 1.0.0") << true << QDate(2026, 3, 22) << 1;
+}
+
+void TestFolhaPagamento::changeAfterARestoreStillSeen()
+{
+    QFETCH(bool, v1);
+    QFETCH(QDate, folha);
+    QFETCH(int, fornecedor);
+    std::unique_ptr<db::Connection> c;
+    if (v1) {
+        c = db::Connection::open(testsupport::versionOneDatabasePath());
+        db::schema::applySteps(*c);
+    } else {
+        Laticinio l;
+        l.cria();
+        c = std::move(l.c);
+    }
+    // a database that has lived a while: its transactions have counted on
+    for (int i = 0; i < 300; ++i)
+        c->transaction([](db::Transaction &tx) { tx.execute("SELECT 1 FROM RDB$DATABASE"); });
+    c->transaction([&](db::Transaction &tx) { suppliers::montaFolha(tx, folha, true); });
+    const QString banco = c->databaseName();
+    c.reset();
+    const QString nome = v1 ? "v1" : "nova";
+    const QString copia = testsupport::scratchDir() + "/folha-" + nome + ".fbk";
+    const QString restaurado = testsupport::scratchDir() + "/folha-restaurada-" + nome + ".fdb";
+    db::backupDatabase(banco, copia);
+    db::restoreDatabase(copia, restaurado);
+    c = db::Connection::open(restaurado);
+
+    // 33 litres of acid milk of a day the sheet pays
+    suppliers::EntregaLeite e{fornecedor, QDate(2026, 1, 2), false, db::Decimal(3300, 2)};
+    const int entrega = c->transaction([&](db::Transaction &tx) { return suppliers::gravaEntrega(tx, e); });
+    auto lanca = [&] {
+        return recusa([&] {
+            c->transaction([&](db::Transaction &tx) { suppliers::lancaLeite(tx, folha, folha.addDays(1)); });
+        });
+    };
+    const QString pagas = "SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO WHERE PAGO = 'S'";
+    const int antes = c->execute(pagas).value("N").toInt();
+    QCOMPARE(lanca(), kDesatualizada);
+    QCOMPARE(c->execute(pagas).value("N").toInt(), antes);
+    // built again, it pays the delivery on the supplier's line
+    c->transaction([&](db::Transaction &tx) { suppliers::montaFolha(tx, folha, true); });
+    QCOMPARE(lanca(), QString());
+    const db::Result r = c->execute("SELECT E.PAGO, L.CD_FORNECEDOR FROM ENTRADA_PRODUTO E "
+                                    "JOIN PAGAMENTO_FORNECEDOR L ON L.CD_PAG_FORNECEDOR = E.CD_PAG_FORNECEDOR "
+                                    "WHERE E.CD_ENTRADA = :E",
+                                    {{"E", entrega}});
+    QCOMPARE(r.value("PAGO").toString(), QString("S"));
+    QCOMPARE(r.value("CD_FORNECEDOR").toInt(), fornecedor);
 }
 
 QTEST_GUILESS_MAIN(TestFolhaPagamento)

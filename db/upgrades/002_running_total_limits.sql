@@ -1,0 +1,80 @@
+/* Running totals within what their columns declare. A NUMERIC(15,2) is kept
+   in 64 bits, so the database itself would store a relative update that
+   goes past 13 digits before the comma (two deliveries of
+   9.999.999.999.999,99 litres would leave a stock of 19.999.999.999.999,98,
+   which no window, report or backup can hold as declared). Every writer of
+   a running total (the program's statements, its procedures and the rules
+   on sale lines, production and intakes) goes through these rules: an
+   action that would push one past its limit is refused with the total
+   named as the windows name it, and nothing of it is stored. */
+
+CREATE EXCEPTION E_TOTAL_NO_LIMITE 'Um total passaria do maior valor que o campo aceita.';
+
+SET TERM ^ ;
+
+CREATE TRIGGER PRODUTO_LIMITE FOR PRODUTO ACTIVE BEFORE INSERT OR UPDATE POSITION 90 AS
+BEGIN
+    IF ((INSERTING OR NEW.ESTOQUE_ATUAL IS DISTINCT FROM OLD.ESTOQUE_ATUAL)
+        AND ABS(NEW.ESTOQUE_ATUAL) > 9999999999999.99) THEN
+        EXCEPTION E_TOTAL_NO_LIMITE 'O ESTOQUE de ' || TRIM(COALESCE(NEW.NOME, '')) || ' passaria do limite.'
+            || ASCII_CHAR(10) || 'O maior valor aceito é 9.999.999.999.999,99.';
+    IF ((INSERTING OR NEW.QUANT_DEVOLVIDA IS DISTINCT FROM OLD.QUANT_DEVOLVIDA)
+        AND ABS(NEW.QUANT_DEVOLVIDA) > 9999999999999.99) THEN
+        EXCEPTION E_TOTAL_NO_LIMITE 'A QUANT DEVOLVIDA de ' || TRIM(COALESCE(NEW.NOME, '')) || ' passaria do limite.'
+            || ASCII_CHAR(10) || 'O maior valor aceito é 9.999.999.999.999,99.';
+END^
+
+CREATE TRIGGER CLIENTE_LIMITE FOR CLIENTE ACTIVE BEFORE INSERT OR UPDATE POSITION 90 AS
+BEGIN
+    IF ((INSERTING OR NEW.DEBITO IS DISTINCT FROM OLD.DEBITO) AND ABS(NEW.DEBITO) > 9999999999999.99) THEN
+        EXCEPTION E_TOTAL_NO_LIMITE 'O DÉBITO de ' || TRIM(COALESCE(NEW.NOME, '')) || ' passaria do limite.'
+            || ASCII_CHAR(10) || 'O maior valor aceito é 9.999.999.999.999,99.';
+END^
+
+CREATE TRIGGER FORNECEDOR_LIMITE FOR FORNECEDOR ACTIVE BEFORE INSERT OR UPDATE POSITION 90 AS
+BEGIN
+    IF ((INSERTING OR NEW.TOTAL_DEBITO IS DISTINCT FROM OLD.TOTAL_DEBITO)
+        AND ABS(NEW.TOTAL_DEBITO) > 9999999999999.99) THEN
+        EXCEPTION E_TOTAL_NO_LIMITE 'O DÉBITO de ' || TRIM(COALESCE(NEW.NOME, '')) || ' passaria do limite.'
+            || ASCII_CHAR(10) || 'O maior valor aceito é 9.999.999.999.999,99.';
+END^
+
+/* The day as the windows write it: dd/mm/yyyy. */
+CREATE TRIGGER CAIXA_LIMITE FOR CAIXA ACTIVE BEFORE INSERT OR UPDATE POSITION 90 AS
+DECLARE CAMPO VARCHAR(20);
+BEGIN
+    CAMPO = NULL;
+    IF ((INSERTING OR NEW.VENDAAVISTA IS DISTINCT FROM OLD.VENDAAVISTA) AND ABS(NEW.VENDAAVISTA) > 9999999999999.99) THEN
+        CAMPO = 'VENDA A VISTA';
+    ELSE IF ((INSERTING OR NEW.VENDAAPRAZO IS DISTINCT FROM OLD.VENDAAPRAZO)
+             AND ABS(NEW.VENDAAPRAZO) > 9999999999999.99) THEN
+        CAMPO = 'VENDA A PRAZO';
+    ELSE IF ((INSERTING OR NEW.RECEBIMENTO IS DISTINCT FROM OLD.RECEBIMENTO)
+             AND ABS(NEW.RECEBIMENTO) > 9999999999999.99) THEN
+        CAMPO = 'RECEBIMENTO';
+    IF (CAMPO IS NOT NULL) THEN
+        EXCEPTION E_TOTAL_NO_LIMITE 'O total de ' || CAMPO || ' do caixa de '
+            || LPAD(EXTRACT(DAY FROM NEW.DATA), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM NEW.DATA), 2, '0') || '/'
+            || EXTRACT(YEAR FROM NEW.DATA) || ' passaria do limite.'
+            || ASCII_CHAR(10) || 'O maior valor aceito é 9.999.999.999.999,99.';
+END^
+
+CREATE TRIGGER SALDOCAIXA_LIMITE FOR SALDOCAIXA ACTIVE BEFORE INSERT OR UPDATE POSITION 90 AS
+DECLARE CAMPO VARCHAR(20);
+BEGIN
+    CAMPO = NULL;
+    IF ((INSERTING OR NEW.TOTCREDITO IS DISTINCT FROM OLD.TOTCREDITO) AND ABS(NEW.TOTCREDITO) > 9999999999999.99) THEN
+        CAMPO = 'TOTAL CRÉDITO';
+    ELSE IF ((INSERTING OR NEW.TOTDEBITO IS DISTINCT FROM OLD.TOTDEBITO) AND ABS(NEW.TOTDEBITO) > 9999999999999.99) THEN
+        CAMPO = 'TOTAL DÉBITO';
+    ELSE IF ((INSERTING OR NEW.SALDOATUAL IS DISTINCT FROM OLD.SALDOATUAL)
+             AND ABS(NEW.SALDOATUAL) > 9999999999999.99) THEN
+        CAMPO = 'SALDO ATUAL';
+    IF (CAMPO IS NOT NULL) THEN
+        EXCEPTION E_TOTAL_NO_LIMITE 'O ' || CAMPO || ' do caixa geral de '
+            || LPAD(EXTRACT(DAY FROM NEW.DTSALDO), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM NEW.DTSALDO), 2, '0') || '/'
+            || EXTRACT(YEAR FROM NEW.DTSALDO) || ' passaria do limite.'
+            || ASCII_CHAR(10) || 'O maior valor aceito é 9.999.999.999.999,99.';
+END^
+
+SET TERM ; ^

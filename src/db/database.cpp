@@ -1,3 +1,4 @@
+#include "db/account.h"
 #include "db/firebird_p.h"
 
 #include <QDir>
@@ -172,16 +173,26 @@ Decimal Result::sum(const QString &column, const std::function<bool(int row)> &k
 
 namespace {
 
+// The account a connection logs in with: the one its options name, else
+// the one for its database.
+Account accountOf(const Connection::Options &options)
+{
+    if (!options.user.isEmpty())
+        return {options.user, options.password, options.role};
+    return accountFor(options.database);
+}
+
 IAttachment *attach(const Connection::Options &options)
 {
     try {
         Status st;
+        const Account account = accountOf(options);
         IXpbBuilder *dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, options.user.toLatin1().constData());
-        dpb->insertString(&st, isc_dpb_password, options.password.toLatin1().constData());
+        dpb->insertString(&st, isc_dpb_user_name, account.user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, account.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, options.charset.toLatin1().constData());
-        if (!options.role.isEmpty())
-            dpb->insertString(&st, isc_dpb_sql_role_name, options.role.toLatin1().constData());
+        if (!account.role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, account.role.toUtf8().constData());
         if (options.forcedWrites)
             dpb->insertInt(&st, isc_dpb_force_write, *options.forcedWrites ? 1 : 0);
         // the client's own default is three minutes of nothing on screen
@@ -227,8 +238,9 @@ std::unique_ptr<Connection> Connection::create(const QString &path)
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
         dpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
-        dpb->insertString(&st, isc_dpb_user_name, c->m_options.user.toLatin1().constData());
-        dpb->insertString(&st, isc_dpb_password, c->m_options.password.toLatin1().constData());
+        const Account account = accountOf(c->m_options);
+        dpb->insertString(&st, isc_dpb_user_name, account.user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, account.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
         dpb->insertInt(&st, isc_dpb_force_write, 0);
         dpb->insertInt(&st, isc_dpb_connect_timeout, c->m_options.connectTimeoutSeconds);

@@ -225,9 +225,12 @@ public:
     struct Options
     {
         QString database;                 // file path, or host[/port]:path
-        QString user = QStringLiteral("SYSDBA");
-        QString password = QStringLiteral("bolvinuqe");
-        QString role = QStringLiteral("RoleName");
+        // The account; when no user is given, the one for the database
+        // (db::accountFor: the built-in account for a file, this
+        // process's server account for a server).
+        QString user;
+        QString password;
+        QString role;
         QString charset = QStringLiteral("ISO8859_1");
         // Sets the database's forced-writes mode on attaching (left as it
         // is when unset).

@@ -61,6 +61,7 @@ void TestReconnection::initTestCase()
 {
     const QString erro = m_servidor.inicia();
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    m_servidor.usaContaDasEstacoes();
 }
 
 void TestReconnection::cleanupTestCase()

@@ -37,3 +37,8 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The workstations append rows and read them; changing or deleting them is
+-- not theirs to do even before the trigger refuses it.
+GRANT SELECT, INSERT ON REGISTRO_OPERACAO TO ROLE CORVENA_ESTACAO;
+GRANT USAGE ON EXCEPTION E_REGISTRO_OPERACAO TO ROLE CORVENA_ESTACAO;

@@ -1,6 +1,7 @@
 #include "access/entrada.h"
 
 #include "access/senhas.h"
+#include "app/registrooperacoes.h"
 #include "db/database.h"
 
 #include <algorithm>
@@ -38,7 +39,6 @@ int contaErro(db::Transaction &tx, const QString &login, bool temLinha)
     return tx.execute(u"SELECT ERROS FROM TENTATIVA_SENHA WHERE LOGIN = :LOGIN"_s, p).value(u"ERROS"_s).toInt();
 }
 
-} // namespace
 
 int esperaApos(int erros)
 {
@@ -48,7 +48,7 @@ int esperaApos(int erros)
     return std::min(1 << dobras, kEsperaMaxima);
 }
 
-Entrada entra(db::Transaction &tx, const QString &login, const QString &senha)
+Entrada confereEntrada(db::Transaction &tx, const QString &login, const QString &senha)
 {
     Entrada e;
     e.login = login;
@@ -102,6 +102,16 @@ Entrada entra(db::Transaction &tx, const QString &login, const QString &senha)
     e.situacao = Entrada::Situacao::SenhaIncorreta;
     e.erros = contaErro(tx, login, temLinha);
     e.segundos = esperaApos(e.erros);
+    return e;
+}
+
+} // namespace
+
+Entrada entra(db::Transaction &tx, const QString &login, const QString &senha)
+{
+    const Entrada e = confereEntrada(tx, login, senha);
+    // every try, admitted or not, in the record of who did what
+    app::registraEntrada(tx, e.admitido(), e.cdUsuario, login);
     return e;
 }
 

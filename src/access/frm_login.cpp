@@ -177,6 +177,8 @@ void Frm_Login::Image3Click()
         break;
     }
     app::UsuarioMaster = entrada->master;
+    app::UsuarioCodigo = entrada->cdUsuario.value_or(0);
+    app::UsuarioLogin = login;
     m_principal.Tag = 0;
     close();
 }

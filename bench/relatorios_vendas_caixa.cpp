@@ -1,6 +1,6 @@
-// Times the sales, customer and cash-book reports over a year of a dairy:
-// 60,000 sales with 180,000 lines, 10,000 customers, 20,000 cash-book
-// entries. For each report: the search ("&Localizar"), and "Imprimir" up to
+// Times the sales, customer and cash-book reports over a year of a dairy
+// (bench/ano.h): 60,000 sales with 180,000 lines, 10,000 customers, 20,000
+// cash-book entries. For each report: the search ("&Localizar"), and "Imprimir" up to
 // the preview on screen (the report laid out and its first page drawn), each
 // beside a floor measured in the same run on the same database: the year's
 // sales read through the database layer.
@@ -9,7 +9,7 @@
 //
 // The windows run on the offscreen platform.
 
-#include "ano_dados.h"
+#include "ano.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -64,12 +64,6 @@ int previa(QPushButton *imprimir)
     return paginas;
 }
 
-void fill(db::Connection &c)
-{
-    c.executeImmediate(QStringLiteral("INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL) VALUES (1, 'LATICINIO DE MEDIDA')"));
-    bench::preencheVendas(c, kInicio);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -81,7 +75,12 @@ int main(int argc, char **argv)
 
     testsupport::Ambiente amb(false);
     db::Connection &c = amb.conexao();
-    fill(c);
+    bench::Ano dados;
+    dados.fornecedores = 0;
+    dados.clientes = 10000;
+    dados.vendas = 60000;
+    dados.lancamentos = 20000;
+    bench::preencheAno(c, dados);
     amb.principal().tb_empresa->close();
     amb.principal().tb_empresa->open();
     std::printf("%d sales, %d lines, %d customers, %d products, %d cash-book entries; %d runs each\n",

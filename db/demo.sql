@@ -76,7 +76,10 @@ INSERT INTO TIPOSAIDA (CD_TIPOSAIDA, NOME) VALUES (2, 'REPASSADO A FORNECEDOR');
 INSERT INTO TIPOSAIDA (CD_TIPOSAIDA, NOME) VALUES (3, 'DEVOLVIDO');
 
 INSERT INTO GRUPO (CDGRUPO, DESCRICAO) VALUES (2, 'BALCAO');
-INSERT INTO USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) VALUES (2, 'OPERADOR DE BALCAO', 'BALCAO', '1234', 'N', 2);
+/* The counter user's password, 1234, kept as its hash as every password is (Argon2id, salt inside). */
+INSERT INTO USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, SENHA_HASH, MASTER, CDGRUPO)
+VALUES (2, 'OPERADOR DE BALCAO', 'BALCAO', NULL,
+        '$argon2id$v=19$m=65536,t=2,p=1$TcJIk/qXpb76DopCQe6jjA$twxszPdtFCCBovmSSzZS+vUYcee2XbK1CnxPcJDTouc', 'N', 2);
 
 /* The counter group's menu: the sales cash day, sales, returns, receipts and cheques taken at the
    counter, and the milk intake; no access control, registries, configuration, cash book or reports. */
@@ -84,6 +87,7 @@ INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Controle_Acesso', 
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Cadastros_de_Grupos', 'N');
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Cadastro_de_Usuarios', 'N');
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Configuracao_de_Acesso_Usuario', 'N');
+INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Registro_de_Operacoes', 'N');
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Cadastro_de_Empresa', 'N');
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Clientes', 'N');
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Cadastro_de_Clientes', 'N');

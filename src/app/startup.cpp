@@ -11,6 +11,7 @@
 #include "app/programa.h"
 #include "app/telapainel.h"
 #include "app/versaobanco.h"
+#include "db/account.h"
 #include "db/database.h"
 
 #include <QApplication>
@@ -77,6 +78,17 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
         case PrimeiroUso::Falhou:
             return 1;
         }
+    }
+    try {
+        // a server is entered with the office's own account, when its file
+        // lies beside Corvena.INI
+        if (const auto conta = db::readAccountFile(arquivoDaConta()))
+            db::setServerAccount(conta);
+    } catch (const db::Error &e) {
+        if (sinais)
+            encerraComSinais();
+        msg::erro(e.message());
+        return 1;
     }
     try {
         // the database's version first: an older one is upgraded or left

@@ -107,6 +107,8 @@ void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
     Ambiente amb;
     // what the windows need to open: an open sales cash day
     amb.conexao().execute("insert into CAIXA (DATA, LANCADO) values (:D, 'N')", {{"D", QDate(2026, 3, 2)}});
+    // and a master user (the record of operations opens for no other)
+    app::UsuarioMaster = "S";
     app::FrmPrincipal &p = amb.principal();
     int abertas = 0;
     for (const app::ItemMenu &it : app::itensDoMenu()) {
@@ -143,7 +145,7 @@ void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
         }
         ++abertas;
     }
-    QCOMPARE(abertas + aConstruir.size(), 47);
+    QCOMPARE(abertas + aConstruir.size(), 48);
 }
 
 void TestMenu::everyRegistrationIsAMenuItem()

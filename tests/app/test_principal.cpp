@@ -101,6 +101,7 @@ static const LinhaMenu linhasMenu[] = {
         {"Cadastros_de_Grupos", "Cadastros de Grupos", 2},
         {"Cadastro_de_Usuarios", "Cadastro de Usuários       ", 2},
         {"Configuracao_de_Acesso_Usuario", "Configura Acesso Usuário", 2},
+        {"Registro_de_Operacoes", "Registro de Operações", 2},
         {"N6", "-", 2},
         {"Cadastro_de_Empresa", "Cadastro de Empresa", 2},
         {"Clientes", "Clientes ", 1},

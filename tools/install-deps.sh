@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-charts-dev            # the charts of the main window's dashboard
+    libqt6opengl6-dev         # Qt Charts' CMake files need Qt OpenGL's (Debian's package does not bring them)
     qt6-translations-l10n     # Qt's own dialogs and tool tips in Portuguese
     firebird-dev libfbclient2
     libsodium-dev             # the users' passwords as Argon2id hashes

@@ -9,6 +9,7 @@
 #include "app/mensagens.h"
 #include "app/primeirouso.h"
 #include "app/programa.h"
+#include "app/telapainel.h"
 #include "app/versaobanco.h"
 #include "db/account.h"
 #include "db/database.h"
@@ -130,6 +131,7 @@ int run(int argc, char **argv)
         return 0; // nobody admitted: the program ends without a word
     principal->showMaximized();
     CopiaAutomatica::inicia(*principal); // the day's copy of an embedded database
+    TelaPainel::mostraSeLiberado(*principal); // the day at a glance, for users who may see it
     return aplicacao.exec();
 }
 

@@ -197,8 +197,12 @@ void TestUpgrade::officeDataKeptThroughTheUpgrade()
     auto fresh = testsupport::freshDatabase();
     QCOMPARE(db::schema::describe(*c, record), db::schema::describe(*fresh, record));
     const QMap<QString, QString> after = countsAndTotals(*c);
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        QCOMPARE(after.value(it.key()), it.value());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == "CONFIGACESSO") // the two configured groups get a row for each new menu item
+            QCOMPARE(after.value(it.key()), QString::number(it.value().toInt() + 2 * 2));
+        else
+            QCOMPARE(after.value(it.key()), it.value());
+    }
 
     // the office goes on: on the open day 18/03 a sale on MERCEARIA's note,
     // a receipt from her in cash, the day closed; the sheet of 22/03 (milk

@@ -39,6 +39,7 @@ int contaErro(db::Transaction &tx, const QString &login, bool temLinha)
     return tx.execute(u"SELECT ERROS FROM TENTATIVA_SENHA WHERE LOGIN = :LOGIN"_s, p).value(u"ERROS"_s).toInt();
 }
 
+} // namespace
 
 int esperaApos(int erros)
 {
@@ -47,6 +48,8 @@ int esperaApos(int erros)
     const int dobras = std::min(erros - kErrosSemEspera + 1, 5);
     return std::min(1 << dobras, kEsperaMaxima);
 }
+
+namespace {
 
 Entrada confereEntrada(db::Transaction &tx, const QString &login, const QString &senha)
 {

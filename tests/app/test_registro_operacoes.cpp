@@ -305,9 +305,11 @@ void TestRegistroOperacoes::upgradeOfAnOfficesDatabase()
     // no access row is added: like every item added after a group was
     // configured, the new one shows until the group is configured again
     // (and the window itself opens for master users only)
-    const QString acessos = c->execute(u"SELECT COUNT(*) AS N FROM CONFIGACESSO"_s).value(u"N"_s).toString();
     db::schema::applySteps(*c);
-    QCOMPARE(c->execute(u"SELECT COUNT(*) AS N FROM CONFIGACESSO"_s).value(u"N"_s).toString(), acessos);
+    QCOMPARE(c->execute(u"SELECT COUNT(*) AS N FROM CONFIGACESSO WHERE MENU = 'Registro_de_Operacoes'"_s)
+                 .value(u"N"_s)
+                 .toInt(),
+             0);
     QCOMPARE(linhas(*c), 0);
     // and actions are recorded on it
     const int fornecedor = c->execute(u"SELECT MIN(CD_FORNECEDOR) AS F FROM FORNECEDOR"_s).value(u"F"_s).toInt();

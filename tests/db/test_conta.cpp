@@ -89,7 +89,7 @@ void TestConta::roleHasWhatTheProgramUses()
     };
     for (const QString &t : nomes(*c, "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
                                       "AND RDB$VIEW_BLR IS NULL"))
-        espera("TABLE:" + t, t == "VERSAO_BANCO" ? "S" : "SIUD");
+        espera("TABLE:" + t, t == "VERSAO_BANCO" ? "S" : t == "REGISTRO_OPERACAO" ? "SI" : "SIUD");
     for (const QString &p : nomes(*c, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0"))
         espera("PROCEDURE:" + p, "X");
     for (const QString &g : nomes(*c, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0"))
@@ -103,6 +103,8 @@ void TestConta::roleHasWhatTheProgramUses()
     QVERIFY2(falta.isEmpty(), qPrintable(texto.join(", ")));
     // and the version is only read
     QCOMPARE(tem.value("TABLE:VERSAO_BANCO"), QString("S"));
+    // and the record of operations only read and appended to
+    QCOMPARE(tem.value("TABLE:REGISTRO_OPERACAO"), QString("SI"));
 }
 
 void TestConta::workstationAccountCannotChangeTheSchema()

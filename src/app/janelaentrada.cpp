@@ -1,11 +1,11 @@
 #include "app/janelaentrada.h"
 
+#include "app/acao.h"
 #include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/mensagens.h"
-#include "app/recusa.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 #include "db/dataset.h"
@@ -237,14 +237,15 @@ void JanelaEntrada::DeletarClick()
         return;
     const int chave = m_lista->value(opcoes.campoChave).toInt();
     const int linha = m_lista->recNo();
-    const QString recusa = recusaDe([&](db::Transaction &tx) { apaga(tx, chave); });
+    const std::optional<Recusa> recusa =
+        tentaAcao(*m_lista->connection(), [&](db::Transaction &tx) { apaga(tx, chave); });
     // the list shows what the database holds, near where it was
     releLista();
     if (!m_lista->isEmpty())
         m_lista->setRecNo(std::min(linha, m_lista->recordCount() - 1));
     ajustaBotoes();
-    if (!recusa.isEmpty())
-        mostraRecusa(recusa);
+    if (recusa)
+        mostraRecusa(*recusa);
 }
 
 void JanelaEntrada::CancelarClick()
@@ -262,26 +263,6 @@ void JanelaEntrada::SairClick()
     close();
 }
 
-QString JanelaEntrada::recusaDe(const std::function<void(db::Transaction &)> &acao)
-{
-    try {
-        m_lista->connection()->transaction(acao);
-    } catch (const Recusa &r) {
-        return r.texto();
-    } catch (const db::Error &e) {
-        return textoDaRecusa(e);
-    }
-    return {};
-}
-
-void JanelaEntrada::mostraRecusa(const QString &texto)
-{
-    if (!opcoes.textoPaga.isEmpty() && texto == opcoes.textoPaga)
-        msg::erro(texto);
-    else
-        msg::aviso(texto);
-}
-
 void JanelaEntrada::navega()
 {
     m_modo = Modo::Navegando;
@@ -289,10 +270,10 @@ void JanelaEntrada::navega()
     ajustaBotoes();
 }
 
-void JanelaEntrada::recusada(const QString &texto)
+void JanelaEntrada::recusada(const Recusa &recusa)
 {
     navega();
-    mostraRecusa(texto);
+    mostraRecusa(recusa);
 }
 
 bool JanelaEntrada::FormClose()

@@ -1,5 +1,6 @@
 #include "cashbook/frmcadcaixageral.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -331,23 +332,20 @@ bool FrmCadCaixaGeral::grava(db::Dataset &linha, Natureza natureza)
     const Lancamento lancamento = lancamentoDe(linha);
     const bool novo = linha.state() == db::Dataset::State::Insert;
     const int chave = linha.value(u"CD_MOVIMENTO"_s).toInt();
-    try {
-        const int gravada = linha.connection()->transaction([&](db::Transaction &tx) {
-            if (novo)
-                return gravaLancamento(tx, m_dia, natureza, lancamento);
-            alteraLancamento(tx, chave, lancamento);
-            return chave;
-        });
-        linha.setValue(u"CD_MOVIMENTO"_s, gravada);
-        linha.setValue(u"DATA"_s, m_dia);
-        linha.setValue(u"DEBITO_CREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s);
-        return true;
-    } catch (const app::Recusa &r) {
-        app::msg::aviso(r.texto()); // the entry is gone
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-    }
-    return false;
+    int gravada = chave;
+    if (!app::executaAcao(*linha.connection(),
+                          [&](db::Transaction &tx) {
+                              if (novo)
+                                  gravada = gravaLancamento(tx, m_dia, natureza, lancamento);
+                              else
+                                  alteraLancamento(tx, chave, lancamento);
+                          },
+                          QMessageBox::Warning))
+        return false; // the entry is gone
+    linha.setValue(u"CD_MOVIMENTO"_s, gravada);
+    linha.setValue(u"DATA"_s, m_dia);
+    linha.setValue(u"DEBITO_CREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s);
+    return true;
 }
 
 bool FrmCadCaixaGeral::escolheConta(db::Dataset &linha)
@@ -374,13 +372,10 @@ void FrmCadCaixaGeral::apaga(app::GradeLancamento *grade, const QString &vazio)
     lista->cancel(); // a new row not yet recorded is only dropped
     if (!apagar || !guardado)
         return;
-    try {
-        lista->connection()->transaction([&](db::Transaction &tx) { apagaLancamento(tx, chave); });
-    } catch (const app::Recusa &r) {
-        app::msg::aviso(r.texto());
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-    }
+    const std::optional<app::Recusa> recusa =
+        app::tentaAcao(*lista->connection(), [&](db::Transaction &tx) { apagaLancamento(tx, chave); });
+    if (recusa)
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Warning));
     lista->refresh();
     atualizaDias();
 }

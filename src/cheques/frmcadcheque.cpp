@@ -261,9 +261,9 @@ bool FrmCadCheque::grava()
     c.vencimento = EDIT_VENCIMENTO->data();
     c.obs = EDIT_OBS->text().trimmed();
     if (std::optional<app::Recusa> r = recusaCheque(c)) {
-        app::msg::erro(r->texto());
-        QLineEdit *campo = r->texto() == textoValorInvalido() ? static_cast<QLineEdit *>(EDIT_VALOR) : EDIT_EMITENTE;
-        campo->setFocus();
+        app::ModoAcao modo = app::comIcone(QMessageBox::Critical, EDIT_EMITENTE);
+        modo.campos = {{u"VALOR"_s, EDIT_VALOR}};
+        app::mostraRecusa(*r, modo);
         return false;
     }
 
@@ -286,7 +286,7 @@ bool FrmCadCheque::grava()
     }
 
     // whole or not at all: a value refused leaves no half cheque behind
-    try {
+    const auto anota = [&] {
         Tb_Cheque->appendRow({{u"CD_CHEQUE"_s, m_provisoria - 1},
                               {u"CD_PAGAMENTO"_s, m_porPagamento ? QVariant(m_pagamento) : QVariant()},
                               {u"CD_CLIENTE"_s, c.cliente},
@@ -299,8 +299,9 @@ bool FrmCadCheque::grava()
                               {u"DT_RECEBIMENTO"_s, c.recebimento.isValid() ? QVariant(c.recebimento) : QVariant()},
                               {u"DT_VENCIMENTO"_s, c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant()},
                               {u"OBS"_s, nuloSeVazio(c.obs)}});
-    } catch (const db::Error &e) {
-        app::msg::erro(app::textoDaRecusa(e));
+    };
+    if (const std::optional<app::Recusa> r = app::confereRegras(anota, app::FalhaDoBanco::Recusa)) {
+        app::mostraRecusa(*r, app::comIcone(QMessageBox::Critical));
         return false;
     }
     --m_provisoria;

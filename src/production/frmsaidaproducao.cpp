@@ -1,5 +1,6 @@
 #include "production/frmsaidaproducao.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -350,19 +351,13 @@ void FrmSaidaProducao::GravarClick()
         app::principal()->AvisaCampos(u"\"Produto a ser Fabricado\" | \"Saidas para producao\""_s);
         return;
     }
-    QString recusa;
-    try {
-        gravaDatasets(*Tb_Producao->connection(), {Tb_Producao, Tb_Saida, Tb_Itens},
-                      [this](db::Transaction &tx) { gravaProducao(tx, *Tb_Producao, *Tb_Saida, *Tb_Itens); });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
-    if (!recusa.isEmpty()) {
+    const std::optional<app::Recusa> recusa = app::tentaAplicar(
+        {Tb_Producao, Tb_Saida, Tb_Itens},
+        [this](db::Transaction &tx) { gravaProducao(tx, *Tb_Producao, *Tb_Saida, *Tb_Itens); }, kGravaOsDatasets);
+    if (recusa) {
         // nothing stored: the run stays as typed
         Tb_Producao->edit();
-        app::msg::aviso(recusa);
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Warning));
         return;
     }
     Painel_Dados->setEnabled(false);

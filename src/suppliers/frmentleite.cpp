@@ -1,5 +1,6 @@
 #include "suppliers/frmentleite.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
@@ -252,15 +253,19 @@ void FrmEntLeite::GravarClick()
         abreDia(entrega.dia);
     entrega.dia = dataAtual();
     const int alterada = chave();
-    try {
-        Q_Entradas->connection()->transaction([&](db::Transaction &tx) {
+    // a rule's refusal ends the entry; a failure of the database keeps it
+    // typed for another try
+    const std::optional<app::Recusa> recusa = app::tentaAcao(
+        *Q_Entradas->connection(),
+        [&](db::Transaction &tx) {
             if (inserindo)
                 gravaEntrega(tx, entrega);
             else
                 alteraEntrega(tx, alterada, entrega);
-        });
-    } catch (const EntregaDuplicada &) {
-        if (app::msg::mostra(QMessageBox::Critical, textoDuplicada(), QMessageBox::Yes | QMessageBox::No)
+        },
+        app::FalhaDoBanco::Erro);
+    if (recusa && recusa->tipo() == app::Recusa::Tipo::Duplicado) {
+        if (app::msg::mostra(QMessageBox::Critical, recusa->texto(), QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
             CancelarClick();
         } else {
@@ -268,8 +273,9 @@ void FrmEntLeite::GravarClick()
             Cancelar->setEnabled(false);
         }
         return;
-    } catch (const app::Recusa &r) {
-        recusada(r.texto());
+    }
+    if (recusa) {
+        recusada(*recusa);
         return;
     }
     if (inserindo) {

@@ -1,5 +1,6 @@
 #include "suppliers/janelafolha.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
@@ -29,17 +30,6 @@ const QString kFolha = u"SELECT * FROM FOLHAPGTO WHERE DATA = :PDATA"_s;
 const QString kPergunta = u"Esta operação não pode ser revertida !Deseja Realmente pagar fornecedores escolhidos ?"_s;
 const QString kSucesso = u"Pagamento efetuado com sucesso!"_s;
 const QString kMoeda = u"R$ #,##0.00"_s;
-
-// Each refusal with the icon it is shown with.
-void mostraRecusa(const QString &texto)
-{
-    if (texto == textoSoPrecoIndividual() || texto == textoValesDoLeite())
-        app::msg::informacao(texto);
-    else if (texto == textoFolhaFechada() || texto == textoSemDados() || texto == textoJaLancada())
-        app::msg::erro(texto);
-    else
-        app::msg::aviso(texto);
-}
 
 QLabel *valor(QWidget *pai, const QString &nome)
 {
@@ -235,24 +225,22 @@ void JanelaFolha::abreFolha()
     Tb_Folha->open();
     const QString lancado = m_opcoes.lado == LadoFolha::Leite ? u"FOLHALANCADA"_s : u"PRODUTOSPAGOS"_s;
     m_lancada = app::FolhaJaLancada || Tb_Folha->isEmpty() || Tb_Folha->text(lancado).trimmed() == u"S"_s;
-    QString recusa;
+    std::optional<app::Recusa> recusa;
     if (!m_lancada) {
         // the sheet's totals as its lines make them
-        try {
-            Tb_Folha->connection()->transaction(
-                [&](db::Transaction &tx) { somaTotais(tx, m_opcoes.lado, m_data); });
-        } catch (const FolhaFechada &r) {
+        recusa = app::tentaAcao(
+            *Tb_Folha->connection(), [&](db::Transaction &tx) { somaTotais(tx, m_opcoes.lado, m_data); },
+            app::FalhaDoBanco::Erro);
+        if (recusa && recusa->tipo() == app::Recusa::Tipo::Encerrado)
             m_lancada = true;
-            recusa = r.texto();
-        }
     }
     ligaDetalhes();
     Tb_Folha->refresh();
     Q_Linhas->setParam(u"PDTPAGAMENTO"_s, m_data);
     Q_Linhas->open();
     ajustaEstado();
-    if (!recusa.isEmpty())
-        mostraRecusa(recusa);
+    if (recusa)
+        app::mostraRecusa(*recusa);
 }
 
 void JanelaFolha::ligaDetalhes()
@@ -343,22 +331,14 @@ FolhaNaTela JanelaFolha::naTela()
 
 bool JanelaFolha::executa(const std::function<void(db::Transaction &)> &acao)
 {
-    QString recusa;
-    try {
-        Q_Linhas->connection()->transaction(acao);
-    } catch (const FolhaFechada &r) {
+    const std::optional<app::Recusa> recusa = app::tentaAcao(*Q_Linhas->connection(), acao);
+    if (recusa && recusa->tipo() == app::Recusa::Tipo::Encerrado)
         ficaSomenteLeitura();
-        recusa = r.texto();
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
     // what the database holds now, changed or not
     releFolha();
-    if (!recusa.isEmpty())
-        mostraRecusa(recusa);
-    return recusa.isEmpty();
+    if (recusa)
+        app::mostraRecusa(*recusa);
+    return !recusa;
 }
 
 void JanelaFolha::marcaValeAtual(bool marcado)
@@ -395,15 +375,15 @@ void JanelaFolha::Bt_PagarClick()
 {
     if (m_lancada)
         return;
-    try {
-        Q_Linhas->connection()->snapshot(
-            [&](db::Transaction &tx) { confereLancamento(tx, m_opcoes.lado, m_data); });
-    } catch (const app::Recusa &r) {
-        if (r.texto() == textoJaLancada() || r.texto() == textoFolhaFechada()) {
+    if (const std::optional<app::Recusa> r = app::confereRegras([&] {
+            Q_Linhas->connection()->snapshot(
+                [&](db::Transaction &tx) { confereLancamento(tx, m_opcoes.lado, m_data); });
+        })) {
+        if (r->tipo() == app::Recusa::Tipo::Encerrado) {
             ficaSomenteLeitura();
             releFolha();
         }
-        mostraRecusa(r.texto());
+        app::mostraRecusa(*r);
         return;
     }
     if (!app::msg::perguntaDestrutiva(kPergunta, QMessageBox::Warning))
@@ -415,27 +395,18 @@ void JanelaFolha::Bt_PagarClick()
 bool JanelaFolha::efetuaPagamento()
 {
     const bool leite = m_opcoes.lado == LadoFolha::Leite;
-    QString recusa;
-    try {
-        Q_Linhas->connection()->transaction([&](db::Transaction &tx) {
-            if (leite)
-                lancaLeite(tx, m_data, QDate::currentDate());
-            else
-                lancaProdutos(tx, m_data);
-        });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
-    if (recusa.isEmpty() || recusa == textoJaLancada() || recusa == textoFolhaFechada())
+    const std::optional<app::Recusa> recusa = app::tentaAcao(*Q_Linhas->connection(), [&](db::Transaction &tx) {
+        if (leite)
+            lancaLeite(tx, m_data, QDate::currentDate());
+        else
+            lancaProdutos(tx, m_data);
+    });
+    if (!recusa || recusa->tipo() == app::Recusa::Tipo::Encerrado)
         ficaSomenteLeitura();
     releFolha();
-    if (!recusa.isEmpty()) {
-        mostraRecusa(recusa);
-        return false;
-    }
-    return true;
+    if (recusa)
+        app::mostraRecusa(*recusa);
+    return !recusa;
 }
 
 void JanelaFolha::imprime(Impressao impressao)

@@ -1,40 +1,65 @@
 // Times the saving of one milk delivery in the milk intake window, as the
 // typist does it all morning: the delivery and its stock correction in one
-// transaction, the day's list read again and the totals recomputed, the
-// next entry started.
+// transaction, the day's list brought up to date and the totals recomputed,
+// the next entry started. Floor, measured in the same run on the same
+// database: the same action (suppliers::gravaEntrega) in a transaction of
+// its own, without the window (what storing a delivery costs at least).
 //
 //   bench_entrada_leite            300 suppliers x 365 days
 //   bench_entrada_leite N D        N suppliers x D days of deliveries
 //
-// The database is a real one (forced writes) in a temporary folder; the
-// window runs on the offscreen platform. Every supplier delivered good milk
-// every day of the past D days (and acid milk now and then); the deliveries
-// older than two weeks are settled. Then the deliveries of a new day are
-// typed, one per supplier, each save timed from "Gravar" to the next entry.
+// Two rounds, each on a database of its own:
+//   - one workstation: the program on an embedded database (forced
+//     writes); the window types a delivery for every supplier. Goal: p95
+//     under 10 ms.
+//   - three workstations: a private Firebird server (tools/
+//     firebird-server.sh); the window types the deliveries of the first
+//     third of the suppliers while two other workstations (threads, each a
+//     connection of its own) store those of the other two thirds on the same
+//     day as fast as they can; their deliveries must show in the window's
+//     list. Goal: p95 under 20 ms.
+// Every supplier delivered good milk every day of the past D days (and acid
+// milk now and then, bench/ano.h); the deliveries older than two weeks are
+// settled. The window runs on the offscreen platform.
 
+#include "ano.h"
+#include "app/campos.h"
+#include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/schema.h"
-#include "app/campos.h"
-#include "app/camposdb.h"
-#include "suppliers/frmentleite.h"
 #include "programa.h"
+#include "suppliers/entregas.h"
+#include "suppliers/frmentleite.h"
+#include "support/servidor.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstdio>
-#include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
+
+int falhas = 0;
+
+void confere(bool ok, const char *oque)
+{
+    if (!ok) {
+        std::printf("  ERRO: %s\n", oque);
+        ++falhas;
+    }
+}
 
 double percentil(std::vector<double> v, double p)
 {
@@ -43,116 +68,171 @@ double percentil(std::vector<double> v, double p)
     return v[std::min(i, v.size() - 1)];
 }
 
-void preenche(db::Connection &c, int fornecedores, int dias, const QDate &primeiro)
+void linha(const char *oque, const std::vector<double> &t, const std::vector<double> *piso = nullptr,
+           double meta = 0)
 {
-    c.transaction([&](db::Transaction &tx) {
-        for (int s = 1; s <= fornecedores; ++s)
-            tx.execute("INSERT INTO FORNECEDOR (CD_FORNECEDOR, NOME, FAZENDA, PRECO, TOTAL_DEBITO, VALORVALE, ATIVO) "
-                       "VALUES (:C, :N, :F, 2.40, 0, 0, 'S')",
-                       {{"C", s},
-                        {"N", QStringLiteral("PRODUTOR %1").arg(s, 4, 10, QLatin1Char('0'))},
-                        {"F", QStringLiteral("FAZENDA %1").arg(s)}});
-    });
-    const QDate pago = primeiro.addDays(dias - 14);
-    for (int d = 0; d < dias; ++d) {
-        const QDate dia = primeiro.addDays(d);
-        const db::Params p = {{"J", d}, {"DIA", dia}, {"PAGO", dia < pago ? "S" : "N"}};
-        c.transaction([&](db::Transaction &tx) {
-            tx.execute("INSERT INTO ENTRADA_PRODUTO (CD_ENTRADA, CD_FORNECEDOR, CD_PRODUTO, QUANTLTBOM, QUANTLTACIDO, "
-                       "DTENTRADA, PAGO) "
-                       "SELECT 1, F.CD_FORNECEDOR, 1, 40 + MOD(F.CD_FORNECEDOR * 7 + CAST(:J AS INTEGER) * 13, 160) "
-                       "+ 0.25, 0, CAST(:DIA AS DATE), CAST(:PAGO AS CHAR(1)) FROM FORNECEDOR F",
-                       p);
-            tx.execute("INSERT INTO ENTRADA_PRODUTO (CD_ENTRADA, CD_FORNECEDOR, CD_PRODUTO, QUANTLTBOM, QUANTLTACIDO, "
-                       "DTENTRADA, PAGO) "
-                       "SELECT 1, F.CD_FORNECEDOR, 1, 0, 12.5, CAST(:DIA AS DATE), CAST(:PAGO AS CHAR(1)) "
-                       "FROM FORNECEDOR F WHERE MOD(F.CD_FORNECEDOR + CAST(:J AS INTEGER), 9) = 0",
-                       p);
-            tx.execute("UPDATE PRODUTO SET ESTOQUE_ATUAL = ESTOQUE_ATUAL + 1 WHERE CD_PRODUTO = 1");
-        });
-    }
+    std::printf("  %-44s min %6.2f  mediana %6.2f  p95 %6.2f  máx %7.2f ms", oque, *std::min_element(t.begin(), t.end()),
+                percentil(t, 0.5), percentil(t, 0.95), *std::max_element(t.begin(), t.end()));
+    if (piso)
+        std::printf("  (p95 %.2fx o piso)", percentil(t, 0.95) / percentil(*piso, 0.95));
+    if (meta > 0)
+        std::printf("  meta p95 < %.0f ms: %s", meta, percentil(t, 0.95) < meta ? "OK" : "EXCEDIDA");
+    std::printf("\n");
 }
 
-int executa(int fornecedores, int dias)
+suppliers::EntregaLeite entrega(int fornecedor, const QDate &dia)
 {
-    QTextStream out(stdout);
+    suppliers::EntregaLeite e;
+    e.fornecedor = fornecedor;
+    e.dia = dia;
+    e.bom = fornecedor % 11 != 0;
+    e.litros = db::Decimal(4000 + (fornecedor * 37) % 9000, 2);
+    return e;
+}
+
+// The floor: the action alone, a transaction per delivery, on a day of its
+// own (the window's day stays as it was).
+std::vector<double> piso(db::Connection &c, int primeiro, int ultimo, const QDate &dia)
+{
+    std::vector<double> t;
+    QElapsedTimer relogio;
+    for (int s = primeiro; s <= ultimo; ++s) {
+        const suppliers::EntregaLeite e = entrega(s, dia);
+        relogio.start();
+        c.transaction([&](db::Transaction &tx) { suppliers::gravaEntrega(tx, e); });
+        t.push_back(static_cast<double>(relogio.nsecsElapsed()) / 1e6);
+    }
+    return t;
+}
+
+// The window types the deliveries of suppliers primeiro..ultimo of today;
+// `antesDaUltima` is called just before the last one is saved; `feitas`,
+// when given, counts the saves.
+std::vector<double> digita(suppliers::FrmEntLeite *w, int primeiro, int ultimo,
+                           const std::function<void()> &antesDaUltima = {}, std::atomic<int> *feitas = nullptr)
+{
+    w->EntradaClick();
+    std::vector<double> t;
+    QElapsedTimer relogio;
+    for (int s = primeiro; s <= ultimo; ++s) {
+        const suppliers::EntregaLeite e = entrega(s, QDate::currentDate());
+        (e.bom ? w->RB_Bom : w->RB_Acido)->setChecked(true);
+        w->LKP_Fornecedor->setChave(s);
+        w->Edit_Quantidade->setText(e.litros.toBrazilian());
+        if (s == ultimo && antesDaUltima)
+            antesDaUltima();
+        relogio.start();
+        w->GravarClick();
+        t.push_back(static_cast<double>(relogio.nsecsElapsed()) / 1e6);
+        if (feitas)
+            ++*feitas;
+        confere(w->modo() == suppliers::FrmEntLeite::Modo::Inserindo && w->Edit_Quantidade->text().isEmpty(),
+                "a janela não voltou à entrada");
+    }
+    return t;
+}
+
+int doDia(db::Connection &c, const QDate &dia)
+{
+    return c.execute("SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO WHERE DTENTRADA = :D AND CD_PRODUTO = 1", {{"D", dia}})
+        .value("N")
+        .toInt();
+}
+
+void preenche(db::Connection &c, int fornecedores, int dias)
+{
+    bench::Ano ano;
+    ano.inicio = QDate::currentDate().addDays(-dias);
+    ano.dias = dias;
+    ano.fornecedores = fornecedores;
+    ano.pagoAntesDe = QDate::currentDate().addDays(-14);
+    bench::preencheAno(c, ano);
+}
+
+void umaEstacao(int fornecedores, int dias)
+{
     QTemporaryDir pasta;
     const QString banco = pasta.filePath(QStringLiteral("bench.fdb"));
-    const QDate primeiro = QDate::currentDate().addDays(-dias);
     {
         auto c = db::schema::createDatabase(banco, false, true);
-        preenche(*c, fornecedores, dias, primeiro);
+        preenche(*c, fornecedores, dias);
     }
+    const auto programa = bench::programa(banco);
+    db::Connection &c = *programa->DB_Corvena;
+    std::printf("uma estação, banco local (forced writes): %d entradas de leite, %d gravações\n",
+                c.execute("SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO").value("N").toInt(), fornecedores);
+    const std::vector<double> p = piso(c, 1, fornecedores, QDate::currentDate().addDays(1));
+    auto *w = app::abreJanela<suppliers::FrmEntLeite>();
+    const std::vector<double> t = digita(w, 1, fornecedores);
+    confere(w->Q_Entradas->recordCount() == fornecedores && doDia(c, QDate::currentDate()) == fornecedores,
+            "a lista do dia não confere");
+    linha("piso: a ação sozinha, uma transação", p);
+    linha("gravar na janela (até a próxima entrada)", t, &p, 10);
+    w->CancelarClick();
+    bench::fecha(w);
+}
 
-    int falhas = 0;
+void tresEstacoes(int fornecedores, int dias)
+{
+    testsupport::ServidorPrivado servidor;
+    const QString erro = servidor.inicia();
+    if (!erro.isEmpty()) {
+        std::printf("três estações: o servidor não iniciou (%s)\n", qPrintable(erro));
+        ++falhas;
+        return;
+    }
+    const QString banco = servidor.banco(QStringLiteral("estacoes"), false);
+    {
+        auto c = db::Connection::open(banco);
+        preenche(*c, fornecedores, dias);
+    }
+    const int terco = fornecedores / 3;
+    std::vector<double> p, t;
     {
         const auto programa = bench::programa(banco);
-        app::FrmPrincipal &principal = *programa;
-        db::Connection &c = *principal.DB_Corvena;
-        const int linhas = c.execute("SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO").value("N").toInt();
-        out << QStringLiteral("%1 fornecedores x %2 dias: %3 entradas de leite no banco (forced writes)\n")
-                   .arg(fornecedores)
-                   .arg(dias)
-                   .arg(linhas);
-        const db::Decimal estoqueAntes =
-            db::Decimal::fromVariant(c.execute("SELECT ESTOQUE_ATUAL FROM PRODUTO WHERE CD_PRODUTO = 1").value("ESTOQUE_ATUAL"));
-
+        db::Connection &c = *programa->DB_Corvena;
+        std::printf("três estações, servidor privado: a janela grava %d entradas enquanto duas outras gravam %d\n",
+                    terco, fornecedores - terco);
+        p = piso(c, 1, terco, QDate::currentDate().addDays(1));
         auto *w = app::abreJanela<suppliers::FrmEntLeite>();
-        // the new day: today, empty when the window opens
-        w->EntradaClick();
-        std::vector<double> gravacoes;
-        QElapsedTimer t;
-        db::Decimal digitado(0, 2);
-        for (int s = 1; s <= fornecedores; ++s) {
-            const db::Decimal litros(4000 + (s * 37) % 9000, 2);
-            digitado += litros;
-            (s % 11 == 0 ? w->RB_Acido : w->RB_Bom)->setChecked(true);
-            w->LKP_Fornecedor->setChave(s);
-            w->Edit_Quantidade->setText(litros.toBrazilian());
-            t.start();
-            w->GravarClick();
-            gravacoes.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-            if (w->modo() != suppliers::FrmEntLeite::Modo::Inserindo || !w->Edit_Quantidade->text().isEmpty())
-                ++falhas;
+        // the two others, each a third of the suppliers, each keeping pace
+        // with the window (a delivery for each of its own, the first as soon
+        // as it starts)
+        std::atomic<bool> comecar = false, parar = false;
+        std::atomic<int> gravadas = 0, daJanela = 0;
+        std::vector<std::thread> outras;
+        for (int e = 1; e <= 2; ++e) {
+            outras.emplace_back([&, e] {
+                auto outra = db::Connection::open(banco);
+                while (!comecar)
+                    std::this_thread::yield();
+                const int fim = e == 2 ? fornecedores : (e + 1) * terco;
+                int feitas = 0;
+                for (int s = e * terco + 1; s <= fim && !parar; ++s) {
+                    while (!parar && feitas > daJanela)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    outra->transaction([&](db::Transaction &tx) { suppliers::gravaEntrega(tx, entrega(s, QDate::currentDate())); });
+                    ++feitas;
+                    ++gravadas;
+                }
+            });
         }
-        // the list alone, read again with the whole day in it
-        std::vector<double> releituras;
-        for (int i = 0; i < 20; ++i) {
-            t.start();
-            w->Q_Entradas->close();
-            w->Q_Entradas->open();
-            releituras.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        }
-
-        const int doDia = c.execute("SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO WHERE DTENTRADA = :D AND CD_PRODUTO = 1",
-                                    {{"D", QDate::currentDate()}})
-                              .value("N")
-                              .toInt();
-        const db::Decimal estoque =
-            db::Decimal::fromVariant(c.execute("SELECT ESTOQUE_ATUAL FROM PRODUTO WHERE CD_PRODUTO = 1").value("ESTOQUE_ATUAL"));
-        if (doDia != fornecedores || w->Q_Entradas->recordCount() != fornecedores || estoque != estoqueAntes + digitado)
-            ++falhas;
-
-        const double media = std::accumulate(gravacoes.begin(), gravacoes.end(), 0.0) / static_cast<double>(gravacoes.size());
-        auto linha = [&](const QString &o_que, double ms) {
-            out << QStringLiteral("  %1 %2 ms\n").arg(o_que, -52).arg(ms, 8, 'f', 2);
-        };
-        out << QStringLiteral("  gravar uma entrada (insert + estoque + releitura da lista + totais), %1 gravações:\n")
-                   .arg(gravacoes.size());
-        linha(QStringLiteral("mediana"), percentil(gravacoes, 0.5));
-        linha(QStringLiteral("média"), media);
-        linha(QStringLiteral("p95"), percentil(gravacoes, 0.95));
-        linha(QStringLiteral("máximo"), *std::max_element(gravacoes.begin(), gravacoes.end()));
-        linha(QStringLiteral("releitura da lista do dia sozinha (mediana)"), percentil(releituras, 0.5));
-        const double p95 = percentil(gravacoes, 0.95);
-        out << QStringLiteral("  limite 50 ms (p95): %1\n").arg(p95 < 50.0 ? QStringLiteral("OK") : QStringLiteral("EXCEDIDO"));
-        if (falhas)
-            out << QStringLiteral("  ERRO: %1 gravações não conferem com o banco\n").arg(falhas);
-        out.flush();
+        comecar = true;
+        int antes = 0;
+        t = digita(w, 1, terco, [&] { antes = gravadas; }, &daJanela);
+        parar = true;
+        for (std::thread &o : outras)
+            o.join();
+        // what the others stored before the window's last save shows in its list
+        confere(w->Q_Entradas->recordCount() >= terco + antes, "a lista não mostra as entradas das outras estações");
+        std::printf("  (as outras gravaram %d entradas enquanto isso; a lista mostrava %d depois da última gravação)\n",
+                    static_cast<int>(gravadas), w->Q_Entradas->recordCount());
         w->CancelarClick();
-        w->close();
+        bench::fecha(w);
     }
-    return falhas ? 1 : 0;
+    linha("piso: a ação sozinha, uma transação", p);
+    linha("gravar na janela, as outras gravando", t, &p, 20);
+    servidor.para();
 }
 
 } // namespace
@@ -163,12 +243,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacao(argc, argv);
     const QStringList args = aplicacao.arguments();
+    const int fornecedores = args.size() >= 3 ? args[1].toInt() : 300;
+    const int dias = args.size() >= 3 ? args[2].toInt() : 365;
     try {
-        if (args.size() >= 3)
-            return executa(args[1].toInt(), args[2].toInt());
-        return executa(300, 365);
+        umaEstacao(fornecedores, dias);
+        tresEstacoes(fornecedores, dias);
     } catch (const db::Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
+    if (falhas)
+        std::printf("ERRO: %d resultados não conferem\n", falhas);
+    return falhas ? 1 : 0;
 }

@@ -92,15 +92,7 @@ void run(int suppliers, int days, bool forcedWrites)
                           .toInt();
 
     const double post = testsupport::milliseconds([&] {
-        c->transaction([&](db::Transaction &tx) {
-            const auto f = tx.execute("SELECT TOTALDEBITO, TOTALCREDITO FROM FOLHAPGTO WHERE DATA = :PDTPAGAMENTO", date);
-            const QString insert = "INSERT INTO MOVIMENTO (CD_CONTA,DESCRICAO,VALOR,DATA,DEBITO_CREDITO) ";
-            tx.execute(insert + "VALUES (1,:PDESCRICAO,:PVALOR,:PDATA,'C')",
-                       {{"PDESCRICAO", "RECEBIMENTO DE VALES "}, {"PVALOR", f.value("TOTALDEBITO")}, {"PDATA", sheet}});
-            tx.execute(insert + "VALUES (1,:PDESCRICAO,:PVALOR,:PDATA,'D')",
-                       {{"PDESCRICAO", "PAGAMENTO FORNECEDORES "}, {"PVALOR", f.value("TOTALCREDITO")}, {"PDATA", sheet}});
-            tx.execute("EXECUTE PROCEDURE LANCAFOLHA :PDTPAGAMENTO", date);
-        });
+        c->transaction([&](db::Transaction &tx) { bench::lancaFolha(tx, sheet); });
     });
     const int settled = c->execute("SELECT COUNT(*) AS N FROM ENTRADA_PRODUTO WHERE PAGO = 'S'").value("N").toInt();
 

@@ -1,6 +1,6 @@
-// Times the sales, customer and cash-book reports over a year of a dairy:
-// 60,000 sales with 180,000 lines, 10,000 customers, 20,000 cash-book
-// entries. For each report: the search ("&Localizar"), and "Imprimir" up to
+// Times the sales, customer and cash-book reports over a year of a dairy
+// (bench/ano.h): 60,000 sales with 180,000 lines, 10,000 customers, 20,000
+// cash-book entries. For each report: the search ("&Localizar"), and "Imprimir" up to
 // the preview on screen (the report laid out and its first page drawn), each
 // beside a floor measured in the same run on the same database: the year's
 // sales read through the database layer.
@@ -9,6 +9,7 @@
 //
 // The windows run on the offscreen platform.
 
+#include "ano.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -63,54 +64,6 @@ int previa(QPushButton *imprimir)
     return paginas;
 }
 
-void fill(db::Connection &c)
-{
-    c.executeImmediate(QStringLiteral("INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL) VALUES (1, 'LATICINIO DE MEDIDA')"));
-    c.executeImmediate(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= 10000) DO BEGIN "
-        "  INSERT INTO CLIENTE (CD_CLIENTE, NOME, MUNICIPIO, CPF_CGC, DEBITO, PRAZO) "
-        "  VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0'), 'CIDADE ' || MOD(:I, 40), '' || (10000000000 + :I), "
-        "          MOD(:I, 700) - 100, 30); "
-        "  I = I + 1; END "
-        "I = 2; WHILE (I <= 51) DO BEGIN "
-        "  INSERT INTO PRODUTO (CD_PRODUTO, NOME, UNIDADE, PESO, PRECO_VENDA, ESTOQUE_ATUAL) "
-        "  VALUES (:I, 'PRODUTO ' || LPAD(:I, 3, '0'), 'KG', 1, 10, 1000000); "
-        "  I = I + 1; END "
-        "I = 10; WHILE (I <= 19) DO BEGIN "
-        "  INSERT INTO CONTA (CD_CONTA, NUM_CONTA, DESCRICAO, SAIREL, SALDO) "
-        "  VALUES (:I, :I, 'CONTA ' || :I, IIF(:I < 17, 'S', 'N'), 0); "
-        "  I = I + 1; END END"));
-    // 60,000 sales, about 165 a day, with three lines each
-    c.executeImmediate(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE D DATE; DECLARE T CHAR(2); "
-        "DECLARE CLI INTEGER; DECLARE V NUMERIC(15,2); DECLARE F NUMERIC(15,2); BEGIN "
-        "WHILE (I < 60000) DO BEGIN "
-        "  D = DATEADD(DAY, I * 365 / 60000, DATE '2025-01-01'); "
-        "  T = DECODE(MOD(I, 10), 5, 'NT', 6, 'NT', 7, 'NT', 8, 'CH', 9, 'DN', 'DI'); "
-        "  CLI = IIF(T IN ('NT', 'DN') OR MOD(I, 2) = 0, MOD(I * 7, 10000) + 1, NULL); "
-        "  V = 10 + MOD(I, 90); "
-        "  F = DECODE(T, 'NT', V, 'DN', V / 2, 0); "
-        "  IF (MOD(I, 3) = 0) THEN F = 0; "
-        "  INSERT INTO PEDIDO (CD_PEDIDO, DATA, CD_CLIENTE, VALOR_TOTAL, DESCONTO, FALTA, DT_VENCIMENTO, TIPO, PAGO) "
-        "  VALUES (:I + 1, :D, :CLI, :V, 0, :F, DATEADD(DAY, 30, :D), :T, IIF(:F > 0, 'N', 'S')); "
-        "  K = 0; WHILE (K < 3) DO BEGIN "
-        "    INSERT INTO ITENS_PEDIDOS (CD_ITENS_PEDIDOS, CD_PEDIDO, CD_PRODUTO, QUANTIDADE, PESO, VALOR_UNITARIO) "
-        "    VALUES (1, :I + 1, MOD(:I * 3 + :K, 50) + 2, 1 + MOD(:I, 4), 0.5 + MOD(:I + :K, 7) * 0.25, "
-        "            9.5 + MOD(:K, 3)); "
-        "    K = K + 1; END "
-        "  I = I + 1; END END"));
-    // 20,000 cash-book entries over the year, on 13 accounts
-    c.executeImmediate(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE CT INTEGER; BEGIN "
-        "WHILE (I < 20000) DO BEGIN "
-        "  CT = DECODE(MOD(I, 13), 0, 1, 1, 2, 2, 4, 9 + MOD(I, 13)); "
-        "  INSERT INTO MOVIMENTO (CD_MOVIMENTO, CD_CONTA, DESCRICAO, VALOR, DATA, DEBITO_CREDITO) "
-        "  VALUES (1, :CT, 'LANCAMENTO ' || :I, 5 + MOD(:I, 300), DATEADD(DAY, :I * 365 / 20000, DATE '2025-01-01'), "
-        "          IIF(MOD(:I, 3) = 0, 'C', 'D')); "
-        "  I = I + 1; END END"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,7 +75,12 @@ int main(int argc, char **argv)
 
     testsupport::Ambiente amb(false);
     db::Connection &c = amb.conexao();
-    fill(c);
+    bench::Ano dados;
+    dados.fornecedores = 0;
+    dados.clientes = 10000;
+    dados.vendas = 60000;
+    dados.lancamentos = 20000;
+    bench::preencheAno(c, dados);
     amb.principal().tb_empresa->close();
     amb.principal().tb_empresa->open();
     std::printf("%d sales, %d lines, %d customers, %d products, %d cash-book entries; %d runs each\n",

@@ -31,9 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Corvena Sistemas <suporte@corvena.com.br>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.corvena.com.br")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# the libraries the programs link (Qt 6, libfbclient2, ...) found by
-# dpkg-shlibdeps; then what is loaded at run time: the embedded engine and
-# Qt's platform plugins and its Portuguese translations
+# the libraries the programs link (Qt 6 with Qt Charts, libfbclient2, ...)
+# found by dpkg-shlibdeps; then what is loaded at run time: the embedded
+# engine and Qt's platform plugins and its Portuguese translations
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core")

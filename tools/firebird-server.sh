@@ -3,8 +3,9 @@
 # and for the tests that do so: Debian's /usr/sbin/firebird (package
 # firebird3.0-server) run from a folder of its own, listening on 127.0.0.1
 # only, on a port of its own, with its own security database in which SYSDBA
-# has the program's password. Nothing of the system's Firebird setup is used
-# or changed, and several of these servers can run side by side.
+# has a password made at random for it (kept in DIR/sysdba.password, readable
+# by its owner only). Nothing of the system's Firebird setup is used or
+# changed, and several of these servers can run side by side.
 #
 #   firebird-server.sh start DIR [PORT] [--owner PID]
 #       Prepares DIR (if needed) and starts the server; prints the port.
@@ -13,7 +14,11 @@
 #       nothing running).
 #   firebird-server.sh create DIR FILE [--demo]
 #       Creates a Corvena database FILE through the server with corvena-db
-#       and prints the SERVIDOR value for Corvena.INI (localhost/PORT:FILE).
+#       (as the server's SYSDBA), grants the workstations' account its
+#       rights on it (corvena-db account with DIR/CorvenaConta.INI, the same
+#       account for every database of the server) and prints the SERVIDOR
+#       value for Corvena.INI (localhost/PORT:FILE). Copy
+#       DIR/CorvenaConta.INI beside that Corvena.INI.
 #   firebird-server.sh stop DIR
 #       Stops the server (TERM, up to 5 s, then KILL). DIR and its
 #       databases stay; remove the folder when they are no longer needed.
@@ -24,11 +29,13 @@
 # else build/corvena-db of the source tree.
 #
 # What DIR holds: root/ (the server's firebird.conf, databases.conf,
-# firebird.msg, intl/, security3.fdb and lock/), port, pid, server.log.
+# firebird.msg, intl/, security3.fdb and lock/), sysdba.password
+# (ISC_USER=SYSDBA and ISC_PASSWORD=, for corvena-db as the server's
+# administrator), CorvenaConta.INI (the workstations' account), port, pid,
+# server.log.
 # The server's own log still goes to the package's /var/log/firebird.
 set -euo pipefail
 
-readonly PASSWORD=bolvinuqe   # the program's fixed SYSDBA password
 readonly SERVER=/usr/sbin/firebird
 readonly STOP_WAIT_TENTHS=50  # TERM is sometimes ignored: KILL after 5 s
 readonly START_WAIT_TENTHS=150
@@ -123,6 +130,20 @@ stop_pid() {
 
 # --- the private root --------------------------------------------------------
 
+# 24 letters and digits from the system's randomness.
+random_password() {
+    local p=""
+    while [ ${#p} -lt 24 ]; do
+        p+=$(head -c 64 /dev/urandom | tr -dc 'A-Za-z0-9')
+    done
+    echo "${p:0:24}"
+}
+
+# A value of sysdba.password ("NAME=value").
+sysdba_value() {
+    sed -n "s/^$2=//p" "$1/sysdba.password"
+}
+
 write_conf() {
     local root=$1 port=$2
     cat >"$root/firebird.conf" <<EOF
@@ -136,7 +157,7 @@ EOF
 }
 
 prepare_root() {
-    local dir=$1 root=$1/root lib
+    local dir=$1 root=$1/root lib password
     lib=$(fb_lib_dir)
     mkdir -p "$root/lock" "$root/tmp"
     # no port until the server starts: isql below works embedded
@@ -154,10 +175,14 @@ EOF
     mkdir -p "$root/intl"
     cp -f "$lib/intl/libfbintl.so" "$root/intl/"
     cp -f "$(fb_intl_conf "$lib")" "$root/intl/fbintl.conf"
-    if [ ! -f "$root/security3.fdb" ]; then
+    # a security database without its password written down (made by an
+    # older version of this script) is made again
+    if [ ! -f "$root/security3.fdb" ] || [ ! -f "$dir/sysdba.password" ]; then
         local sql=/usr/share/firebird/3.0/security.sql
         [ -f "$sql" ] || die "$sql não encontrado (pacote firebird3.0-server)"
         command -v isql-fb >/dev/null || die "isql-fb não encontrado (pacote firebird3.0-utils)"
+        password=$(random_password)
+        rm -f "$root/security3.fdb" "$root/security3.fdb.new"
         # Embedded, through the private configuration: the users go into
         # this security database, not the system's.
         (
@@ -165,9 +190,31 @@ EOF
             echo "CREATE DATABASE '$root/security3.fdb.new';" | isql-fb -q
             isql-fb -q -user SYSDBA -i "$sql" "$root/security3.fdb.new"
             mv "$root/security3.fdb.new" "$root/security3.fdb"
-            echo "CREATE OR ALTER USER SYSDBA PASSWORD '$PASSWORD' USING PLUGIN Srp;" |
+            echo "CREATE OR ALTER USER SYSDBA PASSWORD '$password' USING PLUGIN Srp;" |
                 isql-fb -q -user SYSDBA "$root/security3.fdb"
         ) >>"$dir/server.log" 2>&1 || die "falha ao criar o banco de segurança (veja $dir/server.log)"
+        (
+            umask 077
+            printf 'ISC_USER=SYSDBA\nISC_PASSWORD=%s\n' "$password" >"$dir/sysdba.password.new"
+        )
+        mv "$dir/sysdba.password.new" "$dir/sysdba.password"
+        rm -f "$dir/CorvenaConta.INI" # an account of the security database that went away
+    fi
+    # The workstations' account, as corvena-db account makes it: the user
+    # here, its rights in each database made by `create`.
+    if [ ! -f "$dir/CorvenaConta.INI" ]; then
+        password=$(random_password)
+        (
+            export FIREBIRD=$root FIREBIRD_LOCK=$root/lock
+            echo "CREATE OR ALTER USER CORVENA PASSWORD '$password' USING PLUGIN Srp;" |
+                isql-fb -q -user SYSDBA "$root/security3.fdb"
+        ) >>"$dir/server.log" 2>&1 || die "falha ao criar a conta das estações (veja $dir/server.log)"
+        (
+            umask 077
+            printf '[CONTA]\nUSUARIO=CORVENA\nSENHA=%s\n' "$password" >"$dir/CorvenaConta.INI.new"
+        )
+        chmod 0640 "$dir/CorvenaConta.INI.new"
+        mv "$dir/CorvenaConta.INI.new" "$dir/CorvenaConta.INI"
     fi
 }
 
@@ -313,7 +360,11 @@ cmd_create() {
     if [ -z "$db" ] && [ -n "${CORVENA_BIN_DIR:-}" ]; then db=$CORVENA_BIN_DIR/corvena-db; fi
     if [ -z "$db" ]; then db=$(cd "$(dirname "$0")/.." && pwd)/build/corvena-db; fi
     [ -x "$db" ] || die "corvena-db não encontrado em $db (compile o projeto ou defina CORVENA_DB)"
-    "$db" create "${demo[@]}" "localhost/$port:$file" >&2
+    # as the server's administrator; the workstations get their own account
+    ISC_USER=$(sysdba_value "$dir" ISC_USER) ISC_PASSWORD=$(sysdba_value "$dir" ISC_PASSWORD) \
+        "$db" create "${demo[@]}" "localhost/$port:$file" >&2
+    ISC_USER=$(sysdba_value "$dir" ISC_USER) ISC_PASSWORD=$(sysdba_value "$dir" ISC_PASSWORD) \
+        "$db" account "localhost/$port:$file" "$dir/CorvenaConta.INI" >&2
     echo "localhost/$port:$file"
 }
 

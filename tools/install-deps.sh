@@ -4,10 +4,13 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake
+    build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-charts-dev            # the charts of the main window's dashboard
+    libqt6opengl6-dev         # Qt Charts' CMake files need Qt OpenGL's (Debian's package does not bring them)
     qt6-translations-l10n     # Qt's own dialogs and tool tips in Portuguese
     firebird-dev libfbclient2
+    libsodium-dev             # the users' passwords as Argon2id hashes
     firebird3.0-server-core   # the embedded engine (libEngine12)
     firebird3.0-server        # the server binary for several workstations and its tests
     firebird3.0-utils

@@ -1,9 +1,11 @@
 #include "access/frm_login.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
+#include "db/database.h"
 #include "db/dataset.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +38,11 @@ void aplicaVisibilidade(app::FrmPrincipal &principal, const QHash<QString, QStri
             continue; // no row: as designed
         item.acao->setVisible(master || linha.value() == u"S"_s);
     }
+}
+
+QString segundos(int n)
+{
+    return n == 1 ? u"1 segundo"_s : u"%1 segundos"_s.arg(n);
 }
 
 } // namespace
@@ -85,17 +93,26 @@ Frm_Login::Frm_Login(app::FrmPrincipal &principal) : app::Dialogo(&principal), m
     Bt_Cancelar->setObjectName(u"Bt_Cancelar"_s);
     Bt_Cancelar->setFocusPolicy(Qt::NoFocus);
     Bt_Cancelar->setAutoDefault(false);
-    g->addWidget(Bt_Cancelar, 3, 2, 1, 2, Qt::AlignRight);
+    g->addWidget(Bt_Cancelar, 4, 2, 1, 2, Qt::AlignRight);
+    L_Espera = new QLabel(this);
+    L_Espera->setObjectName(u"L_Espera"_s);
+    L_Espera->setWordWrap(true);
+    L_Espera->setVisible(false);
+    g->addWidget(L_Espera, 3, 0, 1, 4);
+    // the count down follows a deadline, not the ticks: a tick may come a
+    // little early, and the next try must not come before the database
+    // allows it
+    m_relogio = new QTimer(this);
+    m_relogio->setTimerType(Qt::PreciseTimer);
+    m_relogio->setInterval(200);
+    connect(m_relogio, &QTimer::timeout, this, [this] { contaEspera(); });
     connect(Bt_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
     // wide enough for the whole title in the frame (its buttons beside it)
     setMinimumWidth(std::max(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 160));
 
-    T_Usuario = new db::Dataset(principal.DB_Corvena, u"SELECT * FROM USUARIO"_s, this);
-    T_Usuario->setObjectName(u"T_Usuario"_s);
-    // the access rows of the current user's group
+    // the access rows of the admitted user's group
     T_Acesso = new db::Dataset(principal.DB_Corvena, u"SELECT * FROM CONFIGACESSO WHERE CDGRUPO = :CDGRUPO"_s, this);
     T_Acesso->setObjectName(u"T_Acesso"_s);
-    T_Acesso->setMaster(T_Usuario, {{u"CDGRUPO"_s, u"CDGRUPO"_s}});
     FormCreate();
 }
 
@@ -112,7 +129,6 @@ void Frm_Login::showEvent(QShowEvent *evento)
 void Frm_Login::FormCreate()
 {
     m_tentou = false;
-    T_Usuario->open();
     m_principal.Tag = 1;
     E_Usuario->setFocus();
 }
@@ -129,37 +145,66 @@ bool Frm_Login::FormKeyDown(QKeyEvent *evento)
     return true;
 }
 
-bool Frm_Login::localizaUsuario(const QString &login)
-{
-    // the login exactly as typed; a row without a login is nobody's
-    for (int i = 0; i < T_Usuario->recordCount(); ++i) {
-        const QVariant v = T_Usuario->value(i, u"LOGIN"_s);
-        if (v.isValid() && !v.isNull() && v.toString() == login) {
-            T_Usuario->setRecNo(i);
-            return true;
-        }
-    }
-    return false;
-}
-
 void Frm_Login::Image3Click()
 {
-    if (m_fechado)
+    if (m_fechado || m_espera > 0)
         return;
     m_tentou = true;
-    if (!localizaUsuario(E_Usuario->text())) {
+    const QString login = E_Usuario->text();
+    const QString senha = E_Senha->text();
+    std::optional<Entrada> entrada;
+    // one transaction: the try is counted whatever comes of it
+    if (!app::executaAcao(*m_principal.DB_Corvena,
+                          [&](db::Transaction &tx) { entrada = entra(tx, login, senha); }))
+        return;
+    m_entrada = entrada;
+    switch (entrada->situacao) {
+    case Entrada::Situacao::NaoCadastrado:
         app::msg::informacao(u"Usuário não cadastrado !!!"_s, this);
         return;
-    }
-    // a user without a password cannot be entered with an empty box
-    const QVariant senha = T_Usuario->value(u"SENHA"_s);
-    if (!senha.isValid() || senha.isNull() || senha.toString() != E_Senha->text()) {
+    case Entrada::Situacao::SenhaIncorreta:
         app::msg::informacao(u"Senha Incorreta !!!"_s, this);
+        if (entrada->segundos > 0)
+            aguarda(entrada->segundos);
         return;
+    case Entrada::Situacao::Aguarde:
+        app::msg::informacao(u"Foram digitadas %1 senhas incorretas seguidas para este login.\n"
+                             "Aguarde %2 e tente de novo."_s.arg(entrada->erros).arg(segundos(entrada->segundos)),
+                             this);
+        aguarda(entrada->segundos);
+        return;
+    case Entrada::Situacao::Admitido:
+        break;
     }
-    app::UsuarioMaster = T_Usuario->text(u"MASTER"_s);
+    app::UsuarioMaster = entrada->master;
+    app::UsuarioCodigo = entrada->cdUsuario.value_or(0);
+    app::UsuarioLogin = login;
     m_principal.Tag = 0;
     close();
+}
+
+void Frm_Login::aguarda(int segundos)
+{
+    m_fimDaEspera = QDeadlineTimer(std::chrono::seconds(segundos), Qt::PreciseTimer);
+    m_espera = segundos;
+    Image3->setEnabled(false);
+    L_Espera->setVisible(true);
+    contaEspera();
+    m_relogio->start();
+}
+
+void Frm_Login::contaEspera()
+{
+    const qint64 falta = m_fimDaEspera.remainingTime();
+    m_espera = falta <= 0 ? 0 : static_cast<int>((falta + 999) / 1000);
+    if (m_espera <= 0) {
+        m_relogio->stop();
+        L_Espera->setVisible(false);
+        L_Espera->clear();
+        Image3->setEnabled(true);
+        return;
+    }
+    L_Espera->setText(u"Senhas incorretas demais: aguarde %1 para tentar de novo."_s.arg(segundos(m_espera)));
 }
 
 bool Frm_Login::FormClose()
@@ -167,11 +212,14 @@ bool Frm_Login::FormClose()
     if (m_fechado)
         return true;
     m_fechado = true;
-    if (m_tentou && !T_Acesso->isActive() && T_Usuario->isActive())
+    m_relogio->stop();
+    // the rows of the admitted user's group (a user without a group has none)
+    if (m_principal.Tag == 0 && m_entrada && m_entrada->admitido() && m_entrada->cdGrupo) {
+        T_Acesso->setParam(u"CDGRUPO"_s, *m_entrada->cdGrupo);
         T_Acesso->open();
-    if (m_principal.Tag == 0 && T_Acesso->isActive() && !T_Acesso->isEmpty())
-        aplicaAcesso();
-    T_Usuario->close();
+        if (!T_Acesso->isEmpty())
+            aplicaAcesso();
+    }
     T_Acesso->close();
     return true;
 }
@@ -184,7 +232,7 @@ void Frm_Login::aplicaAcesso()
         if (menu.isValid() && !menu.isNull())
             acessos.insert(menu.toString(), T_Acesso->value(i, u"VISIVEL"_s).toString());
     }
-    aplicaVisibilidade(m_principal, acessos, T_Usuario->text(u"MASTER"_s) == u"S"_s);
+    aplicaVisibilidade(m_principal, acessos, m_entrada->master == u"S"_s);
 }
 
 void executaLogin(app::FrmPrincipal &principal)

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "access/entrada.h"
 #include "app/janela.h"
+
+#include <QDeadlineTimer>
+
+#include <optional>
 
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace db {
@@ -19,7 +25,8 @@ class FrmPrincipal;
 namespace accesscontrol {
 
 // The login: a user of USUARIO identifies himself; when admitted, the
-// menu is cut down to what his group may see.
+// menu is cut down to what his group may see. After three wrong passwords
+// in a row for a login the next try waits, and the window says how long.
 class Frm_Login : public app::Dialogo
 {
     Q_OBJECT
@@ -32,13 +39,19 @@ public:
     app::EditTexto *E_Senha = nullptr;
     QToolButton *Image3 = nullptr;
     QPushButton *Bt_Cancelar = nullptr;
-    db::Dataset *T_Usuario = nullptr;
+    // "Aguarde N segundos..." while the next try has to wait
+    QLabel *L_Espera = nullptr;
     db::Dataset *T_Acesso = nullptr;
 
     bool FormKeyDown(QKeyEvent *evento) override;
 
     // Whether a confirmation was tried since the window opened.
     bool tentou() const { return m_tentou; }
+    // What came of the last try (admitted, refused, and who), none before
+    // the first.
+    const std::optional<Entrada> &entrada() const { return m_entrada; }
+    // Seconds left before the next try, 0 when it may be made now.
+    int espera() const { return m_espera; }
 
 public Q_SLOTS:
     void Image3Click();
@@ -49,10 +62,17 @@ protected:
 
 private:
     void FormCreate();
-    bool localizaUsuario(const QString &login);
     void aplicaAcesso();
+    // Holds the next try back for the given seconds, counting down.
+    void aguarda(int segundos);
+    // Shows the seconds left, or lets the next try be made when none are.
+    void contaEspera();
 
     app::FrmPrincipal &m_principal;
+    QTimer *m_relogio = nullptr;
+    std::optional<Entrada> m_entrada;
+    QDeadlineTimer m_fimDaEspera;
+    int m_espera = 0;
     bool m_tentou = false;
     bool m_fechado = false;
 };

@@ -1,5 +1,6 @@
 #include "access/frmcadusuario.h"
 
+#include "access/senhas.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "db/dataset.h"
@@ -60,6 +61,7 @@ FrmCadUsuario::FrmCadUsuario(QWidget *pai) : app::FormCadastro(pai)
     EDIT_SENHA->setEchoMode(QLineEdit::Password);
     EDIT_SENHA->setStyleSheet(u"lineedit-password-character: 42"_s); // "*" for each character
     EDIT_SENHA->setToolTip(u"Usada somente quando o usuário for entrar no sistema"_s);
+    EDIT_SENHA->setMaxLength(10); // as long as the login window takes
     linha(u"SENHA"_s, EDIT_SENHA, 120);
     CB_MASTER = new app::CaixaSN(u"MASTER"_s, GroupBox_Acesso);
     CB_MASTER->setObjectName(u"CB_MASTER"_s);
@@ -68,7 +70,6 @@ FrmCadUsuario::FrmCadUsuario(QWidget *pai) : app::FormCadastro(pai)
 
     app::liga(LKP_GRUPO, Tb_Usuario, u"CDGRUPO"_s);
     app::liga(EDIT_LOGIN, Tb_Usuario, u"LOGIN"_s);
-    app::liga(EDIT_SENHA, Tb_Usuario, u"SENHA"_s);
     app::liga(CB_MASTER, Tb_Usuario, u"MASTER"_s);
 
     opcoes.sqlMaximo = u"select max(CDUsuario) as MAXID from usuario"_s;
@@ -78,7 +79,9 @@ FrmCadUsuario::FrmCadUsuario(QWidget *pai) : app::FormCadastro(pai)
     obrigatorio(EDIT_NOME);
     obrigatorio(LKP_GRUPO);
     obrigatorio(EDIT_LOGIN);
-    obrigatorio(EDIT_SENHA);
+    // the password is required of a user who has none yet (validaGravacao)
+    connect(Tb_Usuario, &db::Dataset::scrolled, this, [this] { mostraSenha(); });
+    connect(Tb_Usuario, &db::Dataset::stateChanged, this, [this] { mostraSenha(); });
     primeiroCampo = EDIT_NOME;
     // the groups first: the list shows their names
     Tb_Grupos->open();
@@ -89,6 +92,31 @@ FrmCadUsuario::FrmCadUsuario(QWidget *pai) : app::FormCadastro(pai)
 void FrmCadUsuario::novosValores()
 {
     Tb_Usuario->setValue(u"MASTER"_s, u"N"_s);
+}
+
+void FrmCadUsuario::mostraSenha()
+{
+    const QVariant hash = Tb_Usuario->isActive() && !Tb_Usuario->isEmpty() ? Tb_Usuario->value(u"SENHA_HASH"_s)
+                                                                           : QVariant();
+    const bool tem = hash.isValid() && !hash.isNull() && !hash.toString().isEmpty();
+    EDIT_SENHA->clear();
+    EDIT_SENHA->setPlaceholderText(tem ? u"********"_s : QString());
+}
+
+bool FrmCadUsuario::validaGravacao()
+{
+    const QString senha = EDIT_SENHA->text();
+    if (senha.trimmed().isEmpty()) {
+        // an untouched box keeps the password the user has
+        const QVariant hash = Tb_Usuario->value(u"SENHA_HASH"_s);
+        if (hash.isValid() && !hash.isNull() && !hash.toString().isEmpty())
+            return true;
+        app::principal()->AvisaCampos(opcoes.textoObrigatorios);
+        EDIT_NOME->setFocus();
+        return false;
+    }
+    Tb_Usuario->setValue(u"SENHA_HASH"_s, hashSenha(senha));
+    return true;
 }
 
 } // namespace accesscontrol

@@ -17,6 +17,10 @@ class Dataset;
 namespace accesscontrol {
 
 // The users who may log in: name, group, login, password and master flag.
+// The password is kept as its hash: the box never shows it (it stays empty,
+// "********" greyed when the user has one); what is typed into it becomes
+// the new hash when the row is recorded, and an untouched box keeps the
+// password as it was.
 class FrmCadUsuario : public app::FormCadastro
 {
     Q_OBJECT
@@ -36,6 +40,11 @@ public:
 
 protected:
     void novosValores() override;
+    bool validaGravacao() override;
+
+private:
+    // The box emptied for the current row, showing whether it has a password.
+    void mostraSenha();
 };
 
 } // namespace accesscontrol

@@ -1,5 +1,7 @@
 #include "app/configuracao_ini.h"
 
+#include "db/account.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -50,6 +52,11 @@ bool gravaArquivoIni(const QString &caminho, const QString &conteudo)
         return false;
     f.write(conteudo.toUtf8());
     return f.commit();
+}
+
+QString arquivoDaConta()
+{
+    return QFileInfo(caminhoIni()).absoluteDir().filePath(db::accountFileName());
 }
 
 bool gravaIni(const QString &servidor)

@@ -18,6 +18,9 @@ QString caminhoIni();
 bool iniEncontrado();
 // Reads SERVIDOR afresh; empty when the file or the key is missing.
 QString lerServidor();
+// The office's account for its database server (db/account.h), kept beside
+// the Corvena.INI read.
+QString arquivoDaConta();
 // A key of a section of an INI file, read as Windows reads it (the value
 // as it stands, trimmed); empty when the file, the section or the key is
 // missing.

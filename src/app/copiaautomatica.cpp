@@ -51,8 +51,10 @@ void registra(const QString &banco, const Resultado &r)
     else
         linha += QStringLiteral("FALHA ") + QString(r.erro).replace(u'\n', QStringLiteral(" | "));
     QFile log(arquivoDeLog(banco));
-    if (log.open(QIODevice::Append | QIODevice::Text))
+    if (log.open(QIODevice::Append | QIODevice::Text)) {
+        log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         log.write(linha.toUtf8() + '\n');
+    }
 }
 
 } // namespace
@@ -118,7 +120,9 @@ Resultado faz(const QString &banco, const QDateTime &quando)
     QElapsedTimer tempo;
     tempo.start();
     try {
-        if (!QDir().mkpath(pasta(banco)))
+        // the folder is its owner's alone, and so are the copies in it
+        // (those of older releases too, once the folder is closed to others)
+        if (!db::makePrivateFolder(pasta(banco)))
             throw db::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta(banco)));
         r.arquivo = QDir(pasta(banco)).filePath(nomeDaCopia(banco, quando));
         r.bytes = db::backupDatabase(banco, r.arquivo);

@@ -1,6 +1,7 @@
 #include "app/falhaabertura.h"
 
 #include "app/configuracao_ini.h"
+#include "db/account.h"
 #include "db/database.h"
 
 #include <QDir>
@@ -62,8 +63,10 @@ FalhaAbertura explicaFalhaAbertura(const db::Error &erro, const QString &banco)
                       .arg(onde.servidor, ondeSeLe());
     } else if (erro.hasCode(kSenhaRecusada)) {
         f.texto = QStringLiteral("O servidor de banco de dados \"%1\" recusou o usuário e a senha do programa.\n"
-                                 "A senha do SYSDBA nesse servidor deve ser a que o Corvena usa.")
-                      .arg(onde.servidor);
+                                 "O administrador do servidor faz a conta das estações com \"corvena-db account\"; "
+                                 "copie o arquivo %2 que ele gravou para %3.")
+                      .arg(onde.servidor, db::accountFileName(),
+                           QDir::toNativeSeparators(QFileInfo(arquivoDaConta()).absolutePath()));
     } else if (erro.hasCode(kAbertoPorOutro)) {
         f.texto = QStringLiteral("O banco de dados %1 já está aberto por outro programa.\n"
                                  "Feche o outro programa e abra o Corvena de novo. Para usar o mesmo banco em "

@@ -252,11 +252,12 @@ void FormCadastro::botoesMovimento()
     // back: the movement buttons wait for record or cancel.
     const bool livre = m_tabela && m_tabela->isActive() && !EmEdicao(*m_tabela);
     const int linha = livre ? m_tabela->recNo() : -1;
-    const int total = livre ? m_tabela->recordCount() : 0;
+    // rows still being read count as rows after this one
+    const bool depois = livre && linha >= 0 && !m_tabela->onLastRow();
     Primeiro->setEnabled(livre && linha > 0);
     Anterior->setEnabled(livre && linha > 0);
-    Proximo->setEnabled(livre && linha >= 0 && linha < total - 1);
-    Ultimo->setEnabled(livre && linha >= 0 && linha < total - 1);
+    Proximo->setEnabled(depois);
+    Ultimo->setEnabled(depois);
 }
 
 int FormCadastro::proximaChave()

@@ -73,6 +73,33 @@ void FormCorrecao::inicia(db::Dataset *tabela, const QVector<GradeLancamento::Co
         for (const GradeLancamento::Coluna &c : Grid_Correcao->colunas())
             m_lidos << m_tabela->value(c.campo);
     };
+    // the amounts changed in the row, for the record
+    tabela->AfterPost = [this] {
+        const QString campoChave = m_tabela->keyFields().value(0);
+        const QVector<GradeLancamento::Coluna> &colunas = Grid_Correcao->colunas();
+        Digitado d{m_tabela->value(campoChave), {}};
+        for (int i = 0; i < colunas.size() && i < m_lidos.size(); ++i) {
+            const QVariant agora = m_tabela->value(colunas[i].campo);
+            if (colunas[i].editor == GradeLancamento::Coluna::Editor::Decimal && agora != m_lidos[i])
+                d.valores.append({colunas[i].campo, agora, colunas[i].decimais});
+        }
+        if (d.valores.isEmpty() || campoChave.isEmpty())
+            return;
+        for (Digitado &antes : m_digitados) {
+            if (antes.chave == d.chave) {
+                for (const auto &v : d.valores) {
+                    auto it = std::find_if(antes.valores.begin(), antes.valores.end(),
+                                           [&](const Digitado::Valor &a) { return a.campo == v.campo; });
+                    if (it != antes.valores.end())
+                        it->valor = v.valor;
+                    else
+                        antes.valores.append(v);
+                }
+                return;
+            }
+        }
+        m_digitados.append(d);
+    };
     tabela->open();
 }
 
@@ -105,8 +132,48 @@ bool FormCorrecao::gravaAlteracoes()
         return linha.value(campo).toString().trimmed();
     };
     aplicacao.textoLinhasAlteradas = opcoes.textoLinhasAlteradas;
-    m_recusada = !AplicaAlteracoes({m_tabela}, {}, aplicacao);
+    const QString chaves = chavesDoRegistro().join(u", "_s);
+    std::function<void(db::Transaction &)> registra;
+    if (!opcoes.acaoRegistro.isEmpty() && !chaves.isEmpty() && m_tabela->hasPendingChanges())
+        registra = [&](db::Transaction &tx) {
+            registraOperacao(tx, opcoes.acaoRegistro, chaves, valoresDoRegistro());
+        };
+    m_recusada = !AplicaAlteracoes({m_tabela}, registra, aplicacao);
+    if (!m_recusada)
+        m_digitados.clear();
     return !m_recusada;
+}
+
+QStringList FormCorrecao::chavesDoRegistro() const
+{
+    const QString campoChave = m_tabela->keyFields().value(0);
+    QStringList chaves;
+    for (const Digitado &d : m_digitados) {
+        if (!valoresDe(d).isEmpty())
+            chaves << u"%1 %2"_s.arg(campoChave, d.chave.toString());
+    }
+    return chaves;
+}
+
+QList<ValorRegistrado> FormCorrecao::valoresDoRegistro() const
+{
+    QList<ValorRegistrado> valores;
+    for (const Digitado &d : m_digitados)
+        valores += valoresDe(d);
+    return valores;
+}
+
+QList<ValorRegistrado> FormCorrecao::valoresDe(const Digitado &d) const
+{
+    // a row read again after a refusal holds the database's values, no
+    // longer what was typed in it: it is not written, nor told
+    QList<ValorRegistrado> valores;
+    for (const Digitado::Valor &v : d.valores) {
+        if (v.valor.isNull() || m_tabela->lookup(m_tabela->keyFields().value(0), d.chave, v.campo) != v.valor)
+            continue;
+        valores.append({u"%1 %2"_s.arg(d.chave.toString(), v.campo), db::Decimal::fromVariant(v.valor, v.decimais)});
+    }
+    return valores;
 }
 
 void FormCorrecao::SairClick()

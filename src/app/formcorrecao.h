@@ -2,6 +2,7 @@
 
 #include "app/gradelancamento.h"
 #include "app/janela.h"
+#include "app/registrooperacoes.h"
 
 #include <QVariant>
 #include <QVector>
@@ -60,6 +61,10 @@ public:
         // The text that tells the rows changed elsewhere by their names
         // (app::textoLinhasAlteradas when not given).
         std::function<QString(const QStringList &nomes)> textoLinhasAlteradas;
+        // The action as the record of who did what names it
+        // (app::operacao::EstoqueCorrigido...): one row per write, with the
+        // keys of the rows and the amounts typed.
+        QString acaoRegistro;
     } opcoes;
 
     // Builds what the options ask for and opens the dataset; the typed
@@ -85,7 +90,26 @@ private:
 
     db::Dataset *m_tabela = nullptr;
     QHBoxLayout *m_banda = nullptr;
+    // The amounts typed since the last write, by row: what the record says
+    // of the write (the rows' keys, and each amount by its row and field).
+    QStringList chavesDoRegistro() const;
+    QList<ValorRegistrado> valoresDoRegistro() const;
+    struct Digitado;
+    QList<ValorRegistrado> valoresDe(const Digitado &d) const;
+
     QVector<QVariant> m_lidos; // the typed cells of the row as they were when its editing began
+    struct Digitado
+    {
+        QVariant chave;
+        struct Valor
+        {
+            QString campo;
+            QVariant valor;
+            int decimais;
+        };
+        QList<Valor> valores; // as typed
+    };
+    QList<Digitado> m_digitados;
     bool m_recusada = false;   // the last write was refused
 };
 

@@ -15,6 +15,8 @@ extern QDate DataCaixaAlterado; // the cash day chosen for altering a closed one
 extern QDate DataFolhaAtual;    // the chosen supplier payment sheet
 extern bool FolhaJaLancada;     // that sheet is already posted
 extern QString UsuarioMaster;   // "S" for a master user
+extern int UsuarioCodigo;       // the admitted user (CDUSUARIO), 0 before the login
+extern QString UsuarioLogin;    // and his login
 extern int ChequePagamento;     // values handed to the cheque entry
 extern int ChequeCliente;
 extern db::Decimal ChequeValor;

@@ -113,6 +113,15 @@ void JanelaEntrada::abreDia(const QDate &dia)
     calculaTotais();
 }
 
+void JanelaEntrada::leNovas()
+{
+    if (!m_lista->isActive() || !m_lista->readNewer(opcoes.campoChave)) {
+        abreDia(m_data);
+        return;
+    }
+    calculaTotais();
+}
+
 void JanelaEntrada::releLista()
 {
     abreDia(m_data);

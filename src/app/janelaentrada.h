@@ -103,6 +103,10 @@ protected:
 
     // Reads the entries of the date, which becomes the current one.
     void abreDia(const QDate &dia);
+    // After a new entry: the list brought up to date by the entries stored
+    // since it was read (this one and those of other workstations), not
+    // read again whole unless something else changed; the totals again.
+    void leNovas();
     // The list's current row in the fields while browsing, or the fields
     // emptied when there is none.
     void atualizaCampos();

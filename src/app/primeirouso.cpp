@@ -2,6 +2,7 @@
 
 #include "app/configuracao_ini.h"
 #include "app/mensagens.h"
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/schema.h"
 
@@ -22,7 +23,8 @@ QString pastaDeDadosDoUsuario()
 QString criaBancoDoUsuario(bool demo)
 {
     const QString pasta = pastaDeDadosDoUsuario();
-    if (!QDir().mkpath(pasta))
+    // the user's alone, as is the database made in it
+    if (!db::makePrivateFolder(pasta))
         throw db::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta));
     const QString banco = pasta + (demo ? QStringLiteral("/corvena-demo.fdb") : QStringLiteral("/corvena.fdb"));
     if (!QFileInfo::exists(banco))

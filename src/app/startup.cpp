@@ -9,7 +9,9 @@
 #include "app/mensagens.h"
 #include "app/primeirouso.h"
 #include "app/programa.h"
+#include "app/telapainel.h"
 #include "app/versaobanco.h"
+#include "db/account.h"
 #include "db/database.h"
 
 #include <QApplication>
@@ -78,6 +80,17 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
         }
     }
     try {
+        // a server is entered with the office's own account, when its file
+        // lies beside Corvena.INI
+        if (const auto conta = db::readAccountFile(arquivoDaConta()))
+            db::setServerAccount(conta);
+    } catch (const db::Error &e) {
+        if (sinais)
+            encerraComSinais();
+        msg::erro(e.message());
+        return 1;
+    }
+    try {
         // the database's version first: an older one is upgraded or left
         // alone before any window reads it
         auto conexao = db::Connection::open(lerServidor());
@@ -118,6 +131,7 @@ int run(int argc, char **argv)
         return 0; // nobody admitted: the program ends without a word
     principal->showMaximized();
     CopiaAutomatica::inicia(*principal); // the day's copy of an embedded database
+    TelaPainel::mostraSeLiberado(*principal); // the day at a glance, for users who may see it
     return aplicacao.exec();
 }
 

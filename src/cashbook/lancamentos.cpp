@@ -1,6 +1,7 @@
 #include "cashbook/lancamentos.h"
 
 #include "app/limites.h"
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 
@@ -16,6 +17,14 @@ const QString kGrava =
 const QString kAltera = u"UPDATE MOVIMENTO SET CD_CONTA = :PCDCONTA, DESCRICAO = :PDESCRICAO, VALOR = :PVALOR "
                         "WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
 const QString kApaga = u"DELETE FROM MOVIMENTO WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
+const QString kLe = u"SELECT CD_CONTA, VALOR FROM MOVIMENTO WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
+
+// The entry in the record: its key, account and value.
+void registra(db::Transaction &tx, const QString &acao, int chave, const QVariant &conta, const db::Decimal &valor)
+{
+    app::registraOperacao(tx, acao, u"MOVIMENTO %1, CONTA %2"_s.arg(chave).arg(conta.isNull() ? u"-"_s : conta.toString()),
+                          {{u"VALOR"_s, valor.rescaled(2)}});
+}
 
 QVariant textoOuNulo(const QString &texto)
 {
@@ -64,6 +73,13 @@ std::optional<app::Recusa> recusaLancamento(const Lancamento &lancamento)
 
 int gravaLancamento(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento)
 {
+    const int chave = gravaLancamentoDeOutraAcao(tx, dia, natureza, lancamento);
+    registra(tx, app::operacao::LancamentoIncluido, chave, lancamento.conta, lancamento.valor);
+    return chave;
+}
+
+int gravaLancamentoDeOutraAcao(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento)
+{
     if (dia.isValid())
         recusaSeInvalido(tx, lancamento);
     return grava(tx, dia, natureza, lancamento);
@@ -84,13 +100,17 @@ void alteraLancamento(db::Transaction &tx, int chave, const Lancamento &lancamen
                                               {u"PCDMOVIMENTO"_s, chave}});
     if (r.affectedRows() == 0)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
+    registra(tx, app::operacao::LancamentoAlterado, chave, lancamento.conta, lancamento.valor);
 }
 
 void apagaLancamento(db::Transaction &tx, int chave)
 {
+    const db::Result antes = tx.execute(kLe, {{u"PCDMOVIMENTO"_s, chave}});
     const db::Result r = tx.execute(kApaga, {{u"PCDMOVIMENTO"_s, chave}});
     if (r.affectedRows() == 0)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
+    registra(tx, app::operacao::LancamentoApagado, chave, antes.value(u"CD_CONTA"_s),
+             db::Decimal::fromVariant(antes.value(u"VALOR"_s), 2));
 }
 
 } // namespace cashbook

@@ -40,6 +40,9 @@ std::optional<app::Recusa> recusaLancamento(const Lancamento &lancamento);
 // description or a value its column cannot hold (named DESCRIÇÃO and
 // VALOR, with the most each takes).
 int gravaLancamento(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento);
+// The same, as part of another action (a voucher's debit) that is
+// recorded by itself: the entry is not recorded apart.
+int gravaLancamentoDeOutraAcao(db::Transaction &tx, const QDate &dia, Natureza natureza, const Lancamento &lancamento);
 // An entry another part of the dairy posts by itself (the closing of a
 // sales cash day): stored as given, a value of zero included; returns the
 // key the database gave it. Refused only without a day.

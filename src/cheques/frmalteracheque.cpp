@@ -8,6 +8,7 @@
 #include "app/gradelancamento.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
+#include "cheques/lancamento.h"
 #include "cheques/painelcriterios.h"
 #include "db/dataset.h"
 
@@ -201,7 +202,7 @@ void FrmAlteraCheque::LocalizarClick()
         releLista();
 }
 
-bool FrmAlteraCheque::grava()
+bool FrmAlteraCheque::grava(const std::function<void(db::Transaction &)> &tambem)
 {
     app::OpcoesAplicacao opcoes;
     // what was typed is not lost to a refusal: it stays, to be written again
@@ -209,7 +210,7 @@ bool FrmAlteraCheque::grava()
     opcoes.nomeDaLinha = [](const db::RowView &r) {
         return u"CHEQUE Nº "_s + r.value(u"NUM_CHEQUE"_s).toString();
     };
-    return app::AplicaAlteracoes({Q_Cheques}, {}, opcoes);
+    return app::AplicaAlteracoes({Q_Cheques}, tambem, opcoes);
 }
 
 void FrmAlteraCheque::GravarClick()
@@ -260,6 +261,7 @@ void FrmAlteraCheque::Colocar_Tipo_SaidaClick()
         app::msg::informacao(u"Tipo de Saida Invalido, ou Sem Data da Baixa"_s);
         return;
     }
+    Baixa baixados{{}, tipo, baixa, db::Decimal(0, 2)};
     for (int i = 0; i < Q_Cheques->recordCount(); ++i) {
         if (Q_Cheques->value(i, u"MARCOU"_s).toString().trimmed() != u"S"_s)
             continue;
@@ -269,9 +271,12 @@ void FrmAlteraCheque::Colocar_Tipo_SaidaClick()
         Q_Cheques->setValue(u"DTBAIXA"_s, baixa);
         Q_Cheques->setValue(u"MARCOU"_s, u"N"_s);
         Q_Cheques->post();
+        baixados.cheques << Q_Cheques->value(u"CD_CHEQUE"_s).toInt();
+        baixados.total += db::Decimal::fromVariant(Q_Cheques->value(u"VALOR"_s), 2);
     }
     // the write-offs with every other change of the list
-    if (!grava())
+    if (!grava(baixados.cheques.isEmpty() ? std::function<void(db::Transaction &)>()
+                                          : [&](db::Transaction &tx) { registraBaixa(tx, baixados); }))
         return;
     CB_MarcarTodos->setChecked(false);
     releLista();

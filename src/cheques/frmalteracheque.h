@@ -2,6 +2,8 @@
 
 #include "app/janela.h"
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -14,6 +16,7 @@ class GradeLancamento;
 
 namespace db {
 class Dataset;
+class Transaction;
 }
 
 namespace cheques {
@@ -67,7 +70,9 @@ private:
     // Reads the list for the criterion, pending changes not asked about.
     void releLista();
     // Writes what is pending in the list; false when refused.
-    bool grava();
+    // Writes what is pending, with whatever `tambem` writes in the same
+    // transaction.
+    bool grava(const std::function<void(db::Transaction &)> &tambem = {});
     void ajustaAcoes();
 };
 

@@ -1,5 +1,6 @@
 #include "cheques/lancamento.h"
 
+#include "app/registrooperacoes.h"
 #include "db/database.h"
 
 #include <limits>
@@ -131,6 +132,17 @@ QList<int> gravaCheques(db::Transaction &tx, const Lancamento &lancamento)
         chaves << r.value(u"CD_CHEQUE"_s).toInt();
     }
     return chaves;
+}
+
+void registraBaixa(db::Transaction &tx, const Baixa &baixa)
+{
+    QStringList chaves;
+    for (int c : baixa.cheques)
+        chaves << QString::number(c);
+    app::registraOperacao(tx, app::operacao::ChequeBaixado,
+                          u"TIPO %1, BAIXA %2, CHEQUES %3"_s.arg(baixa.tipo)
+                              .arg(baixa.dia.toString(u"dd/MM/yyyy"_s), chaves.join(u", "_s)),
+                          {{u"TOTAL"_s, baixa.total}});
 }
 
 } // namespace cheques

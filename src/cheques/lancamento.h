@@ -80,4 +80,16 @@ struct Lancamento
 // same as a stored one or as one before it in the list.
 QList<int> gravaCheques(db::Transaction &tx, const Lancamento &lancamento);
 
+// The cheques written off together (CD_CHEQUE, the type and day of the
+// write-off, their sum) in the record of who did what; in the transaction
+// that writes them off.
+struct Baixa
+{
+    QList<int> cheques;
+    int tipo = 0;
+    QDate dia;
+    db::Decimal total{0, 2};
+};
+void registraBaixa(db::Transaction &tx, const Baixa &baixa);
+
 } // namespace cheques

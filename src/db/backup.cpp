@@ -1,5 +1,6 @@
 #include "db/backup.h"
 
+#include "db/account.h"
 #include "db/database.h"
 #include "db/firebird_p.h"
 
@@ -22,12 +23,6 @@ namespace {
 // bytes).
 constexpr int kChunk = 60000;
 
-// The one account of the program (see Connection::Options).
-Connection::Options account()
-{
-    return {};
-}
-
 quint32 readUnsigned(const unsigned char *p, int bytes)
 {
     quint32 v = 0;
@@ -44,11 +39,11 @@ public:
     {
         try {
             fb::Status st;
-            const Connection::Options conta = account();
+            const Account conta = accountFor(address.name());
             IXpbBuilder *spb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH,
                                                                                     nullptr, 0);
-            spb->insertString(&st, isc_spb_user_name, conta.user.toLatin1().constData());
-            spb->insertString(&st, isc_spb_password, conta.password.toLatin1().constData());
+            spb->insertString(&st, isc_spb_user_name, conta.user.toUtf8().constData());
+            spb->insertString(&st, isc_spb_password, conta.password.toUtf8().constData());
             const QByteArray name = address.serviceManager().toLocal8Bit();
             m_service = fb::master()->getDispatcher()->attachServiceManager(
                 &st, name.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
@@ -172,10 +167,10 @@ void descarta(const DatabaseAddress &database)
 {
     try {
         fb::Status st;
-        const Connection::Options conta = account();
+        const Account conta = accountFor(database.name());
         IXpbBuilder *dpb = fb::master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, conta.user.toLatin1().constData());
-        dpb->insertString(&st, isc_dpb_password, conta.password.toLatin1().constData());
+        dpb->insertString(&st, isc_dpb_user_name, conta.user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, conta.password.toUtf8().constData());
         const QByteArray name = database.name().toLocal8Bit();
         IAttachment *att = fb::master()->getDispatcher()->attachDatabase(&st, name.constData(),
                                                                                dpb->getBufferLength(&st),
@@ -217,13 +212,27 @@ QString DatabaseAddress::serviceManager() const
     return embedded() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr");
 }
 
+bool makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool makePrivateFile(const QString &path)
+{
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 qint64 backupDatabase(const QString &database, const QString &file, const BackupProgress &progress)
 {
     const DatabaseAddress address = DatabaseAddress::parse(database);
     if (address.embedded() && !QFileInfo(address.path).isFile())
         throw Error(QStringLiteral("O banco de dados %1 não existe.").arg(address.path));
     QSaveFile copia(file);
-    if (!copia.open(QIODevice::WriteOnly))
+    // the owner's alone before the first byte, whatever the umask or a
+    // copy it replaces said
+    if (!copia.open(QIODevice::WriteOnly) || !copia.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(file, copia.errorString()));
 
     qint64 total = 0;
@@ -312,6 +321,8 @@ void restoreDatabase(const QString &file, const QString &database, const BackupP
             throw Error(QStringLiteral("Restauração interrompida."));
         // opened once: the copy makes a database that works
         Connection::open(address.name())->execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        if (address.embedded())
+            makePrivateFile(address.path);
     } catch (const Error &e) {
         if (e.hasCode(isc_gbak_db_exists))
             throw existe(database);

@@ -27,17 +27,25 @@ struct DatabaseAddress
     QString serviceManager() const;
 };
 
+// Makes the folder (and those above it) when it is missing and leaves it to
+// its owner alone (0700); false when it cannot be made. Copies and databases
+// are written only their owner may read (0600).
+bool makePrivateFolder(const QString &path);
+// Leaves a file to its owner alone (0600); false when it cannot.
+bool makePrivateFile(const QString &path);
+
 // Told how far the work is: bytes copied so far and, when known, of how
 // many. Returning false stops the work (the copy file is not written, the
 // database not created).
 using BackupProgress = std::function<bool(qint64 done, qint64 total)>;
 
-// Copies the database into `file`. The file is replaced only once the copy
-// is whole; on any failure (db::Error) it is as it was before. Returns the
+// Copies the database into `file`, readable by its owner only. The file is
+// replaced only once the copy is whole; on any failure (db::Error) it is as it was before. Returns the
 // size of the copy.
 qint64 backupDatabase(const QString &database, const QString &file, const BackupProgress &progress = {});
 
-// Creates the database from the copy `file`. An existing database is never
+// Creates the database from the copy `file` (a file made here readable by
+// its owner only). An existing database is never
 // overwritten: that is refused (db::Error) and nothing is changed; a restore
 // that fails half-way leaves no database behind.
 void restoreDatabase(const QString &file, const QString &database, const BackupProgress &progress = {});

@@ -7,12 +7,19 @@
 //   corvena-db upgrade DATABASE [FOLDER]   (the copy made first goes to FOLDER,
 //                                           beside a database file when none)
 //   corvena-db version DATABASE
+//   corvena-db account DATABASE FILE [USER]
 //
 // DATABASE is a database file (embedded) or host[/port]:path on a Firebird
 // server; the copy file is always on this machine. An existing database is
 // never touched. Progress goes to the terminal, failures to stderr with a
 // non-zero exit code.
+//
+// On a server it works with the server administrator's account: ISC_USER
+// and ISC_PASSWORD, or Debian's /etc/firebird/3.0/SYSDBA.password for root.
+// `account` sets up the account the workstations use on that server (see
+// db/account.h) and writes it to FILE, for each workstation's Corvena.INI.
 
+#include "db/account.h"
 #include "db/backup.h"
 #include "db/database.h"
 #include "db/schema.h"
@@ -34,7 +41,9 @@ const char *const kUso = "uso: corvena-db create [--demo] BANCO\n"
                          "     corvena-db restore ARQUIVO.fbk BANCO\n"
                          "     corvena-db upgrade BANCO [PASTA]\n"
                          "     corvena-db version BANCO\n"
+                         "     corvena-db account BANCO ARQUIVO [USUARIO]\n"
                          "BANCO: um arquivo (embutido) ou servidor[/porta]:/caminho\n"
+                         "ARQUIVO: a conta das estações (CorvenaConta.INI), feita se não existe\n"
                          "PASTA: onde vai a cópia feita antes de atualizar (para um arquivo, ao lado dele "
                          "quando não é dada)\n";
 
@@ -164,13 +173,16 @@ int main(int argc, char **argv)
                         || ((comando == QStringLiteral("backup") || comando == QStringLiteral("restore"))
                             && args.size() == 3)
                         || (comando == QStringLiteral("upgrade") && (args.size() == 2 || args.size() == 3))
-                        || (comando == QStringLiteral("version") && args.size() == 2);
+                        || (comando == QStringLiteral("version") && args.size() == 2)
+                        || (comando == QStringLiteral("account") && (args.size() == 3 || args.size() == 4));
     if (!valido) {
         err << kUso;
         return 2;
     }
     QElapsedTimer timer;
     timer.start();
+    // a server is worked on with its administrator's account
+    db::setServerAccount(db::administratorAccount());
     try {
         if (comando == QStringLiteral("create")) {
             db::schema::createDatabase(args[1], demo);
@@ -187,6 +199,15 @@ int main(int argc, char **argv)
             atualiza(out, args[1], args.value(2));
         } else if (comando == QStringLiteral("version")) {
             mostraVersao(out, args[1]);
+        } else if (comando == QStringLiteral("account")) {
+            const bool existia = QFileInfo::exists(args[2]);
+            const auto conexao = db::Connection::open(args[1]);
+            const db::Account conta = args.size() == 4 ? db::setUpWorkstationAccount(*conexao, args[2], args[3])
+                                                       : db::setUpWorkstationAccount(*conexao, args[2]);
+            out << "Conta das estações " << conta.user << (existia ? " (a de " : " gravada em ")
+                << QFileInfo(args[2]).absoluteFilePath() << (existia ? ")" : "") << " pronta em " << args[1] << ".\n"
+                << "Copie o arquivo para o lado do Corvena.INI de cada estação (legível só pelos usuários do "
+                   "Corvena).\n";
         } else {
             out << "Restaurando " << args[1] << " em " << args[2] << Qt::endl;
             Andamento andamento(out, QStringLiteral("Restaurados"));

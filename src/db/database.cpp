@@ -1,3 +1,4 @@
+#include "db/account.h"
 #include "db/firebird_p.h"
 
 #include <QDir>
@@ -172,16 +173,26 @@ Decimal Result::sum(const QString &column, const std::function<bool(int row)> &k
 
 namespace {
 
+// The account a connection logs in with: the one its options name, else
+// the one for its database.
+Account accountOf(const Connection::Options &options)
+{
+    if (!options.user.isEmpty())
+        return {options.user, options.password, options.role};
+    return accountFor(options.database);
+}
+
 IAttachment *attach(const Connection::Options &options)
 {
     try {
         Status st;
+        const Account account = accountOf(options);
         IXpbBuilder *dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, options.user.toLatin1().constData());
-        dpb->insertString(&st, isc_dpb_password, options.password.toLatin1().constData());
+        dpb->insertString(&st, isc_dpb_user_name, account.user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, account.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, options.charset.toLatin1().constData());
-        if (!options.role.isEmpty())
-            dpb->insertString(&st, isc_dpb_sql_role_name, options.role.toLatin1().constData());
+        if (!account.role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, account.role.toUtf8().constData());
         if (options.forcedWrites)
             dpb->insertInt(&st, isc_dpb_force_write, *options.forcedWrites ? 1 : 0);
         // the client's own default is three minutes of nothing on screen
@@ -227,8 +238,9 @@ std::unique_ptr<Connection> Connection::create(const QString &path)
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
         dpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
-        dpb->insertString(&st, isc_dpb_user_name, c->m_options.user.toLatin1().constData());
-        dpb->insertString(&st, isc_dpb_password, c->m_options.password.toLatin1().constData());
+        const Account account = accountOf(c->m_options);
+        dpb->insertString(&st, isc_dpb_user_name, account.user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, account.password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
         dpb->insertInt(&st, isc_dpb_force_write, 0);
         dpb->insertInt(&st, isc_dpb_connect_timeout, c->m_options.connectTimeoutSeconds);
@@ -246,6 +258,11 @@ Connection::~Connection()
 {
     if (g_encerrado) {
         // the client was shut down: its objects are gone already
+        for (Cursor *cursor : m_cache->cursors) {
+            cursor->m_resultSet = cursor->m_transaction = nullptr;
+            (void)cursor->m_prepared.release();
+            cursor->m_connection = nullptr;
+        }
         m_cache.release();
         return;
     }
@@ -254,8 +271,11 @@ Connection::~Connection()
 
 void Connection::dropAttachment() noexcept
 {
-    // statements, the read transaction, the attachment: on a connection
-    // that fell each is only released
+    // cursors, statements, the read transaction, the attachment: on a
+    // connection that fell each is only released
+    for (Cursor *cursor : std::vector<Cursor *>(m_cache->cursors))
+        cursor->abandon();
+    m_cache->cursors.clear();
     m_cache->statements.clear();
     m_cache->precisions.reset();
     if (m_readTransaction)

@@ -145,6 +145,46 @@ private:
 
 class Connection;
 
+// The rows of a SELECT read a few at a time, as they are wanted: a list of
+// thousands of rows shows its first screen at once, the rest read while
+// the user looks at it. The rows are those committed when the cursor
+// opened, whenever they are read: it reads in a read-only snapshot of its
+// own (not one of the program's transactions: it holds no row and waits
+// for none), which ends when the last row is read or the cursor is dropped.
+// A connection that falls, or goes, ends its cursors; reading one then
+// throws the connection's error.
+class Cursor
+{
+public:
+    ~Cursor();
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    const QVector<Field> &fields() const;
+    // Appends up to `count` more rows; false once the last one was read
+    // (the cursor then ends).
+    bool fetch(int count, QVector<QVector<QVariant>> &rows);
+    bool atEnd() const { return m_end; }
+    // Another SELECT in the same snapshot, while the cursor reads.
+    Result execute(const QString &sql, const Params &params = {});
+
+private:
+    friend class Connection;
+    explicit Cursor(Connection &connection);
+    // the snapshot ended and the statement handed back to the connection
+    void finish(bool commit) noexcept;
+    // the connection's attachment goes: everything released, nothing more read
+    void abandon() noexcept;
+
+    Connection *m_connection;
+    std::unique_ptr<fb::Prepared> m_prepared;
+    QString m_sql;
+    void *m_resultSet = nullptr;   // Firebird::IResultSet
+    void *m_transaction = nullptr; // Firebird::ITransaction
+    std::vector<unsigned char> m_buffer;
+    bool m_end = false;
+};
+
 // One unit of work. Rolled back on destruction unless committed, so an
 // exception thrown half-way through a user action leaves nothing behind.
 class Transaction
@@ -185,9 +225,12 @@ public:
     struct Options
     {
         QString database;                 // file path, or host[/port]:path
-        QString user = QStringLiteral("SYSDBA");
-        QString password = QStringLiteral("bolvinuqe");
-        QString role = QStringLiteral("RoleName");
+        // The account; when no user is given, the one for the database
+        // (db::accountFor: the built-in account for a file, this
+        // process's server account for a server).
+        QString user;
+        QString password;
+        QString role;
         QString charset = QStringLiteral("ISO8859_1");
         // Sets the database's forced-writes mode on attaching (left as it
         // is when unset).
@@ -245,6 +288,9 @@ public:
     template <class F>
     auto snapshot(F &&fn) -> std::invoke_result_t<F, Transaction &>;
 
+    // Opens a SELECT for its rows to be read a few at a time (see Cursor).
+    std::unique_ptr<Cursor> openCursor(const QString &sql, const Params &params = {});
+
     // Runs DDL or PSQL text as it stands (no parameters), committed at once.
     void executeImmediate(const QString &sql);
 
@@ -276,6 +322,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class Cursor;
     Connection() = default;
     fb::Prepared &prepare(void *transaction, const QString &sql);
     Result run(void *transaction, const QString &sql, const Params &params);

@@ -142,17 +142,6 @@ void Dataset::masterMoved()
 // ---------------------------------------------------------------------------
 // opening
 
-void Dataset::open()
-{
-    if (isActive())
-        return;
-    if (!m_connection)
-        throw Error(QStringLiteral("Conjunto de dados sem conexão"));
-    fire(BeforeOpen);
-    Result r = m_connection->execute(m_sql, m_params);
-    load(r);
-}
-
 void Dataset::open(Result rows)
 {
     close();
@@ -163,9 +152,14 @@ void Dataset::open(Result rows)
 // The rows of a result become the dataset's (moved out of it).
 void Dataset::load(Result &r)
 {
+    load(r.fields(), r.rows());
+}
+
+void Dataset::load(const QVector<Field> &fields, QVector<QVector<QVariant>> &rows)
+{
     if (m_model)
         m_model->beginResetModel();
-    m_fields = r.fields();
+    m_fields = fields;
     m_dataFieldCount = static_cast<int>(m_fields.size());
     for (const Lookup &l : m_lookups) {
         Field f;
@@ -182,8 +176,8 @@ void Dataset::load(Result &r)
     }
     m_records.clear();
     rowsTouched();
-    m_records.reserve(static_cast<size_t>(r.rowCount()));
-    for (auto &row : r.rows()) {
+    m_records.reserve(static_cast<size_t>(rows.size()));
+    for (auto &row : rows) {
         Record rec;
         rec.current = std::move(row);
         m_records.push_back(std::move(rec));
@@ -213,6 +207,11 @@ void Dataset::close()
     if (!isActive())
         return;
     fire(BeforeClose);
+    // the rows not read are read no more
+    m_cursor.reset();
+    m_readFailed = false;
+    m_rowsOfKeys.clear();
+    m_keysAsked = 0;
     if (m_model)
         m_model->beginResetModel();
     m_records.clear();
@@ -239,6 +238,7 @@ void Dataset::refresh()
     open();
     if (key.isEmpty() || m_keyFields.isEmpty())
         return;
+    readAll();
     for (int row = 0; row < m_visible.size(); ++row) {
         bool match = true;
         for (int i = 0; i < m_keyFields.size() && match; ++i)
@@ -344,9 +344,18 @@ QVariant Dataset::value(int row, const QString &name) const
     const int f = fieldIndex(name);
     if (f < 0)
         throw Error(QStringLiteral("Campo desconhecido: %1").arg(name));
+    readUntil(row);
     if (row < 0 || row >= m_visible.size())
         return {};
     return recordValue(m_visible[row], f);
+}
+
+QVariant Dataset::fieldValue(int row, int field) const
+{
+    readUntil(row);
+    if (row < 0 || row >= m_visible.size() || field < 0 || field >= m_fields.size())
+        return {};
+    return recordValue(m_visible[row], field);
 }
 
 Decimal Dataset::decimal(const QString &name) const
@@ -534,6 +543,9 @@ void Dataset::setIndexFieldNames(const QStringList &fields)
 
 void Dataset::rebuildVisible(int keepRecord, bool notifyModel)
 {
+    // a filter or an order takes every row
+    if (m_cursor && ((m_filtered && m_filter) || !m_indexFields.isEmpty()))
+        readAll();
     notifyModel = notifyModel && m_model;
     if (notifyModel)
         Q_EMIT m_model->layoutAboutToBeChanged();

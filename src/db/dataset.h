@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +17,8 @@
 // windows): rows read once from a statement into memory, browsed, inserted,
 // altered and deleted there, and written to the database only when the
 // window applies its pending changes. A window sees what others changed
-// only when it reopens the dataset.
+// only when it reopens the dataset. Opening reads the rows a screen shows
+// and the rest while the program waits for the user (see isComplete()).
 
 namespace db {
 
@@ -119,6 +122,26 @@ public:
     void close();
     // Reopens and tries to stay on the row with the same key.
     void refresh();
+
+    // --- reading --------------------------------------------------------------
+    // open() reads the first rows (a screen of a grid), and the rest a slice
+    // at a time while the program waits for the user, all of them as they
+    // were when it opened (Cursor); a grid shows them as they come.
+    // Whatever needs every row reads the rest first: recordCount(), a row
+    // not yet read, last(), locate(), lookup(), a filter or an order,
+    // editing. A dataset filtered or ordered when it opens reads them all.
+    bool isComplete() const { return !m_cursor && !m_readFailed; }
+    void readAll() const;
+    // The rows open() reads before it returns.
+    static constexpr int kFirstRows = 100;
+    // For a list in the order of its numeric key, the keys rising as rows
+    // are stored: the rows stored since it was read (above the highest key
+    // it holds, by this workstation or others) added at its end, the rest
+    // kept as they are. False, and nothing read, when that would not be the
+    // list as it stands now: rows gone, or stored under a lower key meanwhile
+    // (its count says so), a filter, an order, changes not yet written; the
+    // caller then reads it again.
+    bool readNewer(const QString &keyField);
     bool isActive() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Insert || m_state == State::Edit; }
@@ -131,8 +154,17 @@ public:
     QStringList fieldNames() const;
 
     // --- navigation ---------------------------------------------------------
-    int recordCount() const { return static_cast<int>(m_visible.size()); }
-    bool isEmpty() const { return m_visible.isEmpty(); }
+    int recordCount() const
+    {
+        readAll();
+        return static_cast<int>(m_visible.size());
+    }
+    bool isEmpty() const
+    {
+        if (m_visible.isEmpty())
+            readAll();
+        return m_visible.isEmpty();
+    }
     // Position of the current row among the visible ones, -1 when empty.
     int recNo() const { return m_current; }
     void setRecNo(int row);
@@ -142,6 +174,8 @@ public:
     void last();
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
+    // The current row is the last one (the rows all read).
+    bool onLastRow() const;
     // Moves to the first visible row whose field matches. Text is compared
     // ignoring case when asked, and as a prefix when partial is set.
     bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false, bool partial = false);
@@ -156,6 +190,8 @@ public:
     // Value of the current row (the row being edited while editing).
     QVariant value(const QString &field) const;
     QVariant value(int row, const QString &field) const; // any visible row
+    // The same by the field's place (fieldIndex()), for a loop over many rows.
+    QVariant fieldValue(int row, int field) const;
     QString text(const QString &field) const { return value(field).toString(); }
     Decimal decimal(const QString &field) const;
     // Changes a field of the row being inserted or altered, converted to the
@@ -286,6 +322,9 @@ private:
     QVariant recordValue(int record, int fieldIndex) const;
     // the record whose field equals key (-1: none), through the index
     int findRecord(int field, const QVariant &key) const;
+    // while rows are still to be read: the row of a key asked of the
+    // database in the rows' snapshot (empty: none; nothing: not asked)
+    std::optional<QVector<QVariant>> rowOfKey(int field, const QVariant &key) const;
     const QHash<QString, int> &keyIndex(int field) const;
     int currentRecord() const { return m_current >= 0 ? m_visible[m_current] : -1; }
     void rebuildVisible(int keepRecord = -1, bool notifyModel = true);
@@ -294,6 +333,14 @@ private:
     void checkBrowse();
     void resolveUpdateTable();
     void load(Result &r);
+    void load(const QVector<Field> &fields, QVector<QVector<QVariant>> &rows);
+    // the reading of the rest of the rows (dataset_reading.cpp)
+    void readMore(int count);
+    void readSlice();
+    void readAgain();
+    // rows read later, at the end of the list as they stand
+    void appendRows(QVector<QVector<QVariant>> &rows);
+    void readUntil(int row) const;
     void startEditing(State state, int position);
     QVariant coerce(const Field &f, const QVariant &v) const;
     void masterMoved();
@@ -337,6 +384,12 @@ private:
     QPointer<Dataset> m_linkMaster;
     QList<QPair<QString, QString>> m_linkFields;
     DatasetModel *m_model = nullptr;
+    std::unique_ptr<Cursor> m_cursor; // the rows still to be read
+    bool m_readFailed = false;        // a reading cut short, to be made again
+    QTimer *m_reading = nullptr;
+    // rows found by key while the rest are being read, and how many asked
+    mutable QHash<QString, QVector<QVariant>> m_rowsOfKeys;
+    mutable int m_keysAsked = 0;
     quint64 m_rowsVersion = 0;
     struct KeyIndex
     {

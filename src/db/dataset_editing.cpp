@@ -47,6 +47,7 @@ void Dataset::moveTo(int row)
 void Dataset::setRecNo(int row)
 {
     checkActive();
+    readUntil(row);
     moveTo(row);
     m_bof = m_eof = m_visible.isEmpty();
 }
@@ -62,6 +63,7 @@ void Dataset::first()
 void Dataset::last()
 {
     checkActive();
+    readAll();
     moveTo(static_cast<int>(m_visible.size()) - 1);
     m_eof = true;
     m_bof = m_visible.isEmpty();
@@ -70,6 +72,7 @@ void Dataset::last()
 void Dataset::next()
 {
     checkActive();
+    readUntil(m_current + 1);
     if (m_current + 1 >= m_visible.size()) {
         checkBrowse();
         m_eof = true;
@@ -100,7 +103,12 @@ bool Dataset::locate(const QString &fieldName, const QVariant &v, bool caseInsen
     const bool textual = v.metaType().id() == QMetaType::QString || partial || caseInsensitive;
     const QString wanted = v.toString();
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int row = 0; row < m_visible.size(); ++row) {
+    // the rows read so far come first in the order: one found among them
+    // is the first; only while none is, more are read
+    for (int row = 0;; ++row) {
+        readUntil(row);
+        if (row >= m_visible.size())
+            break;
         const QVariant have = recordValue(m_visible[row], f);
         bool match;
         if (textual && (m_fields[f].kind == Field::Kind::Text || m_fields[f].kind == Field::Kind::Char || partial)) {
@@ -145,6 +153,8 @@ void Dataset::startEditing(State state, int position)
 
 void Dataset::insert()
 {
+    // rows are edited among all of them: none may come after the edit
+    readAll();
     checkBrowse();
     fire(BeforeInsert);
     fire(BeforeScroll);
@@ -158,6 +168,7 @@ void Dataset::insert()
 
 void Dataset::append()
 {
+    readAll();
     checkBrowse();
     fire(BeforeInsert);
     fire(BeforeScroll);
@@ -197,6 +208,7 @@ void Dataset::edit()
     checkActive();
     if (isEditing())
         return;
+    readAll();
     if (m_visible.isEmpty()) {
         insert();
         return;
@@ -286,6 +298,7 @@ void Dataset::cancel()
 void Dataset::remove()
 {
     checkActive();
+    readAll();
     if (m_state == State::Insert) {
         cancel();
         return;

@@ -43,6 +43,10 @@ QString lookupKeyText(const Field &field, const QVariant &value)
     case Field::Kind::Integer:
     case Field::Kind::Decimal:
     case Field::Kind::Double: {
+        // a whole number's text is its canonical text
+        const int type = value.metaType().id();
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Short)
+            return QString::number(value.toLongLong());
         const std::optional<Decimal> d = asDecimal(value);
         // a text that is no number finds no number
         return d ? canonical(*d) : u'?' + value.toString();
@@ -109,6 +113,48 @@ int Dataset::findRecord(int field, const QVariant &key) const
     return keyIndex(field).value(text, -1);
 }
 
+namespace {
+
+// Keys asked of the database, one by one, while a list is being read (the
+// names a screen of another list shows); past these, the list is read.
+constexpr int kKeysAsked = 64;
+
+} // namespace
+
+std::optional<QVector<QVariant>> Dataset::rowOfKey(int field, const QVariant &key) const
+{
+    if (!m_cursor || field >= m_dataFieldCount)
+        return std::nullopt;
+    const QString text = lookupKeyText(m_fields[field], key);
+    if (text.isNull())
+        return QVector<QVariant>();
+    const QString cached = QString::number(field) + u':' + text;
+    if (const auto it = m_rowsOfKeys.constFind(cached); it != m_rowsOfKeys.cend())
+        return it.value();
+    if (m_keysAsked >= kKeysAsked)
+        return std::nullopt;
+    ++m_keysAsked;
+    // the statement's rows of that key, in the snapshot they are read in
+    QString name = m_fields[field].name;
+    name.replace(u'"', QStringLiteral("\"\""));
+    Params params = m_params;
+    params.push_back({QStringLiteral("CHAVE_PROCURADA__"), key});
+    Result found;
+    try {
+        found = m_cursor->execute(QStringLiteral("SELECT * FROM (%1) X WHERE X.\"%2\" = :CHAVE_PROCURADA__").arg(m_sql, name),
+                                  params);
+    } catch (const Error &) {
+        // a statement that cannot be asked that way: its rows are read
+        m_keysAsked = kKeysAsked;
+        return std::nullopt;
+    }
+    if (found.rowCount() > 1 || found.columnCount() != m_dataFieldCount)
+        return std::nullopt; // the first of several is the first in the list
+    const QVector<QVariant> row = found.isEmpty() ? QVector<QVariant>() : found.row(0);
+    m_rowsOfKeys.insert(cached, row);
+    return row;
+}
+
 QVariant Dataset::lookup(const QString &keyField, const QVariant &key, const QString &resultField) const
 {
     if (!isActive())
@@ -117,6 +163,12 @@ QVariant Dataset::lookup(const QString &keyField, const QVariant &key, const QSt
     const int r = fieldIndex(resultField);
     if (k < 0 || r < 0)
         return {};
+    if (!isComplete() && r < m_dataFieldCount) {
+        // a few keys while the list is still being read: asked one by one
+        if (const auto row = rowOfKey(k, key))
+            return row->isEmpty() ? QVariant() : row->at(r);
+    }
+    readAll();
     const int record = findRecord(k, key);
     return record < 0 ? QVariant() : recordValue(record, r);
 }

@@ -51,7 +51,20 @@ void DatasetModel::setFieldFormat(const QString &field, const QString &format)
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_dataset->recordCount();
+    // the rows read so far: more come as the dataset reads them
+    return parent.isValid() ? 0 : static_cast<int>(m_dataset->m_visible.size());
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataset->isActive() && !m_dataset->isComplete();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    // the grid scrolled to the last row read
+    if (!parent.isValid())
+        m_dataset->readUntil(static_cast<int>(m_dataset->m_visible.size()) + Dataset::kFirstRows - 1);
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const

@@ -70,7 +70,10 @@ public:
     // invalid colour leaves the grid's own.
     void setRowForeground(std::function<QColor(const RowView &row)> colour) { m_rowForeground = std::move(colour); }
 
+    // The rows read so far (see Dataset::isComplete()).
     int rowCount(const QModelIndex &parent = {}) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;

@@ -124,6 +124,8 @@ struct Connection::Cache
         QHash<int, int> byScale;
     };
     std::optional<Precisions> precisions;
+    // the cursors still reading, ended if the attachment goes first
+    std::vector<Cursor *> cursors;
 };
 
 } // namespace db

@@ -3,9 +3,11 @@
 
 #include "db/numberformat.h"
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
+#include <optional>
 
 namespace db {
 
@@ -99,42 +101,77 @@ Section parseSection(const QString &text)
     return s;
 }
 
-QString groupThousands(const QString &digits)
-{
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += u'.';
-        out += digits[i];
-    }
-    return out;
-}
-
-// The magnitude of an already rounded value through one section.
+// The magnitude of an already rounded value through one section, written
+// digit by digit (grids and printouts write a number per cell).
 QString applySection(const Section &s, const Decimal &rounded)
 {
     if (!s.hasDigits)
         return s.prefix + s.suffix;
-    const QString plain = rounded.toString(); // "-1234.50", scale == maxDec
-    QString intDigits = plain;
-    QString decDigits;
-    if (const qsizetype p = plain.indexOf(u'.'); p >= 0) {
-        intDigits = plain.left(p);
-        decDigits = plain.mid(p + 1);
+    const qint64 units = rounded.units();
+    // widened before negating: the magnitude of INT64_MIN does not fit in qint64
+    unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                             : static_cast<unsigned long long>(units);
+    // the decimals, the last first, less the zeros the mask does not keep
+    char16_t decimals[20];
+    int decCount = rounded.scale();
+    for (int i = decCount - 1; i >= 0; --i) {
+        decimals[i] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
     }
-    if (intDigits.startsWith(u'-'))
-        intDigits.remove(0, 1);
-    if (intDigits == QLatin1String("0"))
-        intDigits.clear();
-    while (intDigits.size() < s.minInt)
-        intDigits.prepend(u'0');
-    while (decDigits.size() > s.minDec && decDigits.endsWith(u'0'))
-        decDigits.chop(1);
-    QString out = s.grouping ? groupThousands(intDigits) : intDigits;
-    if (!decDigits.isEmpty())
-        out += u',' + decDigits;
-    return s.prefix + out + s.suffix;
+    while (decCount > s.minDec && decimals[decCount - 1] == u'0')
+        --decCount;
+    // the integer digits, the last first ("0" alone counts as none)
+    char16_t integer[24];
+    int intCount = 0;
+    while (magnitude > 0) {
+        integer[intCount++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    while (intCount < s.minInt && intCount < 24)
+        integer[intCount++] = u'0';
+
+    QString out;
+    out.reserve(s.prefix.size() + intCount + intCount / 3 + decCount + 1 + s.suffix.size());
+    out += s.prefix;
+    for (int i = intCount - 1; i >= 0; --i) {
+        out += QChar(integer[i]);
+        if (s.grouping && i > 0 && i % 3 == 0)
+            out += u'.';
+    }
+    if (decCount > 0) {
+        out += u',';
+        out += QStringView(decimals, decCount);
+    }
+    out += s.suffix;
+    return out;
+}
+
+// A mask read once into its sections.
+struct Mask
+{
+    Section positive;
+    std::optional<Section> negative, zero;
+    int maxDec = 0; // the most decimals any section writes
+};
+
+const Mask &parsedMask(const QString &text)
+{
+    // a few masks serve every grid and printout
+    thread_local QHash<QString, Mask> known;
+    if (const auto it = known.constFind(text); it != known.cend())
+        return it.value();
+    if (known.size() >= 128)
+        known.clear();
+    const QList<QString> texts = splitSections(text);
+    Mask m;
+    m.positive = parseSection(texts[0]);
+    if (texts.size() >= 2 && !texts[1].isEmpty())
+        m.negative = parseSection(texts[1]);
+    if (texts.size() >= 3 && !texts[2].isEmpty())
+        m.zero = parseSection(texts[2]);
+    for (const QString &section : texts)
+        m.maxDec = std::max(m.maxDec, parseSection(section).maxDec);
+    return known.insert(text, m).value();
 }
 
 QString plainNumber(const Decimal &value)
@@ -157,18 +194,13 @@ QString formatNumber(const Decimal &value, const QString &mask)
 {
     if (mask.isEmpty())
         return plainNumber(value);
-    const QList<QString> texts = splitSections(mask);
-    const Section positive = parseSection(texts[0]);
-    const Decimal rounded = value.rescaled(positive.maxDec);
-    if (rounded.isNegative() && texts.size() >= 2 && !texts[1].isEmpty()) {
-        const Section negative = parseSection(texts[1]);
-        return applySection(negative, (-value).rescaled(negative.maxDec));
-    }
-    if (rounded.isZero() && texts.size() >= 3 && !texts[2].isEmpty()) {
-        const Section zero = parseSection(texts[2]);
-        return applySection(zero, Decimal(0, zero.maxDec));
-    }
-    const QString text = applySection(positive, rounded);
+    const Mask &m = parsedMask(mask);
+    const Decimal rounded = value.rescaled(m.positive.maxDec);
+    if (rounded.isNegative() && m.negative)
+        return applySection(*m.negative, (-value).rescaled(m.negative->maxDec));
+    if (rounded.isZero() && m.zero)
+        return applySection(*m.zero, Decimal(0, m.zero->maxDec));
+    const QString text = applySection(m.positive, rounded);
     return rounded.isNegative() ? u'-' + text : text;
 }
 
@@ -178,9 +210,7 @@ QString formatNumber(double value, const QString &mask)
         return plainNumber(value);
     // Rounded once, through the double's shortest decimal text, to the
     // most decimals any section writes.
-    int decimals = 0;
-    for (const QString &section : splitSections(mask))
-        decimals = std::max(decimals, parseSection(section).maxDec);
+    const int decimals = parsedMask(mask).maxDec;
     return formatNumber(Decimal::fromDouble(value, decimals), mask);
 }
 

@@ -1,5 +1,6 @@
 #include "db/schema.h"
 
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/upgrade.h"
 
@@ -191,6 +192,9 @@ std::unique_ptr<Connection> createDatabase(const QString &path, bool demo, bool 
     if (QFileInfo::exists(path))
         throw Error(QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(path));
     auto connection = Connection::create(path);
+    // a file made here is its owner's alone before anything goes into it
+    if (DatabaseAddress::parse(path).embedded())
+        makePrivateFile(DatabaseAddress::parse(path).path);
     try {
         install(*connection, demo);
     } catch (...) {

@@ -356,7 +356,9 @@ UpgradeReport upgradeDatabase(Connection &connection, const QString &copyFolder,
                                        "servidor. Nada foi alterado."));
         folder = QFileInfo(address.path).absolutePath();
     }
-    if (!QDir().mkpath(folder))
+    // a folder made for the copy is its owner's alone; one that exists is
+    // left as it is
+    if (!QFileInfo(folder).isDir() && !makePrivateFolder(folder))
         throw Error(QStringLiteral("Não foi possível criar a pasta %1. Nada foi alterado.").arg(folder));
     report.copy = QDir(folder).absoluteFilePath(
         QStringLiteral("%1-versao%2-%3.fbk")

@@ -1,6 +1,7 @@
 #include "production/compras.h"
 
 #include "app/limites.h"
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "app/travas.h"
 #include "db/database.h"
@@ -82,6 +83,17 @@ db::Params valores(const CompraProduto &c)
             {u"PVLRTOTAL"_s, totalAPagar(c.totalKg, c.valorKg)->toVariant()}};
 }
 
+// The purchase in the record: its key, supplier and product, and what it
+// moves (the amount to pay as stored: kilograms times price).
+void registra(db::Transaction &tx, const QString &acao, int chave, const CompraProduto &c)
+{
+    QList<app::ValorRegistrado> valores{{u"QUANTIDADE"_s, c.quantidade.value_or(db::Decimal(0, 2)).rescaled(2)}};
+    if (const std::optional<db::Decimal> total = totalAPagar(c.totalKg, c.valorKg))
+        valores.append({u"TOTAL A PAGAR"_s, *total});
+    app::registraOperacao(tx, acao, u"ENTRADA %1, FORNECEDOR %2, PRODUTO %3"_s.arg(chave).arg(c.fornecedor).arg(c.produto),
+                          valores);
+}
+
 } // namespace
 
 QString textoCampos()
@@ -152,7 +164,9 @@ int gravaCompra(db::Transaction &tx, const CompraProduto &compra)
     db::Params p = valores(compra);
     p.push_back({u"PCDFORNECEDOR"_s, compra.fornecedor});
     p.push_back({u"PDTENTRADA"_s, compra.dia});
-    return tx.execute(kGrava, p).value(u"CD_ENTRADA"_s).toInt();
+    const int chave = tx.execute(kGrava, p).value(u"CD_ENTRADA"_s).toInt();
+    registra(tx, app::operacao::CompraGravada, chave, compra);
+    return chave;
 }
 
 void alteraCompra(db::Transaction &tx, int chave, const CompraProduto &compra)
@@ -171,6 +185,7 @@ void alteraCompra(db::Transaction &tx, int chave, const CompraProduto &compra)
     db::Params p = valores(nova);
     p.push_back({u"PCDENTRADA"_s, chave});
     tx.execute(kAltera, p);
+    registra(tx, app::operacao::CompraAlterada, chave, nova);
 }
 
 void apagaCompra(db::Transaction &tx, int chave)
@@ -178,6 +193,11 @@ void apagaCompra(db::Transaction &tx, int chave)
     const CompraGravada antiga = leCompraAberta(tx, chave);
     moveEstoque(tx, kEstoqueSai, antiga.quantidade, antiga.produto);
     tx.execute(kApaga, {{u"PCDENTRADA"_s, chave}});
+    CompraProduto apagada;
+    apagada.fornecedor = antiga.fornecedor;
+    apagada.produto = antiga.produto;
+    apagada.quantidade = antiga.quantidade;
+    registra(tx, app::operacao::CompraApagada, chave, apagada);
 }
 
 } // namespace production

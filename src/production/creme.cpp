@@ -1,6 +1,7 @@
 #include "production/creme.h"
 
 #include "app/limites.h"
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 
@@ -57,6 +58,16 @@ bool entradaCremeCompleta(const EntradaCreme &entrada)
     return entrada.dia.isValid() && entrada.peso > db::Decimal(0, 2);
 }
 
+namespace {
+
+// The intake in the record: its key and weight.
+void registraCreme(db::Transaction &tx, const QString &acao, int chave, const db::Decimal &peso)
+{
+    app::registraOperacao(tx, acao, u"ENTRADA %1"_s.arg(chave), {{u"PESO"_s, peso.rescaled(2)}});
+}
+
+} // namespace
+
 int gravaEntradaCreme(db::Transaction &tx, int creme, const EntradaCreme &entrada)
 {
     recusaIncompleta(entrada);
@@ -64,7 +75,9 @@ int gravaEntradaCreme(db::Transaction &tx, int creme, const EntradaCreme &entrad
     const db::Result r =
         tx.execute(kInsere, {{u"PDTENTRADA"_s, entrada.dia}, {u"PPESO"_s, entrada.peso.rescaled(2).toVariant()}});
     moveEstoque(tx, kSobe, creme, entrada.peso);
-    return r.value(u"CD_ENTRADACREME"_s).toInt();
+    const int chave = r.value(u"CD_ENTRADACREME"_s).toInt();
+    registraCreme(tx, app::operacao::CremeGravado, chave, entrada.peso);
+    return chave;
 }
 
 void alteraEntradaCreme(db::Transaction &tx, int creme, int chave, const EntradaCreme &entrada)
@@ -78,6 +91,7 @@ void alteraEntradaCreme(db::Transaction &tx, int creme, int chave, const Entrada
                          {u"PCDENTRADACREME"_s, chave}});
     moveEstoque(tx, kDesce, creme, antigo);
     moveEstoque(tx, kSobe, creme, entrada.peso);
+    registraCreme(tx, app::operacao::CremeAlterado, chave, entrada.peso);
 }
 
 void apagaEntradaCreme(db::Transaction &tx, int creme, int chave)
@@ -85,6 +99,7 @@ void apagaEntradaCreme(db::Transaction &tx, int creme, int chave)
     const db::Decimal antigo = pesoGravado(tx, chave);
     moveEstoque(tx, kDesce, creme, antigo);
     tx.execute(kApaga, {{u"PCDENTRADACREME"_s, chave}});
+    registraCreme(tx, app::operacao::CremeApagado, chave, antigo);
 }
 
 } // namespace production

@@ -384,6 +384,16 @@ bool FrmSaidaProducao::verificaExclusao()
     return app::msg::confirma(u"JÁ EXISTE PRODUÇÃO LANÇADA PARA ESTA SAIDA! Deseja realmente deletar?"_s);
 }
 
+bool FrmSaidaProducao::apagaRegistro()
+{
+    // the deletion and its row in the record of who did what, together
+    const QVariant chave = Tb_Producao->value(u"CD_PRODUCAO"_s);
+    const QVariant tipo = Tb_Producao->value(u"CD_TIPO_FABRICADOS"_s);
+    Tb_Producao->remove();
+    return app::AplicaAlteracoes(*Tb_Producao,
+                                 [&](db::Transaction &tx) { registraProducaoApagada(tx, chave, tipo); });
+}
+
 bool FrmSaidaProducao::FormClose()
 {
     if (!FormCadastro::FormClose())

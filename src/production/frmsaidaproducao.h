@@ -88,6 +88,7 @@ public:
 protected:
     void novosValores() override;
     bool verificaExclusao() override;
+    bool apagaRegistro() override;
     bool FormClose() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "production/producao.h"
 
+#include "app/registrooperacoes.h"
 #include "app/travas.h"
 #include "db/database.h"
 #include "db/dataset.h"
@@ -225,6 +226,7 @@ void gravaProducao(db::Transaction &tx, db::Dataset &producao, db::Dataset &said
     app::travaProdutos(tx, antes.produtos() + depois.produtos());
     db::writeChanges(tx, {&producao, &saidas, &itens});
     confereEstoque(tx, antes, depois);
+    registraProducao(tx, producao, saidas, itens);
 }
 
 QString textoOutraEmbalagem()
@@ -250,6 +252,24 @@ void gravaEmbalagem(db::Transaction &tx, db::Dataset &producao, db::Dataset &sai
             throw app::Recusa(textoOutraEmbalagem());
     }
     db::writeChanges(tx, {&producao, &saidas, &itens});
+    registraProducao(tx, producao, saidas, itens);
+}
+
+void registraProducao(db::Transaction &tx, const db::Dataset &producao, const db::Dataset &saidas,
+                      const db::Dataset &itens)
+{
+    const Totais t = totaisDe(&saidas, &itens);
+    app::registraOperacao(tx, app::operacao::ProducaoGravada,
+                          u"PRODUCAO %1, TIPO %2"_s.arg(producao.value(u"CD_PRODUCAO"_s).toString(),
+                                                        producao.value(u"CD_TIPO_FABRICADOS"_s).toString()),
+                          {{u"PRIMARIO"_s, t.primario}, {u"SECUNDARIO"_s, t.secundario},
+                           {u"REAPROVEITADO"_s, t.reaproveitado}, {u"LANCADO"_s, t.lancado}});
+}
+
+void registraProducaoApagada(db::Transaction &tx, const QVariant &producao, const QVariant &tipo)
+{
+    app::registraOperacao(tx, app::operacao::ProducaoApagada,
+                          u"PRODUCAO %1, TIPO %2"_s.arg(producao.toString(), tipo.toString()));
 }
 
 void gravaDatasets(db::Connection &conexao, const QList<db::Dataset *> &datasets,

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -101,6 +102,12 @@ void gravaProducao(db::Transaction &tx, db::Dataset &producao, db::Dataset &said
 void gravaEmbalagem(db::Transaction &tx, db::Dataset &producao, db::Dataset &saidas, db::Dataset &itens,
                     const QDate &dia, int tipoManteiga, int manteigaGranel, const QList<int> &vistas);
 QString textoOutraEmbalagem();
+
+// The run in the record of who did what: saved, with the sums of its lines
+// and items (the saves above record themselves), or deleted.
+void registraProducao(db::Transaction &tx, const db::Dataset &producao, const db::Dataset &saidas,
+                      const db::Dataset &itens);
+void registraProducaoApagada(db::Transaction &tx, const QVariant &producao, const QVariant &tipo);
 
 // How a window runs a save that writes the datasets itself (gravaProducao,
 // gravaEmbalagem) through app::tentaAplicar: when it commits the datasets

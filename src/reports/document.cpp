@@ -3,15 +3,7 @@
 
 #include "reports/document.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFont>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
-#include <QPrinter>
+#include "reports/pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,16 +19,6 @@ bool sameLine(const Item &a, const Item &b)
 {
     const double tolerance = std::max(1.0, std::min(a.rect.height(), b.rect.height()) / 2);
     return std::abs(a.rect.center().y() - b.rect.center().y()) < tolerance;
-}
-
-QPageSize pageSizeOf(Paper paper)
-{
-    return QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
-}
-
-QPageLayout::Orientation qtOrientation(Orientation o)
-{
-    return o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 QString alignName(Align a)
@@ -62,27 +44,6 @@ QString styleName(LineStyle s)
 QString mm(double v)
 {
     return QString::number(v, 'f', 1);
-}
-
-QFont qtFont(const ResolvedFont &f)
-{
-    QFont font(f.family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(f.size);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    return font;
-}
-
-Qt::PenStyle qtPenStyle(LineStyle s)
-{
-    switch (s) {
-    case LineStyle::Dotted: return Qt::DotLine;
-    case LineStyle::Dashed: return Qt::DashLine;
-    case LineStyle::Solid: break;
-    }
-    return Qt::SolidLine;
 }
 
 } // namespace
@@ -171,99 +132,23 @@ QString Document::dumpGeometry() const
 
 void Document::paintPage(QPainter &painter, int pageIndex, double dotsPerMm) const
 {
-    if (pageIndex < 0 || pageIndex >= pageCount())
-        return;
-    auto px = [dotsPerMm](double v) { return v * dotsPerMm; };
-    auto pxRect = [&](const QRectF &r) { return QRectF(px(r.x()), px(r.y()), px(r.width()), px(r.height())); };
-    for (const Item &item : pages[pageIndex].items) {
-        switch (item.kind) {
-        case Element::Kind::Text: {
-            painter.setFont(qtFont(item.font));
-            painter.setPen(Qt::black);
-            int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
-            flags |= item.align == Align::Right ? Qt::AlignRight
-                   : item.align == Align::Center ? Qt::AlignHCenter
-                                                 : Qt::AlignLeft;
-            painter.drawText(pxRect(item.rect), flags, item.text);
-            break;
-        }
-        case Element::Kind::Line: {
-            QPen pen(Qt::black, std::max(1.0, px(item.penWidth)), qtPenStyle(item.style));
-            painter.setPen(pen);
-            painter.drawLine(QLineF(px(item.line.x1()), px(item.line.y1()), px(item.line.x2()), px(item.line.y2())));
-            break;
-        }
-        case Element::Kind::Box: {
-            QPen pen(Qt::black, std::max(1.0, px(item.penWidth)), qtPenStyle(item.style));
-            painter.setPen(pen);
-            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
-            painter.drawRect(pxRect(item.rect));
-            painter.setBrush(Qt::NoBrush);
-            break;
-        }
-        }
-    }
+    if (pageIndex >= 0 && pageIndex < pageCount())
+        reports::paintPage(painter, pages[pageIndex], dotsPerMm);
 }
 
 bool Document::print(QPagedPaintDevice *device) const
 {
-    QPainter painter;
-    if (!painter.begin(device))
-        return false;
-    const double dotsPerMm = device->logicalDpiX() / 25.4;
-    // The painter starts at the printable area; the items are placed on
-    // the whole paper.
-    const QPointF origin = device->pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
-    painter.translate(-origin.x() * dotsPerMm, -origin.y() * dotsPerMm);
-    const QPageRanges ranges = device->pageRanges();
-    bool first = true;
-    for (int p = 0; p < pageCount(); ++p) {
-        if (!ranges.isEmpty() && !ranges.contains(p + 1))
-            continue;
-        if (!first)
-            device->newPage();
-        first = false;
-        paintPage(painter, p, dotsPerMm);
-    }
-    return painter.end();
+    return DocumentPages(*this).print(device);
 }
 
 bool Document::print(QPrinter *printer) const
 {
-    printer->setFullPage(true);
-    printer->setPageLayout(QPageLayout(pageSizeOf(paper), qtOrientation(orientation), QMarginsF(0, 0, 0, 0),
-                                       QPageLayout::Millimeter));
-    if (!caption.isEmpty() && printer->docName().isEmpty())
-        printer->setDocName(caption);
-    return print(static_cast<QPagedPaintDevice *>(printer));
+    return DocumentPages(*this).print(printer);
 }
 
 bool Document::writePdf(const QString &path, QString *error) const
 {
-    // Tried first, so that a folder that does not exist or a file open
-    // elsewhere gives a plain message.
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString());
-            return false;
-        }
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setTitle(caption);
-    writer.setCreator(QStringLiteral("Corvena"));
-    writer.setPageLayout(QPageLayout(pageSizeOf(paper), qtOrientation(orientation), QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
-    // QPdfWriter opens its file only when painting starts.
-    if (!print(static_cast<QPagedPaintDevice *>(&writer))) {
-        if (error)
-            *error = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(path));
-        return false;
-    }
-    return true;
+    return DocumentPages(*this).writePdf(path, error);
 }
 
 } // namespace reports

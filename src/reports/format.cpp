@@ -51,7 +51,18 @@ QString formatValue(const QVariant &value, const QString &format)
     case QMetaType::ULong:
         return format.isEmpty() ? value.toString() : formatNumber(db::Decimal(value.toLongLong(), 0), format);
     case QMetaType::QDate:
-        return value.toDate().toString(format.isEmpty() ? fmt::Date : format);
+        if (format.isEmpty() || format == fmt::Date) {
+            // a date per row of a report: written without reading the pattern
+            const QDate d = value.toDate();
+            if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+                return d.toString(fmt::Date);
+            const char16_t text[] = {char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/',
+                                     char16_t(u'0' + d.month() / 10), char16_t(u'0' + d.month() % 10), u'/',
+                                     char16_t(u'0' + d.year() / 1000), char16_t(u'0' + d.year() / 100 % 10),
+                                     char16_t(u'0' + d.year() / 10 % 10), char16_t(u'0' + d.year() % 10)};
+            return QString(reinterpret_cast<const QChar *>(text), 10);
+        }
+        return value.toDate().toString(format);
     case QMetaType::QTime:
         return value.toTime().toString(format.isEmpty() ? fmt::Time : format);
     case QMetaType::QDateTime:

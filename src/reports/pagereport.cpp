@@ -4,6 +4,7 @@
 #include "reports/pagereport.h"
 
 #include "db/database.h"
+#include "reports/pages.h"
 
 #include <QHash>
 #include <QPageSize>
@@ -314,6 +315,28 @@ void PageReport::setRows(const db::Result &result)
 void PageReport::trackSum(const QString &column, Level level)
 {
     m_tracked.emplace_back(level, column);
+}
+
+void PageReport::forEachBand(const std::function<void(const Band &)> &use) const
+{
+    for (const Band *b : {m_pageHeader.get(), m_title.get(), m_columnHeader.get(), m_detail.get(),
+                          m_subDetailHeader.get(), m_subDetail.get(), m_subDetailFooter.get(), m_summary.get(),
+                          m_pageFooter.get()}) {
+        if (b)
+            use(*b);
+    }
+    for (const auto &g : m_groups) {
+        if (g->m_header)
+            use(*g->m_header);
+        if (g->m_footer)
+            use(*g->m_footer);
+    }
+}
+
+bool PageReport::writePdf(const QString &path, QString *error) const
+{
+    ReportPages pages(*this);
+    return pages.writePdf(path, error);
 }
 
 } // namespace reports

@@ -362,11 +362,16 @@ public:
     // Makes Context::sum() of a column available to expressions.
     void trackSum(const QString &column, Level level = Level::Detail);
 
-    // The report poured into pages. Throws std::invalid_argument when a
-    // field names a column its rows do not have.
+    // Every band declared, the groups' too.
+    void forEachBand(const std::function<void(const Band &)> &use) const;
+
+    // The report poured into pages, all of them at once (reports::
+    // ReportPages lays them out one at a time, as they are needed). Throws
+    // std::invalid_argument when a field names a column its rows do not
+    // have.
     Document layout() const;
-    // layout() written straight to a PDF file; false with a message when
-    // the file cannot be written.
+    // Written straight to a PDF file, a page at a time; false with a
+    // message when the file cannot be written.
     bool writePdf(const QString &path, QString *error = nullptr) const;
 
 private:

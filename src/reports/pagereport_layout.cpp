@@ -1,102 +1,43 @@
 // The layout of a page report: the rows poured through the bands into
 // pages, with the sums, counts and page numbers of every scope (see
-// pagereport.h).
+// pagereport.h), one page at a time (see layouter_p.h).
 
-#include "reports/pagereport.h"
-
-#include "reports/document.h"
+#include "reports/layouter_p.h"
 
 #include "db/database.h"
-#include "db/documentformat.h"
 
-#include <map>
 #include <stdexcept>
 
 namespace reports {
 
-namespace {
+using layout::Phase;
 
-// A sum that stays exact while it only meets decimals and integers.
-struct Sum
+namespace layout {
+
+void Sum::add(const QVariant &v)
 {
-    db::Decimal exact{0, 0};
-    double inexact = 0;
-    bool isDouble = false;
-    int count = 0;
-
-    void add(const QVariant &v)
-    {
-        ++count;
-        if (!v.isValid() || v.isNull())
-            return;
-        if (v.metaType() == QMetaType::fromType<db::Decimal>()) {
-            exact += v.value<db::Decimal>();
-            inexact += v.value<db::Decimal>().toDouble();
-        } else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
-            isDouble = true;
-            inexact += v.toDouble();
-        } else if (isNumber(v)) {
-            exact += db::Decimal(v.toLongLong(), 0);
-            inexact += v.toDouble();
-        } else if (auto d = db::Decimal::parse(v.toString())) {
-            exact += *d;
-            inexact += d->toDouble();
-        }
+    ++count;
+    if (!v.isValid() || v.isNull())
+        return;
+    if (v.metaType() == QMetaType::fromType<db::Decimal>()) {
+        exact += *static_cast<const db::Decimal *>(v.constData());
+    } else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
+        isDouble = true;
+        doubles += v.toDouble();
+    } else if (isNumber(v)) {
+        exact += db::Decimal(v.toLongLong(), 0);
+    } else if (auto d = db::Decimal::parse(v.toString())) {
+        exact += *d;
     }
-    QVariant value() const { return isDouble ? QVariant(inexact) : exact.toVariant(); }
-};
+}
 
-// The sums of one column over every scope at once.
-struct Accumulator
+QVariant Sum::value() const
 {
-    Sum report, page, master;
-    std::vector<Sum> groups;
-};
+    // any double makes the whole sum a double
+    return isDouble ? QVariant(exact.toDouble() + doubles) : exact.toVariant();
+}
 
-struct PendingPageNumber
-{
-    int page;
-    int item;
-    QString pattern;
-};
-
-} // namespace
-
-class Layouter
-{
-public:
-    explicit Layouter(const PageReport &report) : r(report) {}
-
-    Document run();
-
-    QVariant sum(Level level, const QString &column, BandKind scope, int group) const;
-    int count(Level level, BandKind scope, int group) const;
-
-private:
-    using Key = std::pair<int, QString>; // level, upper-case column
-
-    void startPage();
-    void endPage();
-    bool fits(double height) const { return y + height <= bottom + 1e-6; }
-    void ensure(double height);
-    bool shouldPrint(const Band *band);
-    void place(const Band &band, int group = -1);
-    void printGroupFooters(size_t from);
-    void accumulate(Level level, const Row &row);
-    void resetScope(Level level, BandKind scope, int group);
-    ResolvedFont resolveFont(const FontStyle &element, const FontStyle &band) const;
-    QString resolveText(const Element &e, BandKind scope, int group);
-
-    const PageReport &r;
-    Document doc;
-    QDateTime now;
-    double y = 0;
-    double bodyTop = 0;   // first y below the repeated headers of the page
-    double bottom = 0;    // last y usable by the flowing bands
-    Context ctx;
-    std::map<Key, Accumulator> sums; // an empty column counts the rows
-    std::vector<PendingPageNumber> pageNumbers;
-};
+} // namespace layout
 
 QVariant Context::value(const QString &column) const
 {
@@ -149,13 +90,40 @@ int Context::count(Level level) const
     return m_layouter ? m_layouter->count(level, m_scope, m_group) : 0;
 }
 
+// ---------------------------------------------------------------------------
+
+Layouter::Layouter(const PageReport &report, bool recording) : r(report), m_recording(recording)
+{
+    m_now = r.printTime().isValid() ? r.printTime() : QDateTime::currentDateTime();
+    ctx.m_report = &r;
+    ctx.m_layouter = this;
+
+    // The sums the bands ask for, and the row counts.
+    const size_t groupCount = r.m_groups.size();
+    s.keys.resize(groupCount);
+    auto track = [&](Level level, const QString &column) {
+        layout::Accumulator &a = s.sums[{static_cast<int>(level), column.toUpper()}];
+        a.groups.resize(groupCount);
+    };
+    track(Level::Detail, QString());
+    track(Level::SubDetail, QString());
+    for (const auto &[level, column] : r.m_tracked)
+        track(level, column);
+    r.forEachBand([&](const Band &band) {
+        for (const auto &e : band.elements()) {
+            if (e->source() == Element::Source::Sum)
+                track(e->level(), e->argument());
+        }
+    });
+}
+
 QVariant Layouter::sum(Level level, const QString &column, BandKind scope, int group) const
 {
-    const auto it = sums.find({static_cast<int>(level), column.toUpper()});
-    if (it == sums.end())
+    const auto it = s.sums.find({static_cast<int>(level), column.toUpper()});
+    if (it == s.sums.end())
         throw std::invalid_argument(
             QStringLiteral("O relatório \"%1\" soma a coluna %2 sem a ter declarado.").arg(r.caption(), column).toStdString());
-    const Accumulator &a = it->second;
+    const layout::Accumulator &a = it->second;
     switch (scope) {
     case BandKind::Summary: return a.report.value();
     case BandKind::PageFooter: return a.page.value();
@@ -169,10 +137,10 @@ QVariant Layouter::sum(Level level, const QString &column, BandKind scope, int g
 int Layouter::count(Level level, BandKind scope, int group) const
 {
     // Counted with the sums: a key with an empty column holds the rows.
-    const auto it = sums.find({static_cast<int>(level), QString()});
-    if (it == sums.end())
+    const auto it = s.sums.find({static_cast<int>(level), QString()});
+    if (it == s.sums.end())
         return 0;
-    const Accumulator &a = it->second;
+    const layout::Accumulator &a = it->second;
     switch (scope) {
     case BandKind::Summary: return a.report.count;
     case BandKind::PageFooter: return a.page.count;
@@ -185,29 +153,41 @@ int Layouter::count(Level level, BandKind scope, int group) const
 
 void Layouter::accumulate(Level level, const Row &row)
 {
-    for (auto &[key, acc] : sums) {
+    for (auto &[key, acc] : s.sums) {
         if (key.first != static_cast<int>(level))
             continue;
-        const QVariant v = key.second.isEmpty() ? QVariant() : row.value(key.second);
+        QVariant v;
+        if (!key.second.isEmpty()) {
+            // the column found once in the report's own rows
+            if (row.rows() == &r.rows()) {
+                if (acc.rows != row.rows()) {
+                    acc.rows = row.rows();
+                    acc.column = row.rows()->columnIndex(key.second);
+                }
+                v = row.rows()->value(row.index(), acc.column);
+            } else {
+                v = row.value(key.second);
+            }
+        }
         acc.report.add(v);
         acc.page.add(v);
         acc.master.add(v);
-        for (Sum &g : acc.groups)
+        for (layout::Sum &g : acc.groups)
             g.add(v);
     }
 }
 
 void Layouter::resetScope(Level level, BandKind scope, int group)
 {
-    for (auto &[key, acc] : sums) {
+    for (auto &[key, acc] : s.sums) {
         if (key.first != static_cast<int>(level))
             continue;
         if (scope == BandKind::PageFooter)
-            acc.page = Sum();
+            acc.page = layout::Sum();
         else if (scope == BandKind::SubDetailFooter)
-            acc.master = Sum();
+            acc.master = layout::Sum();
         else if (scope == BandKind::GroupFooter && group >= 0)
-            acc.groups[group] = Sum();
+            acc.groups[group] = layout::Sum();
     }
 }
 
@@ -223,26 +203,44 @@ ResolvedFont Layouter::resolveFont(const FontStyle &element, const FontStyle &ba
     return f;
 }
 
-QString Layouter::resolveText(const Element &e, BandKind scope, int group)
+const Layouter::Prepared &Layouter::prepared(const Element &e, const Band &band)
+{
+    auto it = m_prepared.find(&e);
+    if (it == m_prepared.end()) {
+        Prepared p;
+        p.font = resolveFont(e.m_font, band.font());
+        if (e.m_source == Element::Source::Field) {
+            p.column = r.rows().columnIndex(e.m_argument);
+            if (e.m_format.isEmpty())
+                p.document = db::documentOfColumn(e.m_argument);
+        }
+        it = m_prepared.insert(&e, p);
+    }
+    return it.value();
+}
+
+QString Layouter::resolveText(const Element &e, const Prepared &p, BandKind scope, int group)
 {
     switch (e.m_source) {
     case Element::Source::Literal: return e.m_argument;
     case Element::Source::Field: {
-        const QVariant value = ctx.value(e.m_argument);
+        // a column of the report's own rows, straight from its place
+        const QVariant value = p.column >= 0 && !ctx.m_sub.isValid() && ctx.m_detail.rows() == &r.rows()
+                                   ? r.rows().value(ctx.m_detail.index(), p.column)
+                                   : ctx.value(e.m_argument);
         // a tax number or telephone, stored as its digits, prints punctuated
-        const db::Document document = e.m_format.isEmpty() ? db::documentOfColumn(e.m_argument) : db::Document::None;
-        if (document != db::Document::None && value.metaType().id() == QMetaType::QString) {
+        if (p.document != db::Document::None && value.metaType().id() == QMetaType::QString) {
             const QString text = value.toString().trimmed();
             if (!text.isEmpty() && db::digitsOf(text) == text)
-                return db::formatDocument(text, document);
+                return db::formatDocument(text, p.document);
         }
         return formatValue(value, e.m_format);
     }
     case Element::Source::Param: return formatValue(r.param(e.m_argument), e.m_format);
     case Element::Source::Expression: return e.m_expression ? formatValue(e.m_expression(ctx), e.m_format) : QString();
-    case Element::Source::SystemDate: return now.date().toString(e.m_format.isEmpty() ? fmt::Date : e.m_format);
-    case Element::Source::SystemTime: return now.time().toString(e.m_format.isEmpty() ? fmt::Time : e.m_format);
-    case Element::Source::PageNumber: return e.m_argument; // filled in when the pages are counted
+    case Element::Source::SystemDate: return m_now.date().toString(e.m_format.isEmpty() ? fmt::Date : e.m_format);
+    case Element::Source::SystemTime: return m_now.time().toString(e.m_format.isEmpty() ? fmt::Time : e.m_format);
+    case Element::Source::PageNumber: return e.m_argument; // filled in once the pages are counted
     case Element::Source::CompanyName: return r.companyName();
     case Element::Source::Sum: return formatValue(sum(e.m_level, e.m_argument, scope, group), e.m_format);
     case Element::Source::Count: return formatValue(count(e.m_level, scope, group), e.m_format);
@@ -250,30 +248,56 @@ QString Layouter::resolveText(const Element &e, BandKind scope, int group)
     return {};
 }
 
+namespace {
+
+QString pageNumberText(const QString &pattern, int page, int total)
+{
+    QString text = pattern;
+    text.replace(QLatin1String("%1"), QString::number(page));
+    text.replace(QLatin1String("%2"), QString::number(total));
+    return text;
+}
+
+} // namespace
+
+void Layouter::syncContext()
+{
+    ctx.m_page = s.pages;
+    ctx.m_detail = s.detail.isValid() ? r.rows().row(s.detail.index()) : Row();
+    ctx.m_sub = s.subRow.isValid() ? s.subRows.row(s.subRow.index()) : Row();
+}
+
 void Layouter::place(const Band &band, int group)
 {
-    Page &page = doc.pages.last();
+    ctx.m_scope = band.kind();
+    ctx.m_group = group;
+    ctx.m_page = s.pages;
+    if (!m_recording) {
+        s.y += band.height();
+        return;
+    }
+    Page &page = m_page;
+    if (page.items.isEmpty())
+        page.items.reserve(m_itemsHint);
     const int index = static_cast<int>(page.bands.size());
     const double left = r.marginLeft();
     const double width = r.contentWidth();
+    const double y = s.y;
     page.bands.append({band.kind(), band.name(), y, band.height()});
-    ctx.m_scope = band.kind();
-    ctx.m_group = group;
-    ctx.m_page = doc.pageCount();
 
     auto addLine = [&](QLineF line, LineStyle style, double pen) {
-        Item item;
+        Item &item = page.items.emplace_back();
         item.kind = Element::Kind::Line;
         item.band = index;
         item.line = line;
         item.style = style;
         item.penWidth = pen;
-        page.items.append(item);
     };
 
     for (const auto &ptr : band.elements()) {
         const Element &e = *ptr;
-        Item item;
+        const qsizetype at = page.items.size();
+        Item &item = page.items.emplace_back();
         item.kind = e.m_kind;
         item.band = index;
         item.style = e.m_lineStyle;
@@ -281,14 +305,20 @@ void Layouter::place(const Band &band, int group)
         item.fill = e.m_fill;
         switch (e.m_kind) {
         case Element::Kind::Text: {
-            item.font = resolveFont(e.m_font, band.font());
+            const Prepared &p = prepared(e, band);
+            item.font = p.font;
             const double w = e.m_w > 0 ? e.m_w : width - e.m_x;
             const double h = e.m_h > 0 ? e.m_h : item.font.size * 0.3528 * 1.25;
             item.rect = QRectF(left + e.m_x, y + e.m_y, w, h);
             item.align = e.m_align;
-            item.text = resolveText(e, band.kind(), group);
-            if (e.m_source == Element::Source::PageNumber)
-                pageNumbers.push_back({doc.pageCount() - 1, static_cast<int>(page.items.size()), e.m_argument});
+            if (e.m_source == Element::Source::PageNumber
+                && (m_total >= 0 || !e.m_argument.contains(QLatin1String("%2")))) {
+                item.text = pageNumberText(e.m_argument, s.pages, m_total);
+            } else {
+                item.text = resolveText(e, p, band.kind(), group);
+                if (e.m_source == Element::Source::PageNumber)
+                    m_pageNumbers.push_back({s.pages - 1, static_cast<int>(at), e.m_argument});
+            }
             break;
         }
         case Element::Kind::Line:
@@ -307,7 +337,6 @@ void Layouter::place(const Band &band, int group)
             break;
         }
         }
-        page.items.append(item);
     }
 
     const Sides frame = band.m_frame;
@@ -321,10 +350,11 @@ void Layouter::place(const Band &band, int group)
     if (frame.testFlag(Side::Right))
         addLine(QLineF(right, top, right, bot), band.m_frameStyle, band.m_framePen);
 
-    y += band.height();
+    s.y += band.height();
+    m_itemsHint = std::max(m_itemsHint, page.items.size());
 }
 
-bool Layouter::shouldPrint(const Band *band)
+bool Layouter::decide(const Band *band)
 {
     if (!band)
         return false;
@@ -334,193 +364,281 @@ bool Layouter::shouldPrint(const Band *band)
 
 void Layouter::startPage()
 {
-    doc.pages.append(Page());
-    y = r.marginTop();
-    const bool first = doc.pageCount() == 1;
-    ctx.m_page = doc.pageCount();
-    if (r.m_pageHeader && (!first || r.m_pageHeaderOnFirst) && shouldPrint(r.m_pageHeader.get()))
+    ++s.pages;
+    s.y = r.marginTop();
+    const bool first = s.pages == 1;
+    syncContext();
+    if (r.m_pageHeader && (!first || r.m_pageHeaderOnFirst) && decide(r.m_pageHeader.get()))
         place(*r.m_pageHeader);
-    if (first && shouldPrint(r.m_title.get()))
+    if (first && decide(r.m_title.get()))
         place(*r.m_title);
-    if (shouldPrint(r.m_columnHeader.get()))
+    if (decide(r.m_columnHeader.get()))
         place(*r.m_columnHeader);
-    bodyTop = y;
-    bottom = r.pageSize().height() - r.marginBottom() - (r.m_pageFooter ? r.m_pageFooter->height() : 0);
+    s.bodyTop = s.y;
+    s.bottom = r.pageSize().height() - r.marginBottom() - (r.m_pageFooter ? r.m_pageFooter->height() : 0);
 }
 
 void Layouter::endPage()
 {
-    if (shouldPrint(r.m_pageFooter.get())) {
-        y = bottom;
+    if (decide(r.m_pageFooter.get())) {
+        s.y = s.bottom;
         place(*r.m_pageFooter);
     }
     resetScope(Level::Detail, BandKind::PageFooter, -1);
     resetScope(Level::SubDetail, BandKind::PageFooter, -1);
+    s.pageEnded = true;
 }
 
-void Layouter::ensure(double height)
+bool Layouter::room(double height)
 {
     // A band taller than a whole page goes on a page of its own rather
     // than breaking forever.
-    if (!fits(height) && y > bodyTop + 1e-6) {
+    if (!fits(height) && s.y > s.bodyTop + 1e-6) {
         endPage();
-        startPage();
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// the steps
+
+void Layouter::stepRow()
+{
+    const int count = r.rows().count();
+    const size_t groupCount = r.m_groups.size();
+    if (s.row >= count) {
+        s.group = groupCount;
+        s.changed = 0;
+        if (count > 0 && groupCount > 0) {
+            s.detail = r.rows().row(count - 1);
+            s.group = groupCount - 1;
+            s.phase = Phase::LastFooters;
+        } else {
+            s.phase = Phase::Summary;
+        }
+        return;
+    }
+    s.detail = r.rows().row(s.row);
+    s.subRow = Row();
+    syncContext();
+    // Groups: close those whose key changed (innermost first), open anew.
+    size_t changed = groupCount;
+    for (size_t g = 0; g < groupCount; ++g) {
+        const QVariant key = r.m_groups[g]->m_key(ctx);
+        if (s.row == 0 || key != s.keys[g]) {
+            changed = g;
+            break;
+        }
+    }
+    s.changed = changed;
+    if (changed == groupCount) {
+        s.phase = Phase::Detail;
+    } else if (s.row > 0) {
+        // Footers still see the last row of the group.
+        s.detail = r.rows().row(s.row - 1);
+        s.group = groupCount - 1;
+        s.phase = Phase::Footers;
+    } else {
+        s.group = changed;
+        s.keySet = false;
+        s.phase = Phase::Headers;
     }
 }
 
-void Layouter::printGroupFooters(size_t from)
+// The footer of s.group, then the next one out down to s.changed.
+void Layouter::stepFooters(int lastRow)
 {
-    for (size_t g = r.m_groups.size(); g-- > from;) {
-        const Band *footer = r.m_groups[g]->m_footer.get();
-        ctx.m_group = static_cast<int>(g);
-        if (shouldPrint(footer)) {
-            ensure(footer->height());
-            place(*footer, static_cast<int>(g));
+    const Band *footer = r.m_groups[s.group]->m_footer.get();
+    syncContext();
+    ctx.m_group = static_cast<int>(s.group);
+    if (!s.print)
+        s.print = decide(footer);
+    if (*s.print) {
+        if (!room(footer->height()))
+            return;
+        place(*footer, static_cast<int>(s.group));
+    }
+    s.print.reset();
+    if (s.group > s.changed) {
+        --s.group;
+        return;
+    }
+    if (s.phase == Phase::LastFooters) {
+        s.phase = Phase::Summary;
+        return;
+    }
+    s.detail = r.rows().row(lastRow + 1);
+    s.group = s.changed;
+    s.keySet = false;
+    s.phase = Phase::Headers;
+}
+
+void Layouter::stepHeaders()
+{
+    const size_t groupCount = r.m_groups.size();
+    const Group &group = *r.m_groups[s.group];
+    syncContext();
+    if (!s.keySet) {
+        s.keys[s.group] = group.m_key(ctx);
+        for (auto &[key, acc] : s.sums)
+            acc.groups[s.group] = layout::Sum();
+        s.keySet = true;
+        if (group.m_newPage && s.row > 0 && s.y > s.bodyTop + 1e-6) {
+            endPage();
+            return;
         }
     }
+    ctx.m_group = static_cast<int>(s.group);
+    if (!s.print)
+        s.print = decide(group.m_header.get());
+    if (*s.print) {
+        // Keep a group's header with its first row.
+        if (!room(group.m_header->height() + (r.m_detail ? r.m_detail->height() : 0)))
+            return;
+        place(*group.m_header, static_cast<int>(s.group));
+    }
+    s.print.reset();
+    s.keySet = false;
+    if (++s.group >= groupCount)
+        s.phase = Phase::Detail;
+}
+
+void Layouter::stepDetail()
+{
+    syncContext();
+    if (!s.print)
+        s.print = decide(r.m_detail.get());
+    if (*s.print && !room(r.m_detail->height()))
+        return;
+    accumulate(Level::Detail, ctx.m_detail);
+    if (*s.print)
+        place(*r.m_detail);
+    s.print.reset();
+    s.phase = Phase::SubRows;
+}
+
+void Layouter::stepSubRows()
+{
+    s.subRows = r.m_subRows ? r.m_subRows(s.detail) : Rows();
+    if (s.subRows.isEmpty()) {
+        ++s.row;
+        s.phase = Phase::Row;
+        return;
+    }
+    resetScope(Level::SubDetail, BandKind::SubDetailFooter, -1);
+    s.subRow = Row();
+    s.sub = 0;
+    s.phase = Phase::SubHeader;
+}
+
+// The sub-detail header or footer.
+void Layouter::stepSubBand(const Band *band, Phase next)
+{
+    syncContext();
+    if (!s.print)
+        s.print = decide(band);
+    if (*s.print) {
+        const double keep = band->kind() == BandKind::SubDetailHeader && r.m_subDetail ? r.m_subDetail->height() : 0;
+        if (!room(band->height() + keep))
+            return;
+        place(*band);
+    }
+    s.print.reset();
+    s.phase = next;
+    if (next == Phase::Row) {
+        s.subRow = Row();
+        s.subRows = Rows();
+        ++s.row;
+    }
+}
+
+void Layouter::stepSubDetail()
+{
+    if (s.sub >= s.subRows.count()) {
+        s.phase = Phase::SubFooter;
+        return;
+    }
+    s.subRow = s.subRows.row(s.sub);
+    syncContext();
+    if (!s.print)
+        s.print = decide(r.m_subDetail.get());
+    if (*s.print && !room(r.m_subDetail->height()))
+        return;
+    accumulate(Level::SubDetail, ctx.m_sub);
+    if (*s.print)
+        place(*r.m_subDetail);
+    s.print.reset();
+    ++s.sub;
+}
+
+void Layouter::step()
+{
+    switch (s.phase) {
+    case Phase::Start: s.phase = Phase::Row; break;
+    case Phase::Row: stepRow(); break;
+    case Phase::Footers: stepFooters(s.row - 1); break;
+    case Phase::LastFooters: stepFooters(r.rows().count() - 1); break;
+    case Phase::Headers: stepHeaders(); break;
+    case Phase::Detail: stepDetail(); break;
+    case Phase::SubRows: stepSubRows(); break;
+    case Phase::SubHeader: stepSubBand(r.m_subDetailHeader.get(), Phase::SubDetail); break;
+    case Phase::SubDetail: stepSubDetail(); break;
+    case Phase::SubFooter: stepSubBand(r.m_subDetailFooter.get(), Phase::Row); break;
+    case Phase::Summary: {
+        syncContext();
+        ctx.m_group = -1;
+        if (!s.print)
+            s.print = decide(r.m_summary.get());
+        if (*s.print) {
+            if (!room(r.m_summary->height()))
+                return;
+            place(*r.m_summary);
+        }
+        s.print.reset();
+        s.phase = Phase::End;
+        break;
+    }
+    case Phase::End:
+        syncContext();
+        endPage();
+        s.phase = Phase::Done;
+        break;
+    case Phase::Done: break;
+    }
+}
+
+bool Layouter::nextPage()
+{
+    if (done())
+        return false;
+    m_page = Page();
+    s.pageEnded = false;
+    startPage();
+    while (!s.pageEnded)
+        step();
+    return true;
 }
 
 Document Layouter::run()
 {
-    now = r.printTime().isValid() ? r.printTime() : QDateTime::currentDateTime();
+    Document doc;
     doc.caption = r.caption();
     doc.paper = r.paper();
     doc.orientation = r.orientation();
     doc.paperSize = r.pageSize();
-    ctx.m_report = &r;
-    ctx.m_layouter = this;
-
-    // The sums the bands ask for, and the row counts.
-    const size_t groupCount = r.m_groups.size();
-    auto track = [&](Level level, const QString &column) {
-        Accumulator &a = sums[{static_cast<int>(level), column.toUpper()}];
-        a.groups.resize(groupCount);
-    };
-    track(Level::Detail, QString());
-    track(Level::SubDetail, QString());
-    for (const auto &[level, column] : r.m_tracked)
-        track(level, column);
-    auto scan = [&](const Band *band) {
-        if (!band)
-            return;
-        for (const auto &e : band->elements()) {
-            if (e->source() == Element::Source::Sum)
-                track(e->level(), e->argument());
-        }
-    };
-    for (const Band *b : {r.m_pageHeader.get(), r.m_title.get(), r.m_columnHeader.get(), r.m_detail.get(),
-                          r.m_subDetailHeader.get(), r.m_subDetail.get(), r.m_subDetailFooter.get(),
-                          r.m_summary.get(), r.m_pageFooter.get()})
-        scan(b);
-    for (const auto &g : r.m_groups) {
-        scan(g->m_header.get());
-        scan(g->m_footer.get());
-    }
-
-    startPage();
-
-    const Rows &rows = r.rows();
-    std::vector<QVariant> keys(groupCount);
-    for (int i = 0; i < rows.count(); ++i) {
-        ctx.m_detail = rows.row(i);
-        ctx.m_sub = Row();
-
-        // Groups: close those whose key changed (innermost first), open anew.
-        size_t changed = groupCount;
-        for (size_t g = 0; g < groupCount; ++g) {
-            const QVariant key = r.m_groups[g]->m_key(ctx);
-            if (i == 0 || key != keys[g]) {
-                changed = g;
-                break;
-            }
-        }
-        if (changed < groupCount) {
-            if (i > 0) {
-                // Footers still see the last row of the group.
-                ctx.m_detail = rows.row(i - 1);
-                printGroupFooters(changed);
-                ctx.m_detail = rows.row(i);
-            }
-            for (size_t g = changed; g < groupCount; ++g) {
-                const Group &group = *r.m_groups[g];
-                keys[g] = group.m_key(ctx);
-                for (auto &[key, acc] : sums)
-                    acc.groups[g] = Sum();
-                if (group.m_newPage && i > 0 && y > bodyTop + 1e-6) {
-                    endPage();
-                    startPage();
-                }
-                ctx.m_group = static_cast<int>(g);
-                if (shouldPrint(group.m_header.get())) {
-                    // Keep a group's header with its first row.
-                    ensure(group.m_header->height() + (r.m_detail ? r.m_detail->height() : 0));
-                    place(*group.m_header, static_cast<int>(g));
-                }
-            }
-        }
-
-        const bool printDetail = shouldPrint(r.m_detail.get());
-        if (printDetail)
-            ensure(r.m_detail->height());
-        accumulate(Level::Detail, ctx.m_detail);
-        if (printDetail)
-            place(*r.m_detail);
-
-        if (r.m_subRows) {
-            const Rows subRows = r.m_subRows(ctx.m_detail);
-            if (!subRows.isEmpty()) {
-                resetScope(Level::SubDetail, BandKind::SubDetailFooter, -1);
-                ctx.m_sub = Row();
-                if (shouldPrint(r.m_subDetailHeader.get())) {
-                    ensure(r.m_subDetailHeader->height() + (r.m_subDetail ? r.m_subDetail->height() : 0));
-                    place(*r.m_subDetailHeader);
-                }
-                for (int j = 0; j < subRows.count(); ++j) {
-                    ctx.m_sub = subRows.row(j);
-                    const bool printSub = shouldPrint(r.m_subDetail.get());
-                    if (printSub)
-                        ensure(r.m_subDetail->height());
-                    accumulate(Level::SubDetail, ctx.m_sub);
-                    if (printSub)
-                        place(*r.m_subDetail);
-                }
-                if (shouldPrint(r.m_subDetailFooter.get())) {
-                    ensure(r.m_subDetailFooter->height());
-                    place(*r.m_subDetailFooter);
-                }
-                ctx.m_sub = Row();
-            }
-        }
-    }
-    if (rows.count() > 0)
-        printGroupFooters(0);
-
-    ctx.m_group = -1;
-    if (shouldPrint(r.m_summary.get())) {
-        ensure(r.m_summary->height());
-        place(*r.m_summary);
-    }
-    endPage();
-
+    while (nextPage())
+        doc.pages.append(takePage());
     const int total = doc.pageCount();
-    for (const PendingPageNumber &p : pageNumbers) {
-        QString text = p.pattern;
-        text.replace(QLatin1String("%1"), QString::number(p.page + 1));
-        text.replace(QLatin1String("%2"), QString::number(total));
-        doc.pages[p.page].items[p.item].text = text;
-    }
-    return std::move(doc);
+    for (const PendingPageNumber &p : m_pageNumbers)
+        doc.pages[p.page].items[p.item].text = pageNumberText(p.pattern, p.page + 1, total);
+    return doc;
 }
 
 Document PageReport::layout() const
 {
-    Layouter layouter(*this);
+    Layouter layouter(*this, true);
     return layouter.run();
-}
-
-bool PageReport::writePdf(const QString &path, QString *error) const
-{
-    return layout().writePdf(path, error);
 }
 
 } // namespace reports

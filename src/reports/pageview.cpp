@@ -3,7 +3,7 @@
 
 #include "reports/pageview.h"
 
-#include "reports/document.h"
+#include "reports/pages.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace reports {
 
@@ -26,8 +27,8 @@ constexpr int kSpareImages = 2;    // kept beyond the pages in view
 
 } // namespace
 
-PageView::PageView(const Document &document, QWidget *parent)
-    : QAbstractScrollArea(parent), m_document(document)
+PageView::PageView(Pages &pages, QWidget *parent)
+    : QAbstractScrollArea(parent), m_pages(pages)
 {
     setObjectName(QStringLiteral("pnPaginas"));
     setBackgroundRole(QPalette::Dark);
@@ -40,13 +41,19 @@ PageView::PageView(const Document &document, QWidget *parent)
 
 int PageView::pageCount() const
 {
-    return m_document.pageCount();
+    return m_pages.pageCount();
+}
+
+void PageView::pagesCounted()
+{
+    updateScrollBars();
+    viewport()->update();
 }
 
 QSizeF PageView::paperMm() const
 {
-    if (m_document.paperSize.isValid() && !m_document.paperSize.isEmpty())
-        return m_document.paperSize;
+    if (m_pages.paperSize().isValid() && !m_pages.paperSize().isEmpty())
+        return m_pages.paperSize();
     return QPageSize(QPageSize::Letter).size(QPageSize::Millimeter);
 }
 
@@ -133,8 +140,11 @@ void PageView::updateScrollBars()
 
 void PageView::goToPage(int page)
 {
+    // a page not yet counted is counted up to
+    m_pages.reach(page);
     if (pageCount() == 0)
         return;
+    updateScrollBars();
     page = std::clamp(page, 0, pageCount() - 1);
     m_moving = true;
     verticalScrollBar()->setValue(pageTop(page) - kGap);
@@ -215,7 +225,14 @@ const QImage &PageView::image(int page)
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        m_document.paintPage(painter, page, pixelsPerMm());
+        try {
+            m_pages.paintPage(painter, page, pixelsPerMm());
+        } catch (const std::exception &e) {
+            // a report that names a column its rows lack, found on this page
+            painter.setPen(Qt::red);
+            painter.drawText(QRectF(0, 0, size.width(), size.height()), Qt::AlignCenter | Qt::TextWordWrap,
+                             QString::fromUtf8(e.what()));
+        }
     }
     ++m_drawn;
     m_cache.append({page, std::move(image)});

@@ -1,9 +1,10 @@
 #pragma once
 
-// The pages of a laid-out report on screen, one under the other with a gap,
-// in a scroll area. Only the pages in view are drawn, when they come into
-// view, each into an image at the current zoom kept in a small cache; so a
-// report of hundreds of pages costs about one page to show.
+// The pages of a report on screen, one under the other with a gap, in a
+// scroll area. Only the pages in view are drawn, when they come into view,
+// each into an image at the current zoom kept in a small cache; so a
+// report of hundreds of pages costs about one page to show. The pages may
+// still be being counted: the view grows as they are (pagesCounted()).
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -11,7 +12,7 @@
 
 namespace reports {
 
-class Document;
+class Pages;
 
 class PageView : public QAbstractScrollArea
 {
@@ -20,10 +21,13 @@ class PageView : public QAbstractScrollArea
 public:
     enum class Fit { Width, Page, None };
 
-    // The document must outlive the view.
-    explicit PageView(const Document &document, QWidget *parent = nullptr);
+    // The pages must outlive the view.
+    explicit PageView(Pages &pages, QWidget *parent = nullptr);
 
+    // The pages known so far.
     int pageCount() const;
+    // More pages were counted: the view reaches them.
+    void pagesCounted();
     // 0-based; the page the user is on (the one most in view, or the last
     // one gone to).
     int currentPage() const { return m_current; }
@@ -70,7 +74,7 @@ private:
     void setCurrent(int page);
     const QImage &image(int page);
 
-    const Document &m_document;
+    Pages &m_pages;
     double m_zoom = 1;
     Fit m_fit = Fit::Width;
     int m_current = 0;

@@ -4,7 +4,7 @@
 #include "reports/previewdialog.h"
 
 #include "reports/folders.h"
-
+#include "reports/pages.h"
 #include "reports/pageview.h"
 
 #include <QAction>
@@ -22,19 +22,50 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace reports {
 
-PreviewDialog::PreviewDialog(Document document, QWidget *parent)
-    : QDialog(parent), m_document(std::move(document))
+namespace {
+
+// The pages counted in one go while the preview waits for the user.
+constexpr std::chrono::milliseconds kCountingSlice(25);
+
+} // namespace
+
+PreviewDialog::PreviewDialog(Document document, QWidget *parent) : QDialog(parent), m_document(std::move(document))
 {
-    setWindowTitle(m_document.caption.isEmpty() ? QStringLiteral("Visualização de Impressão") : m_document.caption);
+    m_pages = std::make_unique<DocumentPages>(*m_document);
+    build();
+}
+
+PreviewDialog::PreviewDialog(const PageReport &report, QWidget *parent)
+    : QDialog(parent), m_report(&report), m_pages(std::make_unique<ReportPages>(report))
+{
+    // the first page now: a report that cannot be laid out says so here
+    m_pages->reach(0);
+    m_pages->page(0);
+    build();
+    if (!m_pages->complete()) {
+        m_counting = new QTimer(this);
+        m_counting->setInterval(0);
+        connect(m_counting, &QTimer::timeout, this, &PreviewDialog::countPages);
+        m_counting->start();
+    }
+}
+
+void PreviewDialog::build()
+{
+    const QString caption = m_pages->caption();
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Visualização de Impressão") : caption);
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_view = new PageView(m_document, this);
+    m_view = new PageView(*m_pages, this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbPrevia"));
 
@@ -53,7 +84,11 @@ PreviewDialog::PreviewDialog(Document document, QWidget *parent)
     connect(m_first, &QAction::triggered, this, [this] { m_view->goToPage(0); });
     connect(m_previous, &QAction::triggered, this, [this] { m_view->goToPage(m_view->currentPage() - 1); });
     connect(m_next, &QAction::triggered, this, [this] { m_view->goToPage(m_view->currentPage() + 1); });
-    connect(m_last, &QAction::triggered, this, [this] { m_view->goToPage(pageCount() - 1); });
+    connect(m_last, &QAction::triggered, this, [this] {
+        m_pages->countAll();
+        pagesCounted();
+        m_view->goToPage(pageCount() - 1);
+    });
 
     m_pageBox = new QLineEdit(this);
     m_pageBox->setObjectName(QStringLiteral("edPagina"));
@@ -61,7 +96,7 @@ PreviewDialog::PreviewDialog(Document document, QWidget *parent)
     m_pageBox->setAlignment(Qt::AlignRight);
     m_pageBox->setValidator(new QIntValidator(1, std::max(1, pageCount()), m_pageBox));
     m_pageBox->setFixedWidth(m_pageBox->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
-    m_pageTotal = new QLabel(QStringLiteral(" de %1 ").arg(pageCount()), this);
+    m_pageTotal = new QLabel(this);
     m_pageTotal->setObjectName(QStringLiteral("lbPaginas"));
     connect(m_pageBox, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
@@ -145,7 +180,7 @@ PreviewDialog::PreviewDialog(Document document, QWidget *parent)
     layout->addWidget(m_status);
 
     connect(m_view, &PageView::currentPageChanged, this, &PreviewDialog::pageChanged);
-    pageChanged();
+    pagesCounted();
     m_view->setFocus();
 
     // the pages as large as the screen allows
@@ -157,6 +192,50 @@ PreviewDialog::~PreviewDialog()
 {
     // the page box loses its focus while the children go, after the pages
     m_pageBox->disconnect(this);
+    // the view goes before the pages it shows
+    delete m_view;
+}
+
+const Document &PreviewDialog::document() const
+{
+    if (!m_document)
+        m_document = m_report->layout();
+    return *m_document;
+}
+
+int PreviewDialog::pageCount() const
+{
+    return m_pages->pageCount();
+}
+
+bool PreviewDialog::pagesComplete() const
+{
+    return m_pages->complete();
+}
+
+void PreviewDialog::countPages()
+{
+    try {
+        m_pages->countMore(kCountingSlice);
+    } catch (const std::exception &) {
+        // laid out as a page is wanted, the report says what is wrong there
+        m_counting->stop();
+        return;
+    }
+    pagesCounted();
+}
+
+void PreviewDialog::pagesCounted()
+{
+    const bool complete = m_pages->complete();
+    if (complete && m_counting)
+        m_counting->stop();
+    m_pageTotal->setText(complete ? QStringLiteral(" de %1 ").arg(pageCount())
+                                  : QStringLiteral(" de %1… ").arg(pageCount()));
+    if (auto *validator = qobject_cast<QIntValidator *>(const_cast<QValidator *>(m_pageBox->validator())))
+        validator->setTop(std::max(1, pageCount()));
+    m_view->pagesCounted();
+    pageChanged();
 }
 
 QAction *PreviewDialog::makeAction(const QString &name, const QString &text, const QIcon &icon,
@@ -194,19 +273,20 @@ void PreviewDialog::pageChanged()
     m_pageBox->setText(QString::number(page));
     m_first->setEnabled(page > 1);
     m_previous->setEnabled(page > 1);
-    m_next->setEnabled(page < pageCount());
-    m_last->setEnabled(page < pageCount());
+    const bool more = page < pageCount() || !m_pages->complete();
+    m_next->setEnabled(more);
+    m_last->setEnabled(more);
 }
 
 QPrinter &PreviewDialog::printer()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setDocName(m_document.caption);
+        m_printer->setDocName(m_pages->caption());
         m_printer->setFullPage(true);
         m_printer->setPageLayout(QPageLayout(
-            QPageSize(m_document.paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter),
-            m_document.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+            QPageSize(m_pages->paper() == Paper::A4 ? QPageSize::A4 : QPageSize::Letter),
+            m_pages->orientation() == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     }
     return *m_printer;
@@ -214,6 +294,9 @@ QPrinter &PreviewDialog::printer()
 
 void PreviewDialog::print()
 {
+    // the dialog offers the range of every page
+    m_pages->countAll();
+    pagesCounted();
     if (pageCount() == 0)
         return;
     QPrintDialog dialog(&printer(), this);
@@ -232,18 +315,31 @@ void PreviewDialog::pageSetup()
 
 bool PreviewDialog::printOn(QPrinter *target)
 {
-    if (m_document.print(target)) {
-        m_status->showMessage(QStringLiteral("Relatório enviado para impressão"));
-        return true;
+    QString problem;
+    try {
+        if (m_pages->print(target)) {
+            pagesCounted();
+            m_status->showMessage(QStringLiteral("Relatório enviado para impressão"));
+            return true;
+        }
+    } catch (const std::exception &e) {
+        problem = QLatin1Char('\n') + QString::fromUtf8(e.what());
     }
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("Não foi possível imprimir o relatório."));
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("Não foi possível imprimir o relatório.") + problem);
     return false;
 }
 
 bool PreviewDialog::saveAsPdf(const QString &path)
 {
     QString error;
-    if (m_document.writePdf(path, &error)) {
+    bool written = false;
+    try {
+        written = m_pages->writePdf(path, &error);
+        pagesCounted();
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (written) {
         m_status->showMessage(QStringLiteral("Relatório salvo em %1").arg(QDir::toNativeSeparators(path)));
         return true;
     }
@@ -253,7 +349,7 @@ bool PreviewDialog::saveAsPdf(const QString &path)
 
 void PreviewDialog::savePdf()
 {
-    QString name = m_document.caption.isEmpty() ? QStringLiteral("relatorio") : m_document.caption;
+    QString name = m_pages->caption().isEmpty() ? QStringLiteral("relatorio") : m_pages->caption();
     for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
         name.replace(c, u'_');
     const QString folder = proposedFolder();
@@ -276,7 +372,7 @@ void PreviewDialog::savePdf()
 
 void preview(const PageReport &report, QWidget *parent)
 {
-    PreviewDialog dialog(report.layout(), parent);
+    PreviewDialog dialog(report, parent);
     dialog.exec();
 }
 

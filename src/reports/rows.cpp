@@ -39,13 +39,21 @@ Rows Rows::fromResult(const db::Result &result)
 Rows Rows::fromDataset(const db::Dataset &dataset, const QStringList &columns)
 {
     Rows rows(columns);
-    rows.m_values.reserve(dataset.recordCount());
-    for (int i = 0; i < dataset.recordCount(); ++i) {
-        QVariantList values;
-        values.reserve(columns.size());
-        for (const QString &c : columns)
-            values.append(dataset.value(i, c));
-        rows.append(values);
+    // each column found once, not once per row
+    QVector<int> fields, places;
+    for (const QString &c : columns) {
+        fields.append(dataset.fieldIndex(c));
+        places.append(rows.columnIndex(c));
+        if (fields.last() < 0)
+            dataset.field(c); // throws, naming the column
+    }
+    const int count = dataset.recordCount();
+    rows.m_values.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        QVector<QVariant> values(rows.m_stored);
+        for (int c = 0; c < fields.size(); ++c)
+            values[places[c]] = dataset.fieldValue(i, fields[c]);
+        rows.m_values.append(std::move(values));
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "sales/caixavendas.h"
 
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "cashbook/lancamentos.h"
 #include "db/database.h"
@@ -61,6 +62,19 @@ Postagem posta(db::Transaction &tx, const QDate &dia, const db::Result &linha, c
     return {chaves[0], chaves[1]};
 }
 
+// A posting in the record: the day, the cash-book entries it wrote and the
+// sums they carry.
+void registraPostagem(db::Transaction &tx, const QString &acao, const QDate &dia, const db::Result &linha,
+                      const Postagem &postagem)
+{
+    app::registraOperacao(tx, acao,
+                          u"CAIXA %1, MOVIMENTOS %2 E %3"_s.arg(dia.toString(u"dd/MM/yyyy"_s))
+                              .arg(postagem.vendaAVista)
+                              .arg(postagem.recebimento),
+                          {{u"VENDA A VISTA"_s, db::Decimal::fromVariant(linha.value(u"VENDAAVISTA"_s), 2)},
+                           {u"RECEBIMENTO"_s, db::Decimal::fromVariant(linha.value(u"RECEBIMENTO"_s), 2)}});
+}
+
 // The day's row, locked until the action ends: sales and receipts of other
 // workstations wait for it, or it waits for them and reads their sums.
 db::Result trava(db::Transaction &tx, const QDate &dia)
@@ -100,6 +114,7 @@ void abreCaixa(db::Transaction &tx, const QDate &dia)
             throw app::Recusa(textoCaixaExistente());
         throw;
     }
+    app::registraOperacao(tx, app::operacao::CaixaAberto, u"CAIXA %1"_s.arg(dia.toString(u"dd/MM/yyyy"_s)));
 }
 
 Postagem encerraCaixa(db::Transaction &tx, const QDate &dia)
@@ -107,10 +122,20 @@ Postagem encerraCaixa(db::Transaction &tx, const QDate &dia)
     const db::Result linha = trava(tx, dia);
     if (linha.value(u"LANCADO"_s).toString().trimmed() == u"S"_s)
         throw app::Recusa(textoEncerradoEmOutraEstacao());
-    return posta(tx, dia, linha, u"S"_s);
+    const Postagem postagem = posta(tx, dia, linha, u"S"_s);
+    registraPostagem(tx, app::operacao::CaixaEncerrado, dia, linha, postagem);
+    return postagem;
 }
 
 Postagem repostaCaixa(db::Transaction &tx, const QDate &dia)
+{
+    const db::Result linha = trava(tx, dia);
+    const Postagem postagem = posta(tx, dia, linha, linha.value(u"LANCADO"_s));
+    registraPostagem(tx, app::operacao::CaixaAlterado, dia, linha, postagem);
+    return postagem;
+}
+
+Postagem repostaDia(db::Transaction &tx, const QDate &dia)
 {
     const db::Result linha = trava(tx, dia);
     return posta(tx, dia, linha, linha.value(u"LANCADO"_s));

@@ -52,7 +52,10 @@ Postagem encerraCaixa(db::Transaction &tx, const QDate &dia);
 // Posts the day again, open or closed: its two automatic entries are
 // replaced by two with its sums of this moment; LANCADO stays. Late sales
 // and receipts, and deleted sales, reach the cash book of a closed day
-// this way. Refused when the day is gone.
+// this way. Refused when the day is gone. The user's action "alter the
+// day" is recorded as such; repostaDia is the same as part of another
+// action (a sale deleted), recorded by that one.
 Postagem repostaCaixa(db::Transaction &tx, const QDate &dia);
+Postagem repostaDia(db::Transaction &tx, const QDate &dia);
 
 } // namespace sales

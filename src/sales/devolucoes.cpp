@@ -1,5 +1,6 @@
 #include "sales/devolucoes.h"
 
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "app/travas.h"
 #include "db/database.h"
@@ -14,7 +15,7 @@ const QString kSoma = u"update produto set quant_devolvida = quant_devolvida + :
                       "where cd_produto = :pcd_produto"_s;
 const QString kSubtrai = u"update produto set quant_devolvida = quant_devolvida - :pquant_devolvida "
                          "where cd_produto = :pcd_produto"_s;
-const QString kTrava = u"SELECT CD_PRODUTO, QUANT_REAPROVEITADA FROM DEVOLUCAO WHERE CD_DEVOLUCAO = :PCDDEVOLUCAO "
+const QString kTrava = u"SELECT CD_PRODUTO, QUANT_DEVOLVIDA, QUANT_REAPROVEITADA FROM DEVOLUCAO WHERE CD_DEVOLUCAO = :PCDDEVOLUCAO "
                        "WITH LOCK"_s;
 
 const db::Decimal kZero(0, 2);
@@ -58,6 +59,14 @@ void desfaz(db::Transaction &tx, const db::Result &linha)
          db::Decimal::fromVariant(linha.value(u"QUANT_REAPROVEITADA"_s), 2));
 }
 
+// The return in the record: its key, product and quantities.
+void registra(db::Transaction &tx, const QString &acao, int chave, int produto, const db::Decimal &devolvida,
+              const db::Decimal &reaproveitada)
+{
+    app::registraOperacao(tx, acao, u"DEVOLUCAO %1, PRODUTO %2"_s.arg(chave).arg(produto),
+                          {{u"DEVOLVIDA"_s, devolvida.rescaled(2)}, {u"REAPROVEITADA"_s, reaproveitada.rescaled(2)}});
+}
+
 } // namespace
 
 QString textoReaproveitadaMaior()
@@ -92,6 +101,7 @@ int gravaDevolucao(db::Transaction &tx, const Devolucao &d)
                 {u"PQUANTDEVOLVIDA"_s, d.devolvida.rescaled(2).toVariant()},
                 {u"PQUANTREAPROVEITADA"_s, reaproveitadaDe(d)}});
     move(tx, kSoma, d.produto, d.reaproveitada.value_or(kZero));
+    registra(tx, app::operacao::DevolucaoGravada, chave, d.produto, d.devolvida, d.reaproveitada.value_or(kZero));
     return chave;
 }
 
@@ -111,12 +121,17 @@ void alteraDevolucao(db::Transaction &tx, int chave, const Devolucao &d)
                 {u"PQUANTREAPROVEITADA"_s, reaproveitadaDe(d)},
                 {u"PCDDEVOLUCAO"_s, chave}});
     move(tx, kSoma, d.produto, d.reaproveitada.value_or(kZero));
+    registra(tx, app::operacao::DevolucaoAlterada, chave, d.produto, d.devolvida, d.reaproveitada.value_or(kZero));
 }
 
 void apagaDevolucao(db::Transaction &tx, int chave)
 {
-    desfaz(tx, trava(tx, chave));
+    const db::Result antiga = trava(tx, chave);
+    desfaz(tx, antiga);
     tx.execute(u"DELETE FROM DEVOLUCAO WHERE CD_DEVOLUCAO = :PCDDEVOLUCAO"_s, {{u"PCDDEVOLUCAO"_s, chave}});
+    registra(tx, app::operacao::DevolucaoApagada, chave, antiga.value(u"CD_PRODUTO"_s).toInt(),
+             db::Decimal::fromVariant(antiga.value(u"QUANT_DEVOLVIDA"_s), 2),
+             db::Decimal::fromVariant(antiga.value(u"QUANT_REAPROVEITADA"_s), 2));
 }
 
 } // namespace sales

@@ -31,6 +31,7 @@ FrmConcerta_Cliente::FrmConcerta_Cliente(QWidget *pai) : app::FormCorrecao(pai)
     opcoes.titulo = u"Manutenção de Clientes"_s;
     opcoes.campoBusca = u"NOME"_s;
     opcoes.rotuloBusca = u"CONSULTA POR NOME"_s;
+    opcoes.acaoRegistro = app::operacao::SaldoCorrigido;
     opcoes.textoLinhasAlteradas = [](const QStringList &nomes) {
         QStringList linhas;
         for (const QString &nome : nomes)

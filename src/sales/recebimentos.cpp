@@ -1,5 +1,6 @@
 #include "sales/recebimentos.h"
 
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "app/travas.h"
 #include "db/database.h"
@@ -202,6 +203,10 @@ Recebido recebe(db::Transaction &tx, const Recebimento &r)
         throw app::Recusa(textoExcede(), kCampoValor);
 
     tx.execute(kDebito, {{u"pTOTNOTA"_s, feito.total.toVariant()}, {u"pCOCLI"_s, feito.cliente}});
+    app::registraOperacao(tx, app::operacao::Recebimento,
+                          u"PAGAMENTO %1, CLIENTE %2%3"_s.arg(feito.pagamento).arg(feito.cliente)
+                              .arg(r.modo == Recebimento::Modo::Nota ? u", PEDIDO %1"_s.arg(r.pedido) : QString()),
+                          {{u"PAGO"_s, pago}, {u"DESCONTO"_s, r.desconto.rescaled(2)}, {u"CHEQUE"_s, feito.valorCheque}});
     return feito;
 }
 
@@ -232,6 +237,9 @@ void estornaRecebimento(db::Transaction &tx, int pagamento)
                           {u"PTOTAL"_s, dinheiro(linha.value(u"VALORTOTAL"_s)).toDouble()},
                           {u"PCDCLI"_s, linha.value(u"CD_CLIENTE"_s)},
                           {u"PDATA"_s, linha.value(u"DATA"_s)}});
+    app::registraOperacao(tx, app::operacao::RecebimentoEstornado,
+                          u"PAGAMENTO %1, CLIENTE %2"_s.arg(pagamento).arg(linha.value(u"CD_CLIENTE"_s).toInt()),
+                          {{u"PAGO"_s, dinheiro(linha.value(u"VALORTOTAL"_s))}});
 }
 
 } // namespace sales

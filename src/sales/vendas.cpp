@@ -1,6 +1,7 @@
 #include "sales/vendas.h"
 
 #include "app/limites.h"
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "app/travas.h"
 #include "db/database.h"
@@ -304,6 +305,9 @@ Partes gravaVenda(db::Transaction &tx, const Venda &venda)
                                  {u"PCDPAGAMENTO"_s, venda.pagamento},
                                  {u"PCDPEDIDO"_s, venda.pedido},
                                  {u"PVALOR"_s, p.total.toVariant()}});
+    app::registraOperacao(tx, venda.atrasada ? app::operacao::VendaAtrasadaGravada : app::operacao::VendaGravada,
+                          u"PEDIDO %1, PAGAMENTO %2, CLIENTE %3"_s.arg(venda.pedido).arg(venda.pagamento).arg(venda.cliente),
+                          {{u"TOTAL"_s, p.total}, {u"NOTA"_s, p.nota}, {u"DINHEIRO"_s, p.dinheiro}, {u"CHEQUE"_s, p.cheque}});
     return p;
 }
 
@@ -366,7 +370,10 @@ void apagaVenda(db::Transaction &tx, int pedido)
     const QVariant lancado = tx.execute(u"SELECT LANCADO FROM CAIXA WHERE DATA = :PDATA"_s, {{u"PDATA"_s, dia}})
                                  .value(u"LANCADO"_s);
     if (lancado.toString().trimmed() == u"S"_s)
-        repostaCaixa(tx, dia);
+        repostaDia(tx, dia);
+    app::registraOperacao(tx, app::operacao::VendaApagada,
+                          u"PEDIDO %1, PAGAMENTO %2, CLIENTE %3"_s.arg(pedido).arg(pagamento.toInt()).arg(venda.value(u"CD_CLIENTE"_s).toInt()),
+                          {{u"TOTAL"_s, total}, {u"NOTA"_s, aPrazo}});
 }
 
 } // namespace sales

@@ -1,6 +1,7 @@
 #include "suppliers/entregas.h"
 
 #include "app/limites.h"
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 
@@ -82,6 +83,18 @@ void confereLitros(db::Transaction &tx, const EntregaLeite &e)
                          u"QUANTIDADE"_s);
 }
 
+// The delivery in the record: its key, supplier and day, and its litres.
+void registra(db::Transaction &tx, const QString &acao, int chave, const QString &quem, const db::Decimal &litros)
+{
+    app::registraOperacao(tx, acao, u"ENTRADA %1%2"_s.arg(chave).arg(quem), {{u"LITROS"_s, litros}});
+}
+
+QString deQuem(const EntregaLeite &entrega)
+{
+    return u", FORNECEDOR %1, %2, %3"_s.arg(entrega.fornecedor)
+        .arg(entrega.dia.toString(u"dd/MM/yyyy"_s), entrega.bom ? u"BOM"_s : u"ACIDO"_s);
+}
+
 } // namespace
 
 QString textoCampos()
@@ -117,7 +130,9 @@ int gravaEntrega(db::Transaction &tx, const EntregaLeite &entrega)
                                                  {u"PQUANTLTACIDO"_s, (entrega.bom ? zero() : litros).toVariant()},
                                                  {u"PDTENTRADA"_s, entrega.dia}});
     moveEstoque(tx, kEstoqueEntra, litros);
-    return r.value(u"CD_ENTRADA"_s).toInt();
+    const int chave = r.value(u"CD_ENTRADA"_s).toInt();
+    registra(tx, app::operacao::LeiteGravado, chave, deQuem(entrega), litros);
+    return chave;
 }
 
 void alteraEntrega(db::Transaction &tx, int chave, const EntregaLeite &entrega)
@@ -134,6 +149,9 @@ void alteraEntrega(db::Transaction &tx, int chave, const EntregaLeite &entrega)
                                        {u"PCDENTRADA"_s, chave}});
     moveEstoque(tx, kEstoqueSai, antiga.litros);
     moveEstoque(tx, kEstoqueEntra, litros);
+    EntregaLeite nova = entrega;
+    nova.dia = antiga.dia;
+    registra(tx, app::operacao::LeiteAlterado, chave, deQuem(nova), litros);
 }
 
 void apagaEntrega(db::Transaction &tx, int chave)
@@ -141,6 +159,7 @@ void apagaEntrega(db::Transaction &tx, int chave)
     const EntradaGravada antiga = leEntradaAberta(tx, chave);
     moveEstoque(tx, kEstoqueSai, antiga.litros);
     tx.execute(kApaga, {{u"PCDENTRADA"_s, chave}});
+    registra(tx, app::operacao::LeiteApagado, chave, {}, antiga.litros);
 }
 
 } // namespace suppliers

@@ -1,6 +1,7 @@
 #include "suppliers/folhapagamento.h"
 
 #include "app/limites.h"
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "db/numberformat.h"
 
@@ -195,6 +196,12 @@ QString marca(bool marcado)
     return marcado ? u"S"_s : u"N"_s;
 }
 
+// The sheet in the record: its date, which is its key.
+QString chaveDaFolha(const QDate &data)
+{
+    return u"FOLHA %1"_s.arg(data.toString(u"dd/MM/yyyy"_s));
+}
+
 } // namespace
 
 QString textoEscolhaData()
@@ -256,6 +263,7 @@ void criaFolha(db::Transaction &tx, const QDate &data)
         throw;
     }
     tx.execute(kMontaGeral, {{u"PDTPAGAMENTO"_s, data}});
+    app::registraOperacao(tx, app::operacao::FolhaCriada, chaveDaFolha(data));
 }
 
 void montaFolha(db::Transaction &tx, const QDate &data, bool precoIndividual)
@@ -268,6 +276,7 @@ void apagaFolha(db::Transaction &tx, const QDate &data)
 {
     if (tx.execute(kApagaFolha, {{u"PDATA"_s, data}}).affectedRows() == 0)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
+    app::registraOperacao(tx, app::operacao::FolhaApagada, chaveDaFolha(data));
 }
 
 // ---------------------------------------------------------------------------
@@ -307,6 +316,9 @@ bool corrigePreco(db::Transaction &tx, const CorrecaoPreco &c)
                 {u"PADESCONTAR"_s, aDescontar(credito, l.haver).toVariant()},
                 {u"PLINHA"_s, c.linha}});
     somaLado(tx, LadoFolha::Leite, c.folha);
+    app::registraOperacao(tx, app::operacao::PrecoCorrigido,
+                          chaveDaFolha(c.folha) + u", LINHA %1, %2"_s.arg(c.linha).arg(bom ? u"LEITE BOM"_s : u"LEITE ACIDO"_s),
+                          {{u"PRECO"_s, preco}, {u"CREDITO"_s, credito}});
     return true;
 }
 
@@ -384,12 +396,15 @@ void lancaLeite(db::Transaction &tx, const QDate &folha, const QDate &hoje)
                                   {u"PVALOR"_s, centavos(s.value(u"CREDITO"_s)).toVariant()},
                                   {u"PDATA"_s, hoje}});
     tx.execute(kLancaFolha, {{u"PDTPAGAMENTO"_s, folha}});
+    app::registraOperacao(tx, app::operacao::FolhaLancada, chaveDaFolha(folha),
+                          {{u"HAVER"_s, centavos(s.value(u"HAVER"_s))}, {u"CREDITO"_s, centavos(s.value(u"CREDITO"_s))}});
 }
 
 void lancaProdutos(db::Transaction &tx, const QDate &folha)
 {
     confere(tx, LadoFolha::Produtos, folha, true);
     tx.execute(kLancaProdutos, {{u"PDTPAGAMENTO"_s, folha}});
+    app::registraOperacao(tx, app::operacao::ProdutosPagos, chaveDaFolha(folha));
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "suppliers/frmextratofornecedor.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -123,6 +125,10 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
     obrigatorio(EDIT_NOME);
     primeiroCampo = EDIT_NOME;
     inicia(Tb_Fornecedor);
+
+    // the statement of the supplier the list is on (also F9)
+    Extrato_do_Fornecedor = ofereceExtrato(Grid_Consulta, Tb_Fornecedor,
+                                           [] { return FrmExtratoFornecedor::periodoPadrao(); });
 }
 
 void FrmCadFornecedor::novosValores()
@@ -226,6 +232,11 @@ bool FrmCadFornecedor::FormKeyDown(QKeyEvent *evento)
         && editando()) {
         if (app::msg::pergunta(u" Gravar ?"_s, QMessageBox::Information))
             GravarClick();
+        return true;
+    }
+    if (evento->key() == Qt::Key_F9 && !editando()) {
+        if (Extrato_do_Fornecedor->isVisible())
+            Extrato_do_Fornecedor->trigger();
         return true;
     }
     return FormCadastro::FormKeyDown(evento);

@@ -2,6 +2,7 @@
 
 #include "app/formcadastro.h"
 
+class QAction;
 class QGroupBox;
 
 namespace app {
@@ -50,6 +51,7 @@ public:
     app::EditDecimal *EDIT_PRECO = nullptr;
     QGroupBox *GB_Debito = nullptr;
     app::EditDecimal *EDIT_TOTALDEBITO = nullptr;
+    QAction *Extrato_do_Fornecedor = nullptr; // the list's context menu, and F9
 
     // Refused with a debit; a supplier with history is deactivated.
     void DeletarClick() override;

@@ -25,6 +25,7 @@ FrmConcerta_Fornec::FrmConcerta_Fornec(QWidget *pai) : app::FormCorrecao(pai)
     Grid_Correcao->setObjectName(u"Grid_Fornecedor"_s);
     opcoes.titulo = u"Alteração do Preço Leite e Debito Fornecedor"_s;
     opcoes.campoBusca = u"NOME"_s;
+    opcoes.acaoRegistro = app::operacao::PrecoCorrigido;
     inicia(Tb_Fornecedor, {app::GradeLancamento::Coluna::decimal(u"PRECO"_s, 2),
                            app::GradeLancamento::Coluna::decimal(u"TOTAL_DEBITO"_s, 2)});
 }

@@ -279,7 +279,7 @@ void FrmEntLeite::GravarClick()
         return;
     }
     if (inserindo) {
-        abreDia(dataAtual());
+        leNovas();
         EntradaClick(); // the next delivery at once
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/rotinas.h"
 #include "db/dataset.h"
 #include "db/numberformat.h"
+#include "suppliers/frmextratofornecedor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,6 +128,10 @@ FrmMontaFPG::FrmMontaFPG(QWidget *pai) : JanelaFolha(opcoesLeite(), pai)
     app::conecta(Imprimir_Lista_Individual, &QAction::triggered, this,
                  [this] { imprime(Impressao::ListaIndividual); });
     connect(Q_Linhas, &db::Dataset::opened, this, [this] { calculaLitros(); });
+
+    // the statement of the line's supplier over what the sheet paid
+    Extrato_do_Fornecedor = ofereceExtrato(Grid_Fornecedores, Q_Linhas,
+                                           [this] { return periodoDaFolha(*app::principal()->DB_Corvena, dataFolha()); });
 
     // FormCreate
     abreFolha();

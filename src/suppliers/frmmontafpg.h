@@ -37,6 +37,7 @@ public:
     QWidget *TabSheet_Leite = nullptr;
     app::GradeDados *Grid_Entradas = nullptr;
     QAction *Imprimir_Lista_Individual_Todos = nullptr;
+    QAction *Extrato_do_Fornecedor = nullptr; // of the line's supplier
 
     void Bt_PrecoIndividualClick();
     void Bt_PrecoGeralClick();

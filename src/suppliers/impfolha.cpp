@@ -73,15 +73,7 @@ void colunas(reports::PageReport &r, const std::vector<Coluna> &cs, LineStyle es
 
 reports::Rows linhasNaTela(const db::Dataset &lista, const QStringList &colunas)
 {
-    reports::Rows linhas(colunas);
-    QVariantList valores;
-    for (int i = 0; i < lista.recordCount(); ++i) {
-        valores.clear();
-        for (const QString &c : colunas)
-            valores.append(lista.value(i, c));
-        linhas.append(valores);
-    }
-    return linhas;
+    return reports::Rows::fromDataset(lista, colunas);
 }
 
 ListaGeralFolha listaGeralNaTela(const FolhaNaTela &f)

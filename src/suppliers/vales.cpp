@@ -1,5 +1,6 @@
 #include "suppliers/vales.h"
 
+#include "app/registrooperacoes.h"
 #include "app/rotinas.h"
 #include "cashbook/lancamentos.h"
 #include "db/database.h"
@@ -49,7 +50,7 @@ QString moveDebito(db::Transaction &tx, const QString &sql, int fornecedor, cons
 void lancaNoCaixa(db::Transaction &tx, const QDate &hoje, cashbook::Natureza natureza, const QString &descricao,
                   const db::Decimal &valor)
 {
-    cashbook::gravaLancamento(tx, hoje, natureza, {kContaFornecedores, descricao, valor});
+    cashbook::gravaLancamentoDeOutraAcao(tx, hoje, natureza, {kContaFornecedores, descricao, valor});
 }
 
 } // namespace
@@ -85,7 +86,10 @@ QString descricaoVale(const QString &nome, const QDate &hoje)
     return u"Vale do dia "_s + hoje.toString(u"dd/MM/yy"_s) + u" - "_s + app::Esquerda(nome, 15);
 }
 
-int lancaVale(db::Transaction &tx, const Vale &vale, const QDate &data, const QDate &hoje)
+namespace {
+
+// Issues one voucher (lancaVale without its record).
+int lanca(db::Transaction &tx, const Vale &vale, const QDate &data, const QDate &hoje)
 {
     const db::Decimal valor = vale.valor.rescaled(2);
     if (valor <= db::Decimal(0, 2) || !data.isValid())
@@ -99,17 +103,38 @@ int lancaVale(db::Transaction &tx, const Vale &vale, const QDate &data, const QD
     return r.value(u"CD_ADIANTAMENTO"_s).toInt();
 }
 
+QString chaveDoVale(int chave, int fornecedor)
+{
+    return u"VALE %1 (FORNECEDOR %2)"_s.arg(chave).arg(fornecedor);
+}
+
+} // namespace
+
+int lancaVale(db::Transaction &tx, const Vale &vale, const QDate &data, const QDate &hoje)
+{
+    const int chave = lanca(tx, vale, data, hoje);
+    app::registraOperacao(tx, app::operacao::ValeLancado, chaveDoVale(chave, vale.fornecedor),
+                          {{u"VALOR"_s, vale.valor.rescaled(2)}});
+    return chave;
+}
+
 int lancaValesMarcados(db::Transaction &tx, const QList<Vale> &marcados, const QDate &data, const QDate &hoje)
 {
     if (!data.isValid())
         throw app::Recusa(textoSemData());
     int lancados = 0;
+    QStringList chaves;
+    db::Decimal total(0, 2);
     for (const Vale &v : marcados) {
         if (v.valor.rescaled(2) <= db::Decimal(0, 2))
             continue;
-        lancaVale(tx, v, data, hoje);
+        chaves << chaveDoVale(lanca(tx, v, data, hoje), v.fornecedor);
+        total += v.valor.rescaled(2);
         ++lancados;
     }
+    // the vouchers issued together are one action
+    if (lancados > 0)
+        app::registraOperacao(tx, app::operacao::ValeLancado, chaves.join(u", "_s), {{u"VALOR"_s, total}});
     return lancados;
 }
 
@@ -130,6 +155,8 @@ void estornaVale(db::Transaction &tx, int chave, const QDate &hoje)
         moveDebito(tx, Q_ATUALIZA_FORNECEDOR_DEL, vale.value(u"CD_FORNECEDOR"_s).toInt(), valor);
     lancaNoCaixa(tx, hoje, cashbook::Natureza::Credito, u"ESTORNO VALE "_s + app::Esquerda(nome, 13), valor);
     tx.execute(kApaga, {{u"PCDADIANTAMENTO"_s, chave}});
+    app::registraOperacao(tx, app::operacao::ValeEstornado, chaveDoVale(chave, vale.value(u"CD_FORNECEDOR"_s).toInt()),
+                          {{u"VALOR"_s, valor}});
 }
 
 void corrigeVale(db::Transaction &tx, int chave, const QString &descricao, const QDate &data)
@@ -141,6 +168,7 @@ void corrigeVale(db::Transaction &tx, int chave, const QString &descricao, const
                                                {u"PCDADIANTAMENTO"_s, chave}});
     if (r.affectedRows() == 0)
         throw app::Recusa(textoValeFechado());
+    app::registraOperacao(tx, app::operacao::ValeCorrigido, u"VALE %1, DATA %2"_s.arg(chave).arg(data.toString(u"dd/MM/yyyy"_s)));
 }
 
 } // namespace suppliers

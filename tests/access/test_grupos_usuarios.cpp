@@ -5,6 +5,7 @@
 #include "access/frm_login.h"
 #include "access/frmcadgrupousuario.h"
 #include "access/frmcadusuario.h"
+#include "access/senhas.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
@@ -102,7 +103,7 @@ void TestGruposUsuarios::newGroupOwnsOneVisibleRowPerItem()
     QCOMPARE(amb.conexao().execute("select DESCRICAO from GRUPO where CDGRUPO = 3").value("DESCRICAO").toString(),
              QString("GERÊNCIA"));
     const QStringList todos = todosVisiveis(amb);
-    QCOMPARE(todos.size(), 57); // every item but the separators and nothing else
+    QCOMPARE(todos.size(), 60); // every item but the separators and nothing else
     QVERIFY(!todos.contains("N6=S"));
     QCOMPARE(acessos(amb, 3), todos);
 
@@ -165,7 +166,7 @@ void TestGruposUsuarios::deleteRefusedWhileUsersRemain()
     Ambiente amb;
     amb.semAcessosDeGrupos();
     auto &c = amb.conexao();
-    c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) values (3, 'CAIXA DOIS', 'CX2', '1', 'N', 2)");
+    c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, MASTER, CDGRUPO) values (3, 'CAIXA DOIS', 'CX2', 'N', 2)");
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (2, 'Clientes', 'N')");
     c.execute("insert into CONFIGACESSO (CDGRUPO, MENU, VISIVEL) values (1, 'Clientes', 'N')");
     amb.menu("Cadastros_de_Grupos");
@@ -310,25 +311,44 @@ void TestGruposUsuarios::newUserNotMasterUnlessTicked()
     QVERIFY(w->EDIT_SENHA->hasFocus());
     digita(w->EDIT_SENHA, "abc1");
     tecla(w, Qt::Key_F7);
-    auto r = amb.conexao().execute("select NOME, LOGIN, SENHA, MASTER, CDGRUPO from USUARIO where CDUSUARIO = 3");
+    auto r = amb.conexao().execute("select NOME, LOGIN, SENHA, SENHA_HASH, MASTER, CDGRUPO from USUARIO where CDUSUARIO = 3");
     QCOMPARE(r.value("NOME").toString(), QString("JOÃO DA SILVA"));
     QCOMPARE(r.value("LOGIN").toString(), QString("JOAO"));
-    QCOMPARE(r.value("SENHA").toString(), QString("ABC1")); // as typed, in upper case
+    // the password as typed, in upper case, kept only as its hash
+    QVERIFY(r.value("SENHA").isNull());
+    const QString hash = r.value("SENHA_HASH").toString();
+    QVERIFY(!hash.contains("ABC1"));
+    QVERIFY(accesscontrol::confereSenha(hash, "ABC1"));
     QCOMPARE(r.value("MASTER").toString(), QString("N"));
     QCOMPARE(r.value("CDGRUPO").toInt(), 2);
+    // the box never shows it
+    QCOMPARE(w->EDIT_SENHA->text(), QString());
+    QCOMPARE(w->EDIT_SENHA->placeholderText(), QString("********"));
 
+    // altered with the box left alone: the same hash, never a hash of it
     tecla(w, Qt::Key_F5);
+    QCOMPARE(w->EDIT_SENHA->text(), QString());
     w->CB_MASTER->click();
     tecla(w, Qt::Key_F7);
-    QCOMPARE(amb.conexao().execute("select MASTER from USUARIO where CDUSUARIO = 3").value("MASTER").toString(),
-             QString("S"));
+    r = amb.conexao().execute("select MASTER, SENHA_HASH from USUARIO where CDUSUARIO = 3");
+    QCOMPARE(r.value("MASTER").toString(), QString("S"));
+    QCOMPARE(r.value("SENHA_HASH").toString(), hash);
+
+    // a new password typed: its hash
+    tecla(w, Qt::Key_F5);
+    digita(w->EDIT_SENHA, "novo1");
+    tecla(w, Qt::Key_F7);
+    const QString novo = amb.conexao().execute("select SENHA_HASH from USUARIO where CDUSUARIO = 3").value("SENHA_HASH").toString();
+    QVERIFY(accesscontrol::confereSenha(novo, "NOVO1"));
+    QVERIFY(!accesscontrol::confereSenha(novo, "ABC1"));
+    QCOMPARE(w->EDIT_SENHA->text(), QString());
 
     // and the new user logs in
     accesscontrol::Frm_Login login(amb.principal());
     login.show();
     Mensagens m;
     digita(login.E_Usuario, "joao");
-    digita(login.E_Senha, "abc1");
+    digita(login.E_Senha, "novo1");
     login.Image3Click();
     QCOMPARE(m.quantas(), 0);
     QCOMPARE(amb.principal().Tag, 0);

@@ -3,6 +3,7 @@
 // group when the window closes.
 
 #include "access/frm_login.h"
+#include "access/senhas.h"
 #include "app/campos.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
     void window();
     void confirm_data();
     void confirm();
-    void unlimitedTriesAndEnterMovesOn();
+    void enterMovesOnAndWrongTriesWait();
     void closingWithoutAdmission();
     void startup_data();
     void startup();
@@ -108,7 +109,7 @@ void TestLogin::window()
     QVERIFY(login.findChild<app::EditTexto *>("E_Usuario"));
     QCOMPARE(login.E_Senha->echoMode(), QLineEdit::Password);
     QVERIFY(login.findChild<QToolButton *>("Image3"));
-    QVERIFY(login.T_Usuario->isActive());
+    QVERIFY(!login.entrada());
     QVERIFY(!login.tentou());
     QStringList textos;
     for (QLabel *l : login.findChildren<QLabel *>())
@@ -145,11 +146,19 @@ void TestLogin::confirm()
     QFETCH(QString, master);
     Ambiente amb;
     auto &c = amb.conexao();
-    c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) values (3, 'MINUSCULA', 'MINUSC', 'abc', 'N', 2)");
-    c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) values (4, 'INCOMPLETO', NULL, NULL, 'S', 1)");
-    c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) values (5, 'SEM SENHA', 'SEMSENHA', NULL, 'S', 1)");
-    c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) values (6, 'UM', 'DUPLA', 'PRIMEIRA', 'N', 2)");
-    c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA, MASTER, CDGRUPO) values (7, 'OUTRO', 'DUPLA', 'SEGUNDA', 'S', 1)");
+    // the passwords as the users window keeps them: hashed
+    auto novo = [&](int cd, const QString &nome, const QVariant &login, const QVariant &senha, const QString &mestre,
+                    int grupo) {
+        c.execute("insert into USUARIO (CDUSUARIO, NOME, LOGIN, SENHA_HASH, MASTER, CDGRUPO) values (:C, :N, :L, :H, :M, :G)",
+                  {{"C", cd}, {"N", nome}, {"L", login},
+                   {"H", senha.isNull() ? QVariant() : QVariant(accesscontrol::hashSenha(senha.toString()))},
+                   {"M", mestre}, {"G", grupo}});
+    };
+    novo(3, "MINUSCULA", "MINUSC", "abc", "N", 2);
+    novo(4, "INCOMPLETO", QVariant(), QVariant(), "S", 1);
+    novo(5, "SEM SENHA", "SEMSENHA", QVariant(), "S", 1);
+    novo(6, "UM", "DUPLA", "PRIMEIRA", "N", 2);
+    novo(7, "OUTRO", "DUPLA", "SEGUNDA", "S", 1);
     app::UsuarioMaster = "?";
 
     Frm_Login login(amb.principal());
@@ -164,8 +173,7 @@ void TestLogin::confirm()
         QCOMPARE(amb.principal().Tag, 0);
         QCOMPARE(app::UsuarioMaster, master);
         QVERIFY(!login.isVisible());
-        QVERIFY(!login.T_Usuario->isActive()); // closed with the window
-        QVERIFY(!login.T_Acesso->isActive());
+        QVERIFY(!login.T_Acesso->isActive()); // closed with the window
     } else {
         QCOMPARE(m.textos(), QStringList{mensagem});
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
@@ -175,7 +183,7 @@ void TestLogin::confirm()
     }
 }
 
-void TestLogin::unlimitedTriesAndEnterMovesOn()
+void TestLogin::enterMovesOnAndWrongTriesWait()
 {
     Ambiente amb;
     Frm_Login login(amb.principal());
@@ -184,7 +192,8 @@ void TestLogin::unlimitedTriesAndEnterMovesOn()
     login.activateWindow();
     login.E_Usuario->setFocus();
     Mensagens m;
-    for (int vez = 0; vez < 5; ++vez) {
+    // three wrong passwords in a row; then the next try waits
+    for (int vez = 0; vez < 3; ++vez) {
         digita(login.E_Usuario, "balcao");
         tecla(&login, Qt::Key_Return);
         QVERIFY(login.E_Senha->hasFocus()); // Enter in the login box only moves on
@@ -199,10 +208,12 @@ void TestLogin::unlimitedTriesAndEnterMovesOn()
     }
     QVERIFY(login.isVisible());
     QCOMPARE(amb.principal().Tag, 1);
+    QVERIFY(login.espera() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(login.Image3->isEnabled(), 4000);
     digita(login.E_Usuario, "BALCAO");
     digita(login.E_Senha, "1234");
     login.Image3->click(); // the image confirms too
-    QCOMPARE(m.quantas(), 5);
+    QCOMPARE(m.quantas(), 3);
     QCOMPARE(amb.principal().Tag, 0);
     QVERIFY(!login.isVisible());
 }
@@ -224,7 +235,7 @@ void TestLogin::closingWithoutAdmission()
     QVERIFY(login.close());
     QCOMPARE(amb.principal().Tag, 1);
     QCOMPARE(escondidos(amb.principal()), QStringList());
-    QVERIFY(!login.T_Usuario->isActive());
+    QVERIFY(!login.T_Acesso->isActive());
 }
 
 void TestLogin::startup_data()
@@ -376,7 +387,7 @@ void TestLogin::looksFinishedAndCancels()
     QTRY_VERIFY(!login.isVisible());
     QCOMPARE(login.result(), int(QDialog::Rejected));
     QCOMPARE(amb.principal().Tag, 1);
-    QVERIFY(!login.T_Usuario->isActive());
+    QVERIFY(!login.T_Acesso->isActive());
 }
 
 void TestLogin::counterUserOfTheDemo()

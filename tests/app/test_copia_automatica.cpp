@@ -120,6 +120,11 @@ void TestCopiaAutomatica::dailyCopyWhileTheProgramRuns()
     const QStringList log = linhasDoLog(banco);
     QCOMPARE(log.size(), 1);
     QVERIFY2(log[0].startsWith(QStringLiteral("2026-06-01 07:58:31 OK ") + nome), qPrintable(log[0]));
+    // the folder, the copy and the log are the user's alone
+    const QString pasta = app::copias::pasta(banco);
+    QCOMPARE(testsupport::modo(pasta), 0700);
+    QCOMPARE(testsupport::modo(pasta + u'/' + nome), 0600);
+    QCOMPARE(testsupport::modo(pasta + QStringLiteral("/corvena-backups.log")), 0600);
 
     // made while the program's own connection was open, it restores whole
     const QString restaurado = testsupport::scratchDir() + QStringLiteral("/da-copia-automatica.fdb");

@@ -122,6 +122,7 @@ void TestFalhaInicio::saidInPortuguese()
         if (caso == "senha") {
             db::Connection::Options opcoes;
             opcoes.database = m_servidor.banco("senha.fdb", false);
+            opcoes.user = "SYSDBA";
             opcoes.password = "errada";
             try {
                 db::Connection::open(opcoes);

@@ -107,11 +107,13 @@ void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
     Ambiente amb;
     // what the windows need to open: an open sales cash day
     amb.conexao().execute("insert into CAIXA (DATA, LANCADO) values (:D, 'N')", {{"D", QDate(2026, 3, 2)}});
+    // and a master user (the record of operations opens for no other)
+    app::UsuarioMaster = "S";
     app::FrmPrincipal &p = amb.principal();
     int abertas = 0;
     for (const app::ItemMenu &it : app::itensDoMenu()) {
-        if (it.legenda == "-" || it.nome == "Sair1")
-            continue;
+        if (it.legenda == "-" || it.nome == "Sair1" || it.nome == "Painel")
+            continue; // "Painel" shows the dashboard (tests/app/test_painel.cpp)
         QAction *acao = p.itemMenu(it.nome);
         QVERIFY2(acao, qPrintable(it.nome));
         if (acao->menu())
@@ -143,7 +145,7 @@ void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
         }
         ++abertas;
     }
-    QCOMPARE(abertas + aConstruir.size(), 46);
+    QCOMPARE(abertas + aConstruir.size(), 48);
 }
 
 void TestMenu::everyRegistrationIsAMenuItem()
@@ -152,7 +154,7 @@ void TestMenu::everyRegistrationIsAMenuItem()
     // a registration under a misspelt name would never be clicked
     QStringList itens;
     for (const app::ItemMenu &it : app::itensDoMenu()) {
-        if (!it.janela.isEmpty() || it.nome == "Sair1")
+        if (!it.janela.isEmpty() || it.nome == "Sair1" || it.nome == "Painel")
             itens << it.nome;
     }
     for (const QString &nome : app::itensRegistrados())

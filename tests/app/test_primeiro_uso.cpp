@@ -154,6 +154,9 @@ void TestPrimeiroUso::firstStart()
     QCOMPARE(p->DB_Corvena->databaseName(), banco);
     QCOMPARE(p->razaoSocial(), empresa);
     QCOMPARE(conteudo(app::caminhoIniDoUsuario()), QStringLiteral("[DADOS]\nSERVIDOR=") + banco + u'\n');
+    // the data folder and the database made in it are the user's alone
+    QCOMPARE(testsupport::modo(QFileInfo(banco).absolutePath()), 0700);
+    QCOMPARE(testsupport::modo(banco), 0600);
     p.reset();
 
     // the next start finds the INI: no question, the same database

@@ -70,29 +70,6 @@ int conta(Ambiente &amb, const QString &sql)
     return amb.conexao().execute(sql).value("N").toInt();
 }
 
-// Opens the list's context menu with the Menu key and runs the item with
-// Down and Enter, every key sent to the menu as a desktop sends it (the
-// menu holds the keyboard while it is open). False when the item is not
-// on the menu or not enabled.
-bool rodaPeloTeclado(QWidget *lista, const QString &item)
-{
-    lista->setFocus();
-    bool achou = false;
-    QTimer::singleShot(0, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (int i = 0; i < 2 * menu->actions().size() && !achou; ++i) {
-            QTest::keyClick(menu, Qt::Key_Down);
-            achou = menu->activeAction() && menu->activeAction()->text() == item;
-        }
-        QTest::keyClick(menu, achou ? Qt::Key_Return : Qt::Key_Escape);
-    });
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4), lista->mapToGlobal(QPoint(4, 4)));
-    QApplication::sendEvent(lista, &menu);
-    return achou;
-}
-
 QAction *acaoDe(QWidget *lista, const QString &item)
 {
     for (QAction *a : lista->actions()) {
@@ -400,7 +377,7 @@ void TestTeclado::contextMenuItemsRunByKeyboard()
             Mensagens m;
             for (auto r : caso.respostas)
                 m.responde(r);
-            QVERIFY2(rodaPeloTeclado(lista, caso.item), qPrintable(caso.item));
+            QVERIFY2(testsupport::rodaPeloTeclado(lista, caso.item), qPrintable(caso.item));
             QTRY_COMPARE(rodou.count(), 1);
             // Enter ran the item and nothing else (never the window's own Enter)
             QCOMPARE(m.quantas(), static_cast<int>(caso.respostas.size()));

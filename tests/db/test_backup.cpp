@@ -1,6 +1,8 @@
 // Copies of a database and their restore, embedded: through the layer's
 // functions and through corvena-db as an office runs it.
 
+#include "access/entrada.h"
+#include "app/registrooperacoes.h"
 #include "db/backup.h"
 #include "db/database.h"
 #include "support/movimento.h"
@@ -83,6 +85,13 @@ void TestBackup::initTestCase()
     // changes)
     for (int n = 0; n < 9; ++n)
         testsupport::lancaDia(*c, l, QDate(2026, 3, 2).addDays(n), n);
+    // and a wrong password, counted
+    c->transaction([](db::Transaction &tx) { accesscontrol::entra(tx, QStringLiteral("BALCAO"), QStringLiteral("9")); });
+    // and a row of the record of who did what
+    c->transaction([](db::Transaction &tx) {
+        app::registraOperacao(tx, app::operacao::VendaGravada, QStringLiteral("PEDIDO 1"),
+                              {{QStringLiteral("TOTAL"), db::Decimal(690, 2)}});
+    });
 }
 
 void TestBackup::restoredDatabaseHoldsEverything()
@@ -95,7 +104,7 @@ void TestBackup::restoredDatabaseHoldsEverything()
         totais = testsupport::totaisCorrentes(*c);
     }
     // every table has rows: the copy is tried on every kind of data
-    QCOMPARE(linhas.size(), 34); // the record of versions among them
+    QCOMPARE(linhas.size(), 36); // the record of versions and the record of operations among them
     for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
         QVERIFY2(it.value() > 0, qPrintable(it.key()));
     QVERIFY(totais.size() > 20);

@@ -174,6 +174,11 @@ void TestUpgrade::upgradedIsWhatANewDatabaseIs()
     // version 1 came to be differently: recognised, or made new
     ra.replaceInStrings(QRegularExpression("^(VERSAO_BANCO: 1\\|[^|]*\\|).*$"), "\\1");
     rb.replaceInStrings(QRegularExpression("^(VERSAO_BANCO: 1\\|[^|]*\\|).*$"), "\\1");
+    // a password's hash has a salt of its own each time it is made (that
+    // each still admits its password is tested in access/test_senhas)
+    const QRegularExpression hash("\\$argon2id\\$v=19\\$m=65536,t=2,p=1\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}");
+    ra.replaceInStrings(hash, "<hash>");
+    rb.replaceInStrings(hash, "<hash>");
     QCOMPARE(ra, rb);
 }
 
@@ -192,8 +197,12 @@ void TestUpgrade::officeDataKeptThroughTheUpgrade()
     auto fresh = testsupport::freshDatabase();
     QCOMPARE(db::schema::describe(*c, record), db::schema::describe(*fresh, record));
     const QMap<QString, QString> after = countsAndTotals(*c);
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        QCOMPARE(after.value(it.key()), it.value());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() == "CONFIGACESSO") // the two configured groups get a row for each new menu item
+            QCOMPARE(after.value(it.key()), QString::number(it.value().toInt() + 2 * 2));
+        else
+            QCOMPARE(after.value(it.key()), it.value());
+    }
 
     // the office goes on: on the open day 18/03 a sale on MERCEARIA's note,
     // a receipt from her in cash, the day closed; the sheet of 22/03 (milk
@@ -372,6 +381,9 @@ void TestUpgrade::upgradeRefusedWhileOthersUseIt()
     QCOMPARE(report.toVersion, db::schema::newestVersion());
     QCOMPARE(report.copy, copied);
     QVERIFY2(QFileInfo(copied).fileName().contains("-versao1-"), qPrintable(copied));
+    // the copy and the folder made for it are their owner's alone
+    QCOMPARE(testsupport::modo(copied), 0600);
+    QCOMPARE(testsupport::modo(folder), 0700);
     // the copy is the database as it was: it restores as version 1
     const QString restored = testsupport::scratchDir() + "/restaurado-v1.fdb";
     db::restoreDatabase(copied, restored);

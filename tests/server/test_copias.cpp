@@ -221,6 +221,7 @@ void TestCopias::scheduledCommand()
     QVERIFY(p.waitForFinished(60000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Cópia de segurança concluída")));
+    QCOMPARE(testsupport::modo(copia), 0600); // root's alone, whatever cron's umask
     const QString restaurado = testsupport::scratchDir() + QStringLiteral("/agendado.fdb");
     db::restoreDatabase(copia, restaurado);
     QCOMPARE(db::Connection::open(restaurado)->execute(QStringLiteral("SELECT RAZAOSOCIAL FROM EMPRESA")).value("RAZAOSOCIAL").toString(),

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void programWorksOnAfterARestart();
     void actionCutBeforeItsCommitRunsOnceMore();
+    void listBeingReadIsReadAgainWhole();
     void actionWhoseCommitWasCutIsNotRepeated();
     void connectingToASilentServerGivesUp();
 
@@ -60,6 +61,7 @@ void TestReconnection::initTestCase()
 {
     const QString erro = m_servidor.inicia();
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    m_servidor.usaContaDasEstacoes();
 }
 
 void TestReconnection::cleanupTestCase()
@@ -115,6 +117,27 @@ void TestReconnection::actionCutBeforeItsCommitRunsOnceMore()
     QCOMPARE(vezes, 2);
     QCOMPARE(c->reconnections(), 1);
     QCOMPARE(debito(*c), antes + Decimal(300, 2)); // once, not twice
+}
+
+void TestReconnection::listBeingReadIsReadAgainWhole()
+{
+    auto c = db::Connection::open(m_servidor.banco(QStringLiteral("lista-lida")));
+    c->executeImmediate(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 30000) DO BEGIN "
+                                       "INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (:I, 'LISTA ' || :I, 0); "
+                                       "I = I + 1; END END"));
+    const int linhas = c->execute("SELECT COUNT(*) AS N FROM CLIENTE").value("N").toInt();
+    db::Dataset clientes(c.get(), QStringLiteral("SELECT * FROM CLIENTE ORDER BY CD_CLIENTE"));
+    clientes.open();
+    QVERIFY(!clientes.isComplete());
+    // the rest of the rows, once the server is back: on a new attachment,
+    // all of them, the current row where it was
+    clientes.setRecNo(5);
+    reinicia();
+    QCOMPARE(clientes.recordCount(), linhas);
+    QVERIFY(clientes.isComplete());
+    QCOMPARE(clientes.recNo(), 5);
+    QCOMPARE(clientes.value(linhas - 1, "NOME").toString(), QStringLiteral("LISTA 29999"));
+    QCOMPARE(c->reconnections(), 1);
 }
 
 void TestReconnection::actionWhoseCommitWasCutIsNotRepeated()

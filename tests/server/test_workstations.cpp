@@ -11,11 +11,13 @@
 #include "app/globais.h"
 #include "app/acao.h"
 #include "app/rotinas.h"
+#include "db/backup.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/schema.h"
 #include "support/gui.h"
 #include "support/servidor.h"
+#include "support/testdb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -149,9 +151,10 @@ Totais totais(db::Connection &c)
 // --estacao-derrubada SERVIDOR, it writes a whole sale and a cash-book entry
 // in one transaction, says so on its output, and waits, never committing,
 // until it is killed (or its parent goes away).
-static int estacaoDerrubada(const QString &servidor)
+static int estacaoDerrubada(const QString &servidor, const QString &conta)
 {
     const pid_t pai = getppid();
+    db::setServerAccount(db::readAccountFile(conta)); // a workstation, as the program is one
     auto c = db::Connection::open(servidor);
     db::Transaction tx(*c);
     const int pedido = registraVenda(tx, QDate(2026, 5, 4), {centavos(5000), centavos(7000), centavos(300)});
@@ -173,6 +176,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void scriptCreatesDatabase();
+    void officeAccountHasOnlyTheProgramsRights();
     void runningTotalsUnderContention();
     void conflictIsRetried();
     void keysNeverRepeat();
@@ -193,6 +197,9 @@ void TestWorkstations::initTestCase()
 {
     const QString erro = m_servidor.inicia();
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
+    // every workstation here enters with the office's account, which has
+    // only the rights the program needs
+    m_servidor.usaContaDasEstacoes();
 }
 
 void TestWorkstations::cleanupTestCase()
@@ -233,6 +240,72 @@ void TestWorkstations::scriptCreatesDatabase()
     QCOMPARE(QFileInfo(arquivo).size(), tamanho);
     auto c = abre(servidor);
     QCOMPARE(c->execute(QStringLiteral("SELECT FONE FROM EMPRESA")).value("FONE").toString(), QStringLiteral("3534000000"));
+}
+
+void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
+{
+    const QString servidor = banco(QStringLiteral("direitos"), false);
+    // its file is for Corvena's users, not the world
+    QCOMPARE(testsupport::modo(m_servidor.arquivoDaConta()), 0640);
+    const db::Account conta = m_servidor.contaDasEstacoes();
+    QCOMPARE(conta.user, QStringLiteral("CORVENA"));
+    QCOMPARE(conta.role, db::workstationRole());
+
+    // the program's work, as a workstation (the other tests here do the rest)
+    auto c = abre(servidor);
+    QCOMPARE(c->execute(QStringLiteral("SELECT CURRENT_USER AS U, CURRENT_ROLE AS R FROM RDB$DATABASE")).value("U").toString().trimmed(),
+             QStringLiteral("CORVENA"));
+    QVERIFY(c->execute(QStringLiteral("EXECUTE PROCEDURE INCREMENTA_PEDIDO")).value("CODIGO").toInt() > 0);
+    // but not the schema, nor a copy of the whole database
+    QVERIFY_THROWS_EXCEPTION(db::Error, c->executeImmediate(QStringLiteral("CREATE TABLE INTRUSO (A INTEGER)")));
+    QVERIFY_THROWS_EXCEPTION(db::Error, c->executeImmediate(QStringLiteral("DROP TABLE CHEQUE")));
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::backupDatabase(servidor, m_servidor.caminho(QStringLiteral("furtada.fbk"))));
+    QVERIFY(!QFileInfo::exists(m_servidor.caminho(QStringLiteral("furtada.fbk"))));
+
+    // no published password opens the server: not the program's built-in one
+    db::Connection::Options embutida;
+    embutida.database = servidor;
+    embutida.user = db::builtInAccount().user;
+    embutida.password = db::builtInAccount().password;
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(embutida));
+    // nor a wrong one for the office's account
+    db::Connection::Options errada;
+    errada.database = servidor;
+    errada.user = conta.user;
+    errada.password = conta.password + QStringLiteral("x");
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(errada));
+
+    // corvena-db account again with the same file: the same account, the
+    // rights on one more database
+    const QString bin = qEnvironmentVariable("CORVENA_BIN_DIR");
+    if (bin.isEmpty())
+        return;
+    const QString outro = m_servidor.endereco(m_servidor.caminho(QStringLiteral("outro-direitos.fdb")));
+    QProcess p;
+    p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("create"), outro});
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QVERIFY_THROWS_EXCEPTION(db::Error, abre(outro)->execute(QStringLiteral("SELECT COUNT(*) FROM USUARIO")));
+    p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("account"), outro, m_servidor.arquivoDaConta()});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QCOMPARE(m_servidor.contaDasEstacoes().password, conta.password);
+    QCOMPARE(abre(outro)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM USUARIO")).value("N").toInt(), 1);
+    // a new file: a new password, written for the workstations
+    const QString nova = m_servidor.caminho(QStringLiteral("NovaConta.INI"));
+    p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("account"), outro, nova, QStringLiteral("ESTACAO2")});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Copie o arquivo")));
+    QCOMPARE(testsupport::modo(nova), 0640);
+    const auto segunda = db::readAccountFile(nova);
+    QVERIFY(segunda && segunda->user == QStringLiteral("ESTACAO2") && segunda->password != conta.password);
+    db::Connection::Options comNova;
+    comNova.database = outro;
+    comNova.user = segunda->user;
+    comNova.password = segunda->password;
+    comNova.role = segunda->role;
+    QCOMPARE(db::Connection::open(comNova)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM USUARIO")).value("N").toInt(), 1);
 }
 
 void TestWorkstations::runningTotalsUnderContention()
@@ -545,7 +618,8 @@ void TestWorkstations::killedWorkstationLeavesNothing()
     const int saldosAntes = saldos();
 
     QProcess outra;
-    outra.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--estacao-derrubada"), servidor});
+    outra.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--estacao-derrubada"), servidor, m_servidor.arquivoDaConta()});
     QVERIFY2(outra.waitForStarted(), qPrintable(outra.errorString()));
     QByteArray saida;
     while (!saida.contains('\n') && outra.state() == QProcess::Running && outra.waitForReadyRead(60000))
@@ -620,8 +694,8 @@ void TestWorkstations::programThroughTheServer()
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--estacao-derrubada") == 0)
-        return estacaoDerrubada(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--estacao-derrubada") == 0)
+        return estacaoDerrubada(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -11,10 +11,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 
@@ -155,6 +157,25 @@ void Ambiente::menu(const QString &item)
 void Ambiente::semAcessosDeGrupos()
 {
     conexao().execute(QStringLiteral("delete from CONFIGACESSO"));
+}
+
+bool rodaPeloTeclado(QWidget *lista, const QString &item)
+{
+    lista->setFocus();
+    bool achou = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (int i = 0; i < 2 * menu->actions().size() && !achou; ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            achou = menu->activeAction() && menu->activeAction()->text() == item;
+        }
+        QTest::keyClick(menu, achou ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4), lista->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(lista, &menu);
+    return achou;
 }
 
 void tecla(QWidget *janela, int key, Qt::KeyboardModifiers mods)

@@ -119,6 +119,12 @@ private:
 // of the test program and points the program at it.
 void escreveIni(const QString *servidor);
 
+// Opens the list's context menu with the Menu key and runs the item with
+// Down and Enter, every key sent to the menu as a desktop sends it (the
+// menu holds the keyboard while it is open). False when the item is not
+// on the menu or not enabled.
+bool rodaPeloTeclado(QWidget *lista, const QString &item);
+
 // Sends a key to the focused widget of the window (or the window itself).
 void tecla(QWidget *janela, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types text into a widget, key by key, accented letters included.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -59,7 +60,41 @@ QString ServidorPrivado::inicia()
         return e.saida;
     m_rodando = true;
     qInfo("servidor iniciado na porta %s em %lld ms", qPrintable(m_porta), t.elapsed());
+    const db::Account adm = administrador();
+    if (adm.password.isEmpty())
+        return QStringLiteral("o script não gravou a senha do SYSDBA do servidor");
+    qputenv("ISC_USER", adm.user.toUtf8());
+    qputenv("ISC_PASSWORD", adm.password.toUtf8());
+    db::setServerAccount(adm);
     return {};
+}
+
+db::Account ServidorPrivado::administrador() const
+{
+    db::Account a;
+    QFile f(QDir(pastaDoServidor()).filePath(QStringLiteral("sysdba.password")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return a;
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        if (linha.startsWith("ISC_USER="))
+            a.user = QString::fromUtf8(linha.mid(9));
+        else if (linha.startsWith("ISC_PASSWORD="))
+            a.password = QString::fromUtf8(linha.mid(13));
+    }
+    return a;
+}
+
+QString ServidorPrivado::arquivoDaConta() const
+{
+    return QDir(pastaDoServidor()).filePath(db::accountFileName());
+}
+
+db::Account ServidorPrivado::contaDasEstacoes() const
+{
+    const auto conta = db::readAccountFile(arquivoDaConta());
+    if (!conta)
+        qFatal("o servidor não tem a conta das estações (ServidorPrivado::inicia)");
+    return *conta;
 }
 
 QString ServidorPrivado::para()
@@ -98,7 +133,17 @@ QString ServidorPrivado::banco(const QString &nome, bool demo) const
     const QString servidor = endereco(caminho(nome + QStringLiteral(".fdb")));
     QElapsedTimer t;
     t.start();
-    db::schema::createDatabase(servidor, demo, false);
+    // as the administrator, whatever the test program is now
+    const std::optional<db::Account> antes = db::serverAccount();
+    db::setServerAccount(administrador());
+    try {
+        auto c = db::schema::createDatabase(servidor, demo, false);
+        db::setUpWorkstationAccount(*c, arquivoDaConta());
+    } catch (...) {
+        db::setServerAccount(antes);
+        throw;
+    }
+    db::setServerAccount(antes);
     qInfo("banco %s criado pelo servidor em %lld ms", qPrintable(nome), t.elapsed());
     return servidor;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/account.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,12 +24,24 @@ Execucao script(const QStringList &argumentos);
 // A private Firebird server for one test program: started by
 // tools/firebird-server.sh in a folder of its own on a free port, stopped
 // by parar() (and by the script itself should the program die first).
+// Like an office's server, its SYSDBA has a password of its own and the
+// workstations an account of their own (CorvenaConta.INI).
 class ServidorPrivado
 {
 public:
     // Starts the server; empty when it started, the script's errors
-    // otherwise.
+    // otherwise. From then on the test program works on the server as its
+    // administrator (db::setServerAccount), and so does every corvena-db it
+    // runs (ISC_USER and ISC_PASSWORD); usaContaDasEstacoes() makes it a
+    // workstation.
     QString inicia();
+    // The server's SYSDBA, and the workstations' account.
+    db::Account administrador() const;
+    db::Account contaDasEstacoes() const;
+    // The file of the workstations' account, to lie beside a Corvena.INI.
+    QString arquivoDaConta() const;
+    // The test program enters the server as the workstations do.
+    void usaContaDasEstacoes() const { db::setServerAccount(contaDasEstacoes()); }
     // Stops it; empty when it stopped, the script's errors otherwise.
     QString para();
     // Starts it again on the same port after para() (the server that went
@@ -41,7 +55,8 @@ public:
     // A path as the program names it through the server
     // ("localhost/PORT:/path").
     QString endereco(const QString &caminhoNoServidor) const;
-    // A new database made through the server from the project's scripts,
+    // A new database made through the server from the project's scripts
+    // (as its administrator), with the workstations' account set up on it,
     // as the program names it.
     QString banco(const QString &nome, bool demo = true) const;
 

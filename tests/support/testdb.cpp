@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace testsupport {
 
 namespace {
@@ -143,6 +145,14 @@ void NoteEntry::type(const QList<int> &quantities, const QString &description)
 std::unique_ptr<db::Connection> freshDatabase(bool demo)
 {
     return db::Connection::open(freshDatabasePath(demo));
+}
+
+int modo(const QString &caminho)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
 }
 
 } // namespace testsupport

@@ -52,4 +52,7 @@ QString emptyVersionOneDatabasePath();
 // A folder of the test program's own, removed when it ends.
 QString scratchDir();
 
+// The permission bits of a file or folder (0600, 0755...), -1 when missing.
+int modo(const QString &caminho);
+
 } // namespace testsupport

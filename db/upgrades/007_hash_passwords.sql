@@ -1,0 +1,3 @@
+-- Every password kept as text becomes its hash in SENHA_HASH, and SENHA is
+-- emptied: done by the program (accesscontrol, "hash_passwords"), for SQL
+-- has no Argon2id. A user without a password stays without one.

@@ -1,0 +1,106 @@
+#include "app/registrooperacoes.h"
+
+#include "app/globais.h"
+#include "db/database.h"
+#include "db/numberformat.h"
+
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+namespace {
+
+bool g_ligado = true;
+
+// The columns' lengths (REGISTRO_OPERACAO).
+constexpr int kLogin = 10;
+constexpr int kEstacao = 60;
+constexpr int kChaves = 200;
+constexpr int kValores = 300;
+
+// A text its column holds: longer ones keep their start and say so.
+QString cabe(const QString &texto, int tamanho)
+{
+    if (texto.size() <= tamanho)
+        return texto;
+    return texto.left(tamanho - 3) + u"..."_s;
+}
+
+QVariant ouNulo(const QString &texto, int tamanho)
+{
+    return texto.isEmpty() ? QVariant() : QVariant(cabe(texto, tamanho));
+}
+
+void insere(db::Transaction &tx, const QString &acao, const QVariant &cdUsuario, const QString &login,
+            const QString &chaves, const QString &valores)
+{
+    tx.execute(u"INSERT INTO REGISTRO_OPERACAO (CDUSUARIO, LOGIN, ESTACAO, ACAO, CHAVES, VALORES) "
+               "VALUES (:CDUSUARIO, :LOGIN, :ESTACAO, :ACAO, :CHAVES, :VALORES)"_s,
+               {{u"CDUSUARIO"_s, cdUsuario},
+                {u"LOGIN"_s, ouNulo(login, kLogin)},
+                {u"ESTACAO"_s, ouNulo(estacao(), kEstacao)},
+                {u"ACAO"_s, acao},
+                {u"CHAVES"_s, ouNulo(chaves, kChaves)},
+                {u"VALORES"_s, ouNulo(valores, kValores)}});
+}
+
+} // namespace
+
+const QStringList &operacoes()
+{
+    using namespace operacao;
+    static const QStringList nomes = {
+        VendaGravada, VendaAtrasadaGravada, VendaApagada, DevolucaoGravada, DevolucaoAlterada,
+        DevolucaoApagada, Recebimento, RecebimentoEstornado, ValeLancado, ValeEstornado,
+        ValeCorrigido, FolhaCriada, FolhaLancada, FolhaApagada, ProdutosPagos,
+        LancamentoIncluido, LancamentoAlterado, LancamentoApagado, CaixaAberto, CaixaEncerrado,
+        CaixaAlterado, ChequeBaixado, EstoqueCorrigido, PrecoCorrigido, SaldoCorrigido,
+        ProducaoGravada, ProducaoApagada, LeiteGravado, LeiteAlterado, LeiteApagado,
+        CompraGravada, CompraAlterada, CompraApagada, CremeGravado, CremeAlterado, CremeApagado,
+        EntradaAdmitida, EntradaRecusada,
+    };
+    return nomes;
+}
+
+QString textoDosValores(const QList<ValorRegistrado> &valores)
+{
+    QStringList partes;
+    for (const ValorRegistrado &v : valores) {
+        const int casas = v.valor.scale();
+        const QString mascara = casas > 0 ? u"#,##0."_s + QString(casas, u'0') : u"#,##0"_s;
+        partes << v.nome + u' ' + db::formatNumber(v.valor, mascara);
+    }
+    return partes.join(u"; "_s);
+}
+
+void registraOperacao(db::Transaction &tx, const QString &acao, const QString &chaves,
+                      const QList<ValorRegistrado> &valores)
+{
+    if (!g_ligado)
+        return;
+    insere(tx, acao, UsuarioCodigo > 0 ? QVariant(UsuarioCodigo) : QVariant(), UsuarioLogin, chaves,
+           textoDosValores(valores));
+}
+
+void registraEntrada(db::Transaction &tx, bool admitida, std::optional<int> cdUsuario, const QString &login)
+{
+    if (!g_ligado)
+        return;
+    insere(tx, admitida ? operacao::EntradaAdmitida : operacao::EntradaRecusada,
+           cdUsuario ? QVariant(*cdUsuario) : QVariant(), login, {}, {});
+}
+
+QString estacao()
+{
+    static const QString nome = QSysInfo::machineHostName();
+    return nome;
+}
+
+void ligaRegistro(bool ligado)
+{
+    g_ligado = ligado;
+}
+
+} // namespace app

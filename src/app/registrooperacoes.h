@@ -1,0 +1,98 @@
+#pragma once
+
+#include "db/decimal.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace db {
+class Transaction;
+}
+
+// The record of who did what (REGISTRO_OPERACAO): every action that moves
+// money or stock, and every try to log in, appends one row in the action's
+// own transaction, so a refused action leaves none and a committed one
+// exactly one. The program never changes or deletes these rows (nor may
+// anyone: the database refuses it). The action functions call it as their
+// last write, with their keys and amounts; the user is the one logged in
+// (app::UsuarioCodigo, app::UsuarioLogin), the workstation the machine's
+// name, the moment the server's clock.
+namespace app {
+
+// The names of the actions as the record keeps them.
+namespace operacao {
+inline const QString VendaGravada = QStringLiteral("VENDA GRAVADA");
+inline const QString VendaAtrasadaGravada = QStringLiteral("VENDA ATRASADA GRAVADA");
+inline const QString VendaApagada = QStringLiteral("VENDA APAGADA");
+inline const QString DevolucaoGravada = QStringLiteral("DEVOLUÇÃO GRAVADA");
+inline const QString DevolucaoAlterada = QStringLiteral("DEVOLUÇÃO ALTERADA");
+inline const QString DevolucaoApagada = QStringLiteral("DEVOLUÇÃO APAGADA");
+inline const QString Recebimento = QStringLiteral("RECEBIMENTO");
+inline const QString RecebimentoEstornado = QStringLiteral("RECEBIMENTO ESTORNADO");
+inline const QString ValeLancado = QStringLiteral("VALE LANÇADO");
+inline const QString ValeEstornado = QStringLiteral("VALE ESTORNADO");
+inline const QString ValeCorrigido = QStringLiteral("VALE CORRIGIDO");
+inline const QString FolhaCriada = QStringLiteral("FOLHA CRIADA");
+inline const QString FolhaLancada = QStringLiteral("FOLHA LANÇADA");
+inline const QString FolhaApagada = QStringLiteral("FOLHA APAGADA");
+inline const QString ProdutosPagos = QStringLiteral("PRODUTOS PAGOS");
+inline const QString LancamentoIncluido = QStringLiteral("LANÇAMENTO INCLUÍDO");
+inline const QString LancamentoAlterado = QStringLiteral("LANÇAMENTO ALTERADO");
+inline const QString LancamentoApagado = QStringLiteral("LANÇAMENTO APAGADO");
+inline const QString CaixaAberto = QStringLiteral("CAIXA ABERTO");
+inline const QString CaixaEncerrado = QStringLiteral("CAIXA ENCERRADO");
+inline const QString CaixaAlterado = QStringLiteral("CAIXA ALTERADO");
+inline const QString ChequeBaixado = QStringLiteral("CHEQUE BAIXADO");
+inline const QString EstoqueCorrigido = QStringLiteral("ESTOQUE CORRIGIDO");
+inline const QString PrecoCorrigido = QStringLiteral("PREÇO CORRIGIDO");
+inline const QString SaldoCorrigido = QStringLiteral("SALDO CORRIGIDO");
+inline const QString ProducaoGravada = QStringLiteral("PRODUÇÃO GRAVADA");
+inline const QString ProducaoApagada = QStringLiteral("PRODUÇÃO APAGADA");
+inline const QString LeiteGravado = QStringLiteral("ENTRADA DE LEITE GRAVADA");
+inline const QString LeiteAlterado = QStringLiteral("ENTRADA DE LEITE ALTERADA");
+inline const QString LeiteApagado = QStringLiteral("ENTRADA DE LEITE APAGADA");
+inline const QString CompraGravada = QStringLiteral("COMPRA GRAVADA");
+inline const QString CompraAlterada = QStringLiteral("COMPRA ALTERADA");
+inline const QString CompraApagada = QStringLiteral("COMPRA APAGADA");
+inline const QString CremeGravado = QStringLiteral("ENTRADA DE CREME GRAVADA");
+inline const QString CremeAlterado = QStringLiteral("ENTRADA DE CREME ALTERADA");
+inline const QString CremeApagado = QStringLiteral("ENTRADA DE CREME APAGADA");
+inline const QString EntradaAdmitida = QStringLiteral("ENTRADA ADMITIDA");
+inline const QString EntradaRecusada = QStringLiteral("ENTRADA RECUSADA");
+} // namespace operacao
+
+// Every name above, in that order (the window's choice of action).
+const QStringList &operacoes();
+
+// An amount the action touched, by its name ("TOTAL", "NOTA").
+struct ValorRegistrado
+{
+    QString nome;
+    db::Decimal valor;
+};
+
+// The keys and amounts as the record writes them: "PEDIDO 12, PAGAMENTO 40"
+// and "TOTAL 69,00; NOTA 0,00" (each amount with the decimals it has).
+QString textoDosValores(const QList<ValorRegistrado> &valores);
+
+// Appends the action's row, by the user logged in. `chaves` names the rows
+// it touched; a text longer than its column keeps its start and ends with
+// "...".
+void registraOperacao(db::Transaction &tx, const QString &acao, const QString &chaves,
+                      const QList<ValorRegistrado> &valores = {});
+
+// The same for a try to log in: the user the login names (none when no
+// user has it) and the login as typed.
+void registraEntrada(db::Transaction &tx, bool admitida, std::optional<int> cdUsuario, const QString &login);
+
+// The workstation as the record names it: the machine's name.
+QString estacao();
+
+// Whether actions are recorded (always, but for the benchmark that weighs
+// what the record costs).
+void ligaRegistro(bool ligado);
+
+} // namespace app

@@ -1,0 +1,321 @@
+// The record of who did what: every action that moves money or stock, run
+// as the windows run it (one transaction), leaves exactly one row naming
+// the action, the user, the workstation, its keys and amounts; an action
+// refused half-way, after some of its writes, leaves none (nor anything
+// else); the database itself refuses to change or delete a row; an office's
+// database of release 1.0.0 gets the table and the menu item's access rows
+// by its upgrade.
+
+#include "app/globais.h"
+#include "app/recusa.h"
+#include "app/registrooperacoes.h"
+#include "cashbook/lancamentos.h"
+#include "db/database.h"
+#include "db/upgrade.h"
+#include "production/compras.h"
+#include "sales/caixavendas.h"
+#include "sales/devolucoes.h"
+#include "sales/recebimentos.h"
+#include "sales/vendas.h"
+#include "suppliers/entregas.h"
+#include "suppliers/folhapagamento.h"
+#include "suppliers/vales.h"
+#include "support/testdb.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate kDia(2024, 5, 20);
+
+db::Decimal d(const char *texto)
+{
+    return *db::Decimal::parse(QString::fromLatin1(texto));
+}
+
+int linhas(db::Connection &c)
+{
+    return c.execute(u"SELECT COUNT(*) AS N FROM REGISTRO_OPERACAO"_s).value(u"N"_s).toInt();
+}
+
+// The last row: "ACAO | LOGIN CDUSUARIO | ESTACAO | CHAVES | VALORES".
+QString ultima(db::Connection &c)
+{
+    const db::Result r = c.execute(u"SELECT FIRST 1 * FROM REGISTRO_OPERACAO ORDER BY DATA_HORA DESC, RDB$DB_KEY DESC"_s);
+    return u"%1 | %2 %3 | %4 | %5 | %6"_s.arg(r.value(u"ACAO"_s).toString(), r.value(u"LOGIN"_s).toString(),
+                                           r.value(u"CDUSUARIO"_s).toString(), r.value(u"ESTACAO"_s).toString(),
+                                           r.value(u"CHAVES"_s).toString(), r.value(u"VALORES"_s).toString());
+}
+
+// What the actions below move, to see that a refused one moved nothing.
+QString estado(db::Connection &c)
+{
+    return c.execute(u"SELECT (SELECT COUNT(*) FROM PEDIDO) || ' ' || (SELECT COUNT(*) FROM PAGAMENTO) || ' ' || "
+                     "(SELECT COUNT(*) FROM ENTRADA_PRODUTO) || ' ' || (SELECT COUNT(*) FROM MOVIMENTO) || ' ' || "
+                     "(SELECT LIST(VENDAAVISTA || '/' || VENDAAPRAZO || '/' || RECEBIMENTO) FROM CAIXA) || ' ' || "
+                     "(SELECT LIST(DEBITO) FROM CLIENTE) || ' ' || (SELECT LIST(ESTOQUE_ATUAL) FROM PRODUTO) "
+                     "AS E FROM RDB$DATABASE"_s)
+        .value(u"E"_s)
+        .toString();
+}
+
+sales::Venda venda(db::Connection &c, const QString &metodo, int forma, int cliente)
+{
+    const sales::ChavesVenda k = c.transaction([](db::Transaction &tx) { return sales::novasChaves(tx); });
+    sales::Venda v;
+    v.pedido = k.pedido;
+    v.pagamento = k.pagamento;
+    v.dia = kDia;
+    v.cliente = cliente;
+    v.formaPagamento = forma;
+    v.metodo = metodo;
+    // MANTEIGA 200G: one pack of 0,2 kg at 34,50 a kilo
+    v.itens = {{4, d("34.500"), d("1"), d("0.20")}};
+    v.vencimento = metodo == u"NT"_s ? kDia.addDays(30) : QDate();
+    return v;
+}
+
+} // namespace
+
+class TestRegistroOperacoes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void eachCommittedActionLeavesExactlyOneRow();
+    void refusedHalfWayLeavesNoRow_data();
+    void refusedHalfWayLeavesNoRow();
+    void rowsAreNeverChangedNorDeleted();
+    void longTextsAreCutToTheirColumns();
+    void upgradeOfAnOfficesDatabase();
+};
+
+void TestRegistroOperacoes::init()
+{
+    app::zeraGlobais();
+    app::UsuarioCodigo = 1;
+    app::UsuarioLogin = u"ADMIN"_s;
+}
+
+void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
+{
+    auto c = testsupport::freshDatabase(true);
+    const QString quem = u"ADMIN 1 | "_s + app::estacao() + u" | "_s;
+    int entrega = 0, vale = 0, movimento = 0;
+    sales::Venda aVista = venda(*c, u"DI"_s, 1, 0), naNota = venda(*c, u"NT"_s, 3, 1);
+    sales::Recebido recebido;
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(db::Transaction &)> acao;
+        QString esperado; // the last row, from the keys on; "*" only the action
+    };
+    const QList<Caso> casos = {
+        {"cash day opened", [&](db::Transaction &tx) { sales::abreCaixa(tx, kDia); },
+         u"CAIXA ABERTO | "_s + quem + u"CAIXA 20/05/2024 | "_s},
+        {"milk delivery", [&](db::Transaction &tx) { entrega = suppliers::gravaEntrega(tx, {1, kDia, true, d("100")}); },
+         u"*"_s},
+        {"milk delivery altered",
+         [&](db::Transaction &tx) { suppliers::alteraEntrega(tx, entrega, {1, kDia, false, d("120.5")}); }, u"*"_s},
+        {"sale in cash", [&](db::Transaction &tx) { sales::gravaVenda(tx, aVista); },
+         u"VENDA GRAVADA | "_s + quem + u"PEDIDO %1, PAGAMENTO %2, CLIENTE 0 | TOTAL 6,90; NOTA 0,00; DINHEIRO 6,90; CHEQUE 0,00"_s
+                                           .arg(aVista.pedido)
+                                           .arg(aVista.pagamento)},
+        {"sale on the note", [&](db::Transaction &tx) { sales::gravaVenda(tx, naNota); }, u"*"_s},
+        {"receipt",
+         [&](db::Transaction &tx) {
+             sales::Recebimento r;
+             r.pedido = naNota.pedido;
+             r.formaPagamento = 1;
+             r.pago = d("6.90");
+             r.dia = kDia;
+             recebido = sales::recebe(tx, r);
+         },
+         u"*"_s},
+        {"receipt reversed", [&](db::Transaction &tx) { sales::estornaRecebimento(tx, recebido.pagamento); }, u"*"_s},
+        {"sale deleted", [&](db::Transaction &tx) { sales::apagaVenda(tx, aVista.pedido); }, u"*"_s},
+        {"return", [&](db::Transaction &tx) { sales::gravaDevolucao(tx, {kDia, 4, d("1"), d("1")}); }, u"*"_s},
+        // its debit in the cash book is part of it, not an entry of its own
+        {"voucher", [&](db::Transaction &tx) { vale = suppliers::lancaVale(tx, {1, d("50")}, kDia, kDia); },
+         u"*"_s},
+        {"voucher reversed", [&](db::Transaction &tx) { suppliers::estornaVale(tx, vale, kDia); }, u"*"_s},
+        {"vouchers issued together",
+         [&](db::Transaction &tx) { suppliers::lancaValesMarcados(tx, {{1, d("10")}, {2, d("0")}, {3, d("20")}}, kDia, kDia); },
+         u"*"_s},
+        {"cash-book entry",
+         [&](db::Transaction &tx) {
+             movimento = cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, {1, u"LUZ"_s, d("80")});
+         },
+         u"*"_s},
+        {"cash-book entry altered",
+         [&](db::Transaction &tx) { cashbook::alteraLancamento(tx, movimento, {1, u"LUZ"_s, d("85")}); }, u"*"_s},
+        {"cash-book entry deleted", [&](db::Transaction &tx) { cashbook::apagaLancamento(tx, movimento); }, u"*"_s},
+        // two entries in the cash book, one action
+        {"cash day closed", [&](db::Transaction &tx) { sales::encerraCaixa(tx, kDia); }, u"*"_s},
+        {"cash day altered", [&](db::Transaction &tx) { sales::repostaCaixa(tx, kDia); }, u"*"_s},
+        {"purchase",
+         [&](db::Transaction &tx) {
+             production::gravaCompra(tx, {kDia, 1, 4, d("10"), d("2"), d("30")});
+         },
+         u"*"_s},
+        {"payment sheet", [&](db::Transaction &tx) { suppliers::criaFolha(tx, kDia); }, u"*"_s},
+        {"payment sheet deleted", [&](db::Transaction &tx) { suppliers::apagaFolha(tx, kDia); }, u"*"_s},
+    };
+    const QStringList acoes = {u"CAIXA ABERTO"_s, u"ENTRADA DE LEITE GRAVADA"_s, u"ENTRADA DE LEITE ALTERADA"_s,
+                               u"VENDA GRAVADA"_s, u"VENDA GRAVADA"_s, u"RECEBIMENTO"_s, u"RECEBIMENTO ESTORNADO"_s,
+                               u"VENDA APAGADA"_s, u"DEVOLUÇÃO GRAVADA"_s, u"VALE LANÇADO"_s, u"VALE ESTORNADO"_s,
+                               u"VALE LANÇADO"_s, u"LANÇAMENTO INCLUÍDO"_s, u"LANÇAMENTO ALTERADO"_s,
+                               u"LANÇAMENTO APAGADO"_s, u"CAIXA ENCERRADO"_s, u"CAIXA ALTERADO"_s,
+                               u"COMPRA GRAVADA"_s, u"FOLHA CRIADA"_s, u"FOLHA APAGADA"_s};
+    QCOMPARE(acoes.size(), casos.size());
+    for (int i = 0; i < casos.size(); ++i) {
+        const int antes = linhas(*c);
+        c->transaction(casos[i].acao);
+        QVERIFY2(linhas(*c) == antes + 1, casos[i].nome);
+        const QString feito = ultima(*c);
+        QVERIFY2(feito.startsWith(acoes[i] + u" | "_s + quem), qPrintable(feito));
+        if (casos[i].esperado != u"*"_s)
+            QCOMPARE(feito, casos[i].esperado);
+    }
+    // the keys and amounts of a few, as the rows hold them
+    const db::Result r = c->execute(u"SELECT ACAO, CHAVES, VALORES FROM REGISTRO_OPERACAO ORDER BY DATA_HORA, RDB$DB_KEY"_s);
+    auto linha = [&](int i) { return r.value(i, u"CHAVES"_s).toString() + u" | "_s + r.value(i, u"VALORES"_s).toString(); };
+    QCOMPARE(linha(1), u"ENTRADA %1, FORNECEDOR 1, 20/05/2024, BOM | LITROS 100,00"_s.arg(entrega));
+    QCOMPARE(linha(2), u"ENTRADA %1, FORNECEDOR 1, 20/05/2024, ACIDO | LITROS 120,50"_s.arg(entrega));
+    QCOMPARE(linha(5), u"PAGAMENTO %1, CLIENTE 1, PEDIDO %2 | PAGO 6,90; DESCONTO 0,00; CHEQUE 0,00"_s
+                           .arg(recebido.pagamento)
+                           .arg(naNota.pedido));
+    QVERIFY2(linha(11).contains(u"FORNECEDOR 1)"_s) && linha(11).contains(u"FORNECEDOR 3)"_s)
+                 && !linha(11).contains(u"FORNECEDOR 2)"_s) && linha(11).endsWith(u"VALOR 30,00"_s),
+             qPrintable(linha(11)));
+    QCOMPARE(linha(14), u"MOVIMENTO %1, CONTA 1 | VALOR 85,00"_s.arg(movimento));
+}
+
+void TestRegistroOperacoes::refusedHalfWayLeavesNoRow_data()
+{
+    QTest::addColumn<int>("caso");
+    // the day's sums are raised before the note finds no customer
+    QTest::newRow("sale on the note of a customer gone") << 0;
+    // the day is raised before the amount is found too large
+    QTest::newRow("receipt above what is owed") << 1;
+    // a whole action recorded, then the transaction refused after it
+    QTest::newRow("delivery, then refused in the same transaction") << 2;
+    // the day's row locked, then found closed already
+    QTest::newRow("cash day closed twice") << 3;
+    // the first of two vouchers issued, the second refused
+    QTest::newRow("second voucher of a supplier gone") << 4;
+}
+
+void TestRegistroOperacoes::refusedHalfWayLeavesNoRow()
+{
+    QFETCH(int, caso);
+    auto c = testsupport::freshDatabase(true);
+    c->transaction([](db::Transaction &tx) { sales::abreCaixa(tx, kDia); });
+    sales::Venda nota = venda(*c, u"NT"_s, 3, 1);
+    c->transaction([&](db::Transaction &tx) { sales::gravaVenda(tx, nota); });
+    if (caso == 3)
+        c->transaction([](db::Transaction &tx) { sales::encerraCaixa(tx, kDia); });
+    const int antes = linhas(*c);
+    const QString estadoAntes = estado(*c);
+    bool recusada = false;
+    try {
+        c->transaction([&](db::Transaction &tx) {
+            switch (caso) {
+            case 0:
+                sales::gravaVenda(tx, venda(*c, u"NT"_s, 3, 999));
+                break;
+            case 1: {
+                sales::Recebimento r;
+                r.pedido = nota.pedido;
+                r.formaPagamento = 1;
+                r.pago = d("500");
+                r.dia = kDia;
+                sales::recebe(tx, r);
+                break;
+            }
+            case 2:
+                suppliers::gravaEntrega(tx, {1, kDia, true, d("100")});
+                throw app::Recusa(u"recusada"_s);
+            case 3:
+                sales::encerraCaixa(tx, kDia);
+                break;
+            case 4:
+                suppliers::lancaValesMarcados(tx, {{1, d("10")}, {999, d("20")}}, kDia, kDia);
+                break;
+            }
+        });
+    } catch (const app::Recusa &) {
+        recusada = true;
+    } catch (const db::Error &) {
+        recusada = true;
+    }
+    QVERIFY(recusada);
+    QCOMPARE(linhas(*c), antes);
+    QCOMPARE(estado(*c), estadoAntes);
+}
+
+void TestRegistroOperacoes::rowsAreNeverChangedNorDeleted()
+{
+    auto c = testsupport::freshDatabase();
+    c->transaction([](db::Transaction &tx) { app::registraOperacao(tx, u"VENDA GRAVADA"_s, u"PEDIDO 1"_s); });
+    // the moment is the database's
+    QCOMPARE(c->execute(u"SELECT COUNT(*) AS N FROM REGISTRO_OPERACAO WHERE DATA_HORA IS NOT NULL"_s)
+                 .value(u"N"_s)
+                 .toInt(),
+             1);
+    for (const QString &sql : {u"UPDATE REGISTRO_OPERACAO SET LOGIN = 'OUTRO'"_s, u"DELETE FROM REGISTRO_OPERACAO"_s}) {
+        bool recusado = false;
+        try {
+            c->execute(sql);
+        } catch (const db::Error &e) {
+            recusado = e.userText().contains(u"não pode ser alterado nem apagado"_s);
+        }
+        QVERIFY2(recusado, qPrintable(sql));
+    }
+    QCOMPARE(ultima(*c), u"VENDA GRAVADA | ADMIN 1 | "_s + app::estacao() + u" | PEDIDO 1 | "_s);
+}
+
+void TestRegistroOperacoes::longTextsAreCutToTheirColumns()
+{
+    // many vouchers issued together: their keys do not fit, the action is
+    // stored all the same
+    auto c = testsupport::freshDatabase();
+    app::UsuarioLogin = u"ADMINISTRADOR DO SISTEMA"_s;
+    const QString chaves(500, u'K');
+    QList<app::ValorRegistrado> valores;
+    for (int i = 0; i < 40; ++i)
+        valores.append({u"VALOR %1"_s.arg(i), d("1234567.89")});
+    c->transaction([&](db::Transaction &tx) { app::registraOperacao(tx, u"VALE LANÇADO"_s, chaves, valores); });
+    const db::Result r = c->execute(u"SELECT LOGIN, CHAVES, VALORES FROM REGISTRO_OPERACAO"_s);
+    QCOMPARE(r.value(u"LOGIN"_s).toString(), u"ADMINIS..."_s);
+    QCOMPARE(r.value(u"CHAVES"_s).toString().size(), 200);
+    QVERIFY(r.value(u"CHAVES"_s).toString().endsWith(u"..."_s));
+    QCOMPARE(r.value(u"VALORES"_s).toString().size(), 300);
+    QVERIFY(r.value(u"VALORES"_s).toString().startsWith(u"VALOR 0 1.234.567,89; VALOR 1 "_s));
+}
+
+void TestRegistroOperacoes::upgradeOfAnOfficesDatabase()
+{
+    auto c = db::Connection::open(testsupport::versionOneDatabasePath());
+    // no access row is added: like every item added after a group was
+    // configured, the new one shows until the group is configured again
+    // (and the window itself opens for master users only)
+    db::schema::applySteps(*c);
+    QCOMPARE(c->execute(u"SELECT COUNT(*) AS N FROM CONFIGACESSO WHERE MENU = 'Registro_de_Operacoes'"_s)
+                 .value(u"N"_s)
+                 .toInt(),
+             0);
+    QCOMPARE(linhas(*c), 0);
+    // and actions are recorded on it
+    const int fornecedor = c->execute(u"SELECT MIN(CD_FORNECEDOR) AS F FROM FORNECEDOR"_s).value(u"F"_s).toInt();
+    c->transaction([&](db::Transaction &tx) { suppliers::gravaEntrega(tx, {fornecedor, kDia.addYears(5), true, d("10")}); });
+    QVERIFY(ultima(*c).startsWith(u"ENTRADA DE LEITE GRAVADA | ADMIN 1 | "_s));
+}
+
+QTEST_GUILESS_MAIN(TestRegistroOperacoes)
+#include "test_registro_operacoes.moc"

@@ -1,8 +1,10 @@
 #include "cheques/frmcadcheque.h"
 
 #include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -106,57 +108,36 @@ FrmCadCheque::FrmCadCheque(QWidget *pai, Modo modo)
     v->addLayout(portador);
 
     // the cheque, in tab order
-    auto *campos = new QGridLayout;
-    int coluna = 0;
-    auto campo = [&](QWidget *w, const QString &nome, const QString &rotulo) {
-        w->setObjectName(nome);
-        auto *l = new QLabel(rotulo, this);
-        l->setBuddy(w);
-        campos->addWidget(l, (coluna / 4) * 2, coluna % 4);
-        campos->addWidget(w, (coluna / 4) * 2 + 1, coluna % 4);
-        ++coluna;
-    };
+    app::Formulario cheque(new QGridLayout, app::Formulario::Rotulo::Acima, 4);
     auto texto = [&](const QString &nome, const QString &rotulo, int largura) {
-        auto *e = new app::EditTexto(this);
+        auto *e = cheque.campo(new app::EditTexto(this), nome, rotulo);
         e->setMaxLength(largura);
-        campo(e, nome, rotulo);
         return e;
     };
-    EDIT_RECEBIMENTO = new app::EditData(this);
-    campo(EDIT_RECEBIMENTO, u"EDIT_RECEBIMENTO"_s, u"RECEBIMENTO"_s);
-    EDIT_VENCIMENTO = new app::EditData(this);
-    campo(EDIT_VENCIMENTO, u"EDIT_VENCIMENTO"_s, u"VENCIMENTO"_s);
+    EDIT_RECEBIMENTO = cheque.campo(new app::EditData(this), u"EDIT_RECEBIMENTO"_s, u"RECEBIMENTO"_s);
+    EDIT_VENCIMENTO = cheque.campo(new app::EditData(this), u"EDIT_VENCIMENTO"_s, u"VENCIMENTO"_s);
     EDIT_EMITENTE = texto(u"EDIT_EMITENTE"_s, u"EMITENTE *"_s, 60);
     EDIT_BANCO = texto(u"EDIT_BANCO"_s, u"BANCO *"_s, 30);
     EDIT_NUMCHEQUE = texto(u"EDIT_NUMCHEQUE"_s, u"NUMERO CHQ *"_s, 10);
     EDIT_CONTA = texto(u"EDIT_CONTA"_s, u"CONTA"_s, 10);
-    EDIT_VALOR = new app::EditDecimal(this);
+    EDIT_VALOR = cheque.campo(new app::EditDecimal(this), u"EDIT_VALOR"_s, u"VALOR *"_s);
     EDIT_VALOR->setFormatoExibicao(u"#,##0.00"_s);
     app::ajustaAColuna(EDIT_VALOR, conexao, u"CHEQUE"_s, u"VALOR"_s);
-    campo(EDIT_VALOR, u"EDIT_VALOR"_s, u"VALOR *"_s);
     EDIT_OBS = texto(u"EDIT_OBS"_s, u"OBS"_s, 80);
-    v->addLayout(campos);
+    v->addLayout(cheque.grade());
 
     auto *botoes = new QHBoxLayout;
-    auto botao = [&](const QString &legenda) {
-        auto *b = new QPushButton(legenda, this);
-        b->setObjectName(legenda);
-        botoes->addWidget(b);
-        return b;
-    };
     botoes->addStretch();
-    GRAVAR = botao(u"GRAVAR"_s);
-    INSERIR = botao(u"INSERIR"_s);
-    SAIR = botao(u"SAIR"_s);
+    const app::OpcoesBotao doDialogo{.tomaFoco = true};
+    GRAVAR = app::botaoDaBarra(this, botoes, u"GRAVAR"_s, u"GRAVAR"_s, doDialogo);
+    INSERIR = app::botaoDaBarra(this, botoes, u"INSERIR"_s, u"INSERIR"_s, doDialogo);
+    SAIR = app::botaoDaBarra(this, botoes, u"SAIR"_s, u"SAIR"_s, doDialogo);
     v->addLayout(botoes);
 
     Grid_Cheques = new app::GradeDados(this);
     Grid_Cheques->setObjectName(u"Grid_Cheques"_s);
     Grid_Cheques->setDataset(Tb_Cheque);
-    APAGAR_ESTE_CHEQUE = new QAction(u"APAGAR ESTE CHEQUE"_s, Grid_Cheques);
-    APAGAR_ESTE_CHEQUE->setObjectName(u"APAGAR_ESTE_CHEQUE"_s);
-    Grid_Cheques->addAction(APAGAR_ESTE_CHEQUE);
-    Grid_Cheques->setContextMenuPolicy(Qt::ActionsContextMenu);
+    APAGAR_ESTE_CHEQUE = app::acaoDaLista(Grid_Cheques, u"APAGAR_ESTE_CHEQUE"_s, u"APAGAR ESTE CHEQUE"_s);
     v->addWidget(Grid_Cheques, 1);
 
     auto *rodape = new QHBoxLayout;

@@ -2,7 +2,9 @@
 
 #include "app/acao.h"
 #include "app/campos.h"
+#include "app/barrabotoes.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/formcadastro.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
@@ -41,13 +43,6 @@ QLabel *valor(QWidget *pai, const QString &nome)
     return l;
 }
 
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda)
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
 JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai), m_opcoes(opcoes)
@@ -79,22 +74,16 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     Label_Titulo->setFont(negrito);
     banda->addWidget(Label_Titulo);
     banda->addSpacing(30);
-    auto *rotuloData = new QLabel(u"DATA FOLHA"_s, this);
-    banda->addWidget(rotuloData);
-    Edit_DataFolha = new app::EditData(this);
-    Edit_DataFolha->setObjectName(u"Edit_DataFolha"_s);
+    Edit_DataFolha = app::campoNaLinha(banda, new app::EditData(this), u"Edit_DataFolha"_s, u"DATA FOLHA"_s);
     Edit_DataFolha->setReadOnly(true);
     Edit_DataFolha->setMaximumWidth(140);
     Edit_DataFolha->setFocusPolicy(Qt::NoFocus);
     Edit_DataFolha->editor()->setFocusPolicy(Qt::NoFocus);
-    rotuloData->setBuddy(Edit_DataFolha);
-    banda->addWidget(Edit_DataFolha);
     banda->addSpacing(30);
     m_botoes = new QHBoxLayout;
     banda->addLayout(m_botoes);
     banda->addStretch(1);
-    Bt_Sair = botao(this, u"Bt_Sair"_s, u"&Sair"_s);
-    banda->addWidget(Bt_Sair);
+    Bt_Sair = app::botaoDaBarra(this, banda, u"Bt_Sair"_s, u"&Sair"_s, {.tomaFoco = true});
     principal->addLayout(banda);
 
     // the lines, and beside them the current line
@@ -143,13 +132,8 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     Grid_Vales = new app::GradeDados(TabSheet_Vales);
     Grid_Vales->setObjectName(u"Grid_Vales"_s);
     Grid_Vales->setDataset(Q_Vales);
-    Grid_Vales->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Desmarcar_Este = new QAction(u"Desmarcar Este"_s, Grid_Vales);
-    Desmarcar_Este->setObjectName(u"Desmarcar_Este"_s);
-    Marcar_Este = new QAction(u"Marcar Este"_s, Grid_Vales);
-    Marcar_Este->setObjectName(u"Marcar_Este"_s);
-    Grid_Vales->addAction(Desmarcar_Este);
-    Grid_Vales->addAction(Marcar_Este);
+    Desmarcar_Este = app::acaoDaLista(Grid_Vales, u"Desmarcar_Este"_s, u"Desmarcar Este"_s);
+    Marcar_Este = app::acaoDaLista(Grid_Vales, u"Marcar_Este"_s, u"Marcar Este"_s);
     vales->addWidget(Grid_Vales, 1);
     PageControl->addTab(TabSheet_Vales, u"VALES"_s);
     baixo->addWidget(PageControl, 1);
@@ -165,10 +149,8 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     totais->addRow(u"TOTAL HAVER"_s, lb_TotalHaver);
     totais->addRow(u"TOTAL LIQUIDO"_s, lb_TotalLiquido);
     folha->addWidget(GB_TotalFolha);
-    Bt_Pagar = botao(this, u"Bt_Pagar"_s, u"PAGAR"_s);
-    Bt_Imprimir = botao(this, u"Bt_Imprimir"_s, u"IMPRIMIR"_s);
-    folha->addWidget(Bt_Pagar);
-    folha->addWidget(Bt_Imprimir);
+    Bt_Pagar = app::botaoDaBarra(this, folha, u"Bt_Pagar"_s, u"PAGAR"_s, {.tomaFoco = true});
+    Bt_Imprimir = app::botaoDaBarra(this, folha, u"Bt_Imprimir"_s, u"IMPRIMIR"_s, {.tomaFoco = true});
     folha->addStretch(1);
     baixo->addLayout(folha);
     principal->addLayout(baixo, 2);
@@ -198,10 +180,7 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
 
 QAction *JanelaFolha::acaoDaGrade(const QString &nome, const QString &legenda)
 {
-    auto *a = new QAction(legenda, Grid_Fornecedores);
-    a->setObjectName(nome);
-    Grid_Fornecedores->addAction(a);
-    return a;
+    return app::acaoDaLista(Grid_Fornecedores, nome, legenda);
 }
 
 void JanelaFolha::abaDetalhe(const QString &titulo, const QString &objeto, QWidget *conteudo, db::Dataset *detalhe,

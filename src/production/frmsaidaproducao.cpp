@@ -1,8 +1,10 @@
 #include "production/frmsaidaproducao.h"
 
 #include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/gradelancamento.h"
 #include "app/mensagens.h"
@@ -119,10 +121,7 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
     Imprimir->setObjectName(u"Imprimir"_s);
     Imprimir->setFocusPolicy(Qt::NoFocus);
     static_cast<QHBoxLayout *>(DBNavigator_Triagem->layout())->insertWidget(1, Imprimir);
-    Lancar_Produtos = new QAction(u"Lancar  produtos no Estoque"_s, Grid_Consulta);
-    Lancar_Produtos->setObjectName(u"Lancar_Produtos"_s);
-    Grid_Consulta->addAction(Lancar_Produtos);
-    Grid_Consulta->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Lancar_Produtos = app::acaoDaLista(Grid_Consulta, u"Lancar_Produtos"_s, u"Lancar  produtos no Estoque"_s);
     // weight and yield are typed into the list itself
     Grid_Consulta->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     Grid_Consulta->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -142,10 +141,7 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
     dados->addWidget(fabricacao, 0, 0, 1, 3);
 
     auto *barra = new QHBoxLayout;
-    Bt_InserirSaida = new QPushButton(u"Inserir"_s, Painel_Dados);
-    Bt_InserirSaida->setObjectName(u"Bt_InserirSaida"_s);
-    Bt_InserirSaida->setFocusPolicy(Qt::NoFocus);
-    barra->addWidget(Bt_InserirSaida);
+    Bt_InserirSaida = app::botaoDaBarra(Painel_Dados, barra, u"Bt_InserirSaida"_s, u"Inserir"_s);
     lb_Titulo = negrito(kTitulo, Painel_Dados);
     lb_Titulo->setObjectName(u"lb_Titulo"_s);
     barra->addWidget(lb_Titulo, 1);
@@ -153,10 +149,7 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
 
     Grid_Saida = new app::GradeLancamento(Painel_Dados);
     Grid_Saida->setObjectName(u"Grid_Saida"_s);
-    Apagar_Saida = new QAction(u"Apagar esta Saida de Produção            "_s, Grid_Saida);
-    Apagar_Saida->setObjectName(u"Apagar_Saida"_s);
-    Grid_Saida->addAction(Apagar_Saida);
-    Grid_Saida->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Apagar_Saida = app::acaoDaLista(Grid_Saida, u"Apagar_Saida"_s, u"Apagar esta Saida de Produção            "_s);
     dados->addWidget(Grid_Saida, 2, 0, 1, 3);
     dados->setRowStretch(2, 1);
     configuraLinhas();

@@ -1,8 +1,10 @@
 #include "cashbook/frmcadcaixageral.h"
 
 #include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/gradelancamento.h"
@@ -33,18 +35,6 @@ namespace {
 const QString kConta = u"NOME_CONTA"_s; // the column "CONTA": the account's name
 const QString kDescricao = u"DESCRICAO"_s;
 const QString kValor = u"VALOR"_s;
-
-QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda,
-                   const QString &dica = {})
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus);
-    barra->addWidget(b);
-    return b;
-}
 
 // Nothing, or nothing but zero, in "VALOR".
 bool semValor(const db::Dataset &linha)
@@ -105,13 +95,9 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
     TabSheet_Manutencao->setObjectName(u"TabSheet_Manutencao"_s);
     auto *manutencao = new QVBoxLayout(TabSheet_Manutencao);
     auto *topo = new QHBoxLayout;
-    auto *rotuloData = new QLabel(u"DATA CAIXA"_s, TabSheet_Manutencao);
-    EDIT_DATACAIXA = new app::EditData(TabSheet_Manutencao);
-    EDIT_DATACAIXA->setObjectName(u"EDIT_DATACAIXA"_s);
+    EDIT_DATACAIXA =
+        app::campoNaLinha(topo, new app::EditData(TabSheet_Manutencao), u"EDIT_DATACAIXA"_s, u"DATA CAIXA"_s);
     EDIT_DATACAIXA->setMaximumWidth(140);
-    rotuloData->setBuddy(EDIT_DATACAIXA);
-    topo->addWidget(rotuloData);
-    topo->addWidget(EDIT_DATACAIXA);
     topo->addSpacing(20);
     lb_titulo = new QLabel(u"Caixa do Dia"_s, TabSheet_Manutencao);
     lb_titulo->setObjectName(u"lb_titulo"_s);
@@ -120,10 +106,11 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
     fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.4);
     lb_titulo->setFont(fonteTitulo);
     topo->addWidget(lb_titulo, 1);
-    bt_localizar = botao(TabSheet_Manutencao, topo, u"bt_localizar"_s, u"&Localizar"_s,
-                         u"Localiza um Determinado Caixa"_s);
-    Imprimir = botao(TabSheet_Manutencao, topo, u"Imprimir"_s, u"Imprimir"_s);
-    bt_sair = botao(TabSheet_Manutencao, topo, u"bt_sair"_s, u"&Sair"_s, u"Fecha esta janela de cadastro"_s);
+    bt_localizar = app::botaoDaBarra(TabSheet_Manutencao, topo, u"bt_localizar"_s, u"&Localizar"_s,
+                                     {.dica = u"Localiza um Determinado Caixa"_s});
+    Imprimir = app::botaoDaBarra(TabSheet_Manutencao, topo, u"Imprimir"_s, u"Imprimir"_s);
+    bt_sair = app::botaoDaBarra(TabSheet_Manutencao, topo, u"bt_sair"_s, u"&Sair"_s,
+                                {.dica = u"Fecha esta janela de cadastro"_s});
     manutencao->addLayout(topo);
 
     auto painel = [&](const QString &nome, const QString &titulo, db::Dataset *ds, const QString &nomeGrade,
@@ -136,10 +123,7 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
         grade->setObjectName(nomeGrade);
         grade->setDataset(ds);
         grade->setSelectionBehavior(QAbstractItemView::SelectItems);
-        deletar = new QAction(u"Deletar Este Registro"_s, grade);
-        deletar->setObjectName(nomeAcao);
-        grade->addAction(deletar);
-        grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+        deletar = app::acaoDaLista(grade, nomeAcao, u"Deletar Este Registro"_s);
         v->addWidget(grade, 1);
         total = new QLabel(p);
         total->setObjectName(nomeTotal);

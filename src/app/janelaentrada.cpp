@@ -5,6 +5,7 @@
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
+#include "app/formulario.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/database.h"
@@ -49,10 +50,7 @@ void JanelaEntrada::inicia(db::Dataset *lista, GradeDados *grade)
 {
     m_lista = lista;
     m_grade = grade;
-    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Apagar_Entrada = new QAction(opcoes.textoApagar, grade);
-    Apagar_Entrada->setObjectName(u"Apagar_Entrada"_s);
-    grade->addAction(Apagar_Entrada);
+    Apagar_Entrada = acaoDaLista(grade, u"Apagar_Entrada"_s, opcoes.textoApagar);
 
     // the bar at the foot
     Navegador = new QWidget(this);

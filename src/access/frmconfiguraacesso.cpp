@@ -1,5 +1,6 @@
 #include "access/frmconfiguraacesso.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"

@@ -3,7 +3,7 @@
 #include "app/janela.h"
 #include "db/dataset.h"
 
-#include <QLayout>
+#include <QBoxLayout>
 #include <QPushButton>
 
 namespace app {
@@ -15,6 +15,19 @@ QPushButton *botaoDaBarra(QWidget *barra, const QString &nome, const QString &le
     b->setFocusPolicy(Qt::NoFocus);
     if (barra->layout())
         barra->layout()->addWidget(b);
+    return b;
+}
+
+QPushButton *botaoDaBarra(QWidget *pai, QBoxLayout *barra, const QString &nome, const QString &legenda,
+                          const OpcoesBotao &opcoes)
+{
+    auto *b = new QPushButton(legenda, pai);
+    b->setObjectName(nome);
+    if (!opcoes.tomaFoco)
+        b->setFocusPolicy(Qt::NoFocus);
+    if (!opcoes.dica.isEmpty())
+        b->setToolTip(opcoes.dica);
+    barra->addWidget(b);
     return b;
 }
 

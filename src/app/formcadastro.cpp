@@ -1,5 +1,7 @@
 #include "app/formcadastro.h"
 
+#include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
@@ -19,21 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace app {
-
-namespace {
-
-QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda,
-                   const QString &dica)
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus);
-    barra->addWidget(b);
-    return b;
-}
-
-} // namespace
 
 QString FormCadastro::perguntaCancelamento()
 {
@@ -66,8 +53,10 @@ FormCadastro::FormCadastro(QWidget *pai) : Janela(pai)
     DBNavigator_Triagem->setObjectName(u"DBNavigator_Triagem"_s);
     auto *triagem = new QHBoxLayout(DBNavigator_Triagem);
     triagem->setContentsMargins(0, 0, 0, 0);
-    Adicionar = botao(DBNavigator_Triagem, triagem, u"Adicionar"_s, u"&Inserir"_s, u"Pemite inserir um novo registro"_s);
-    Abandonar = botao(DBNavigator_Triagem, triagem, u"Abandonar"_s, u"&Sair"_s, u"Fecha esta janela de cadastro"_s);
+    Adicionar = botaoDaBarra(DBNavigator_Triagem, triagem, u"Adicionar"_s, u"&Inserir"_s,
+                             {.dica = u"Pemite inserir um novo registro"_s});
+    Abandonar = botaoDaBarra(DBNavigator_Triagem, triagem, u"Abandonar"_s, u"&Sair"_s,
+                             {.dica = u"Fecha esta janela de cadastro"_s});
     topo->addWidget(DBNavigator_Triagem);
     topo->addStretch();
     consulta->addWidget(Painel_Consulta1);
@@ -90,23 +79,24 @@ FormCadastro::FormCadastro(QWidget *pai) : Janela(pai)
     wwDBNavigator1->setObjectName(u"wwDBNavigator1"_s);
     auto *barra = new QHBoxLayout(wwDBNavigator1);
     barra->setContentsMargins(0, 0, 0, 0);
-    Inserir = botao(wwDBNavigator1, barra, u"Inserir"_s, u"Inserir"_s, u"Pemite inserir um novo registro"_s);
-    Alterar = botao(wwDBNavigator1, barra, u"Alterar"_s, u"Alterar"_s,
-                    u"Pemite alterar o registro selecionado no momento"_s);
-    Deletar = botao(wwDBNavigator1, barra, u"Deletar"_s, u"Deletar"_s, u"Apaga o registro atual"_s);
-    Gravar = botao(wwDBNavigator1, barra, u"Gravar"_s, u"Gravar"_s,
-                   u"Grava as alterações feitas neste banco de dados"_s);
-    Cancelar = botao(wwDBNavigator1, barra, u"Cancelar"_s, u"Cancelar"_s,
-                     u"Cancela as alterações feitas neste registro"_s);
-    Primeiro = botao(wwDBNavigator1, barra, u"Primeiro"_s, u"Primeiro"_s,
-                     u"Vai para o primeiro registro do banco de dados"_s);
-    Anterior = botao(wwDBNavigator1, barra, u"Anterior"_s, u"Anterior"_s,
-                     u"Vai para registro anterior do banco de dados"_s);
-    Proximo = botao(wwDBNavigator1, barra, u"Proximo"_s, u"Próximo"_s,
-                    u"Vai para o próximo registro do banco de dados"_s);
-    Ultimo = botao(wwDBNavigator1, barra, u"Ultimo"_s, u"Último"_s,
-                   u"Vai para o último registro do banco de dados"_s);
-    Sair = botao(wwDBNavigator1, barra, u"Sair"_s, u"Sair"_s, u"Fecha esta janela de cadastro"_s);
+    Inserir = botaoDaBarra(wwDBNavigator1, barra, u"Inserir"_s, u"Inserir"_s,
+                           {.dica = u"Pemite inserir um novo registro"_s});
+    Alterar = botaoDaBarra(wwDBNavigator1, barra, u"Alterar"_s, u"Alterar"_s,
+                           {.dica = u"Pemite alterar o registro selecionado no momento"_s});
+    Deletar = botaoDaBarra(wwDBNavigator1, barra, u"Deletar"_s, u"Deletar"_s, {.dica = u"Apaga o registro atual"_s});
+    Gravar = botaoDaBarra(wwDBNavigator1, barra, u"Gravar"_s, u"Gravar"_s,
+                          {.dica = u"Grava as alterações feitas neste banco de dados"_s});
+    Cancelar = botaoDaBarra(wwDBNavigator1, barra, u"Cancelar"_s, u"Cancelar"_s,
+                            {.dica = u"Cancela as alterações feitas neste registro"_s});
+    Primeiro = botaoDaBarra(wwDBNavigator1, barra, u"Primeiro"_s, u"Primeiro"_s,
+                            {.dica = u"Vai para o primeiro registro do banco de dados"_s});
+    Anterior = botaoDaBarra(wwDBNavigator1, barra, u"Anterior"_s, u"Anterior"_s,
+                            {.dica = u"Vai para registro anterior do banco de dados"_s});
+    Proximo = botaoDaBarra(wwDBNavigator1, barra, u"Proximo"_s, u"Próximo"_s,
+                           {.dica = u"Vai para o próximo registro do banco de dados"_s});
+    Ultimo = botaoDaBarra(wwDBNavigator1, barra, u"Ultimo"_s, u"Último"_s,
+                          {.dica = u"Vai para o último registro do banco de dados"_s});
+    Sair = botaoDaBarra(wwDBNavigator1, barra, u"Sair"_s, u"Sair"_s, {.dica = u"Fecha esta janela de cadastro"_s});
     manutencao->addWidget(wwDBNavigator1);
     PageControl->addTab(TabSheet_Manutencao, u"Cadastro"_s);
 

@@ -1,5 +1,6 @@
 #include "app/formcorrecao.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"

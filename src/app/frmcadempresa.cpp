@@ -1,6 +1,7 @@
 #include "app/frmcadempresa.h"
 
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
@@ -23,13 +24,6 @@ namespace app {
 
 namespace {
 RegistroJanela<FrmCadEmpresa> registro(u"Cadastro_de_Empresa"_s);
-
-QLabel *asterisco(QWidget *pai)
-{
-    auto *l = new QLabel(u"*"_s, pai);
-    l->setStyleSheet(u"color: red; font-weight: bold;"_s);
-    return l;
-}
 } // namespace
 
 const QStringList &FrmCadEmpresa::estados()
@@ -61,70 +55,47 @@ FrmCadEmpresa::FrmCadEmpresa(QWidget *pai) : FormCadastro(pai)
     TabSheet_Cadastro->setObjectName(u"TabSheet_Cadastro"_s);
     PageControl->setTabText(PageControl->indexOf(TabSheet_Cadastro), u"Cadastro  "_s);
 
-    auto texto = [](QWidget *pai, const QString &nome) {
-        auto *e = new EditTexto(pai);
-        e->setObjectName(nome);
-        return e;
-    };
-    auto rotulo = [](QGridLayout *g, int linha, const QString &t, QWidget *campo) {
-        auto *l = new QLabel(t, campo->parentWidget());
-        l->setBuddy(campo);
-        g->addWidget(l, linha, 0, Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(campo, linha, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    };
-
     // in tab order: code, legal name, the company's registrations, the
     // address, then the logo
     QGridLayout *dados = layoutDados();
-    Edit_CODIGOEMPRESA = texto(Painel_Dados, u"Edit_CODIGOEMPRESA"_s);
+    Formulario empresa(dados);
+    Edit_CODIGOEMPRESA = empresa.campo(new EditTexto(Painel_Dados), u"Edit_CODIGOEMPRESA"_s, u"CÓDIGO"_s);
     Edit_CODIGOEMPRESA->setReadOnly(true);
     Edit_CODIGOEMPRESA->setFocusPolicy(Qt::NoFocus);
     Edit_CODIGOEMPRESA->setFixedWidth(90);
-    rotulo(dados, 0, u"CÓDIGO"_s, Edit_CODIGOEMPRESA);
-    EDIT_RAZAOSOCIAL = texto(Painel_Dados, u"EDIT_RAZAOSOCIAL"_s);
+    EDIT_RAZAOSOCIAL = empresa.campo(new EditTexto(Painel_Dados), u"EDIT_RAZAOSOCIAL"_s, u"RAZÃO SOCIAL"_s);
     EDIT_RAZAOSOCIAL->setMinimumWidth(360);
-    rotulo(dados, 1, u"RAZÃO SOCIAL"_s, EDIT_RAZAOSOCIAL);
-    dados->addWidget(asterisco(Painel_Dados), 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    empresa.obrigatorio();
 
     auto *informacoes = new QGroupBox(u"INFORMAÇÕES DA EMPRESA"_s, Painel_Dados);
-    auto *gi = new QGridLayout(informacoes);
-    gi->setColumnStretch(3, 1);
-    EDIT_CNPJ = new EditMascara(db::Document::Cnpj, informacoes);
-    EDIT_CNPJ->setObjectName(u"EDIT_CNPJ"_s);
+    Formulario naEmpresa(new QGridLayout(informacoes));
+    naEmpresa.grade()->setColumnStretch(3, 1);
+    EDIT_CNPJ = naEmpresa.campo(new EditMascara(db::Document::Cnpj, informacoes), u"EDIT_CNPJ"_s, u"CNPJ"_s);
     EDIT_CNPJ->setFixedWidth(160);
-    rotulo(gi, 0, u"CNPJ"_s, EDIT_CNPJ);
-    gi->addWidget(asterisco(informacoes), 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    EDIT_INSCESTADUAL = texto(informacoes, u"EDIT_INSCESTADUAL"_s);
+    naEmpresa.obrigatorio();
+    EDIT_INSCESTADUAL =
+        naEmpresa.campo(new EditTexto(informacoes), u"EDIT_INSCESTADUAL"_s, u"INSCRIÇÃO ESTADUAL"_s);
     EDIT_INSCESTADUAL->setFixedWidth(160);
-    rotulo(gi, 1, u"INSCRIÇÃO ESTADUAL"_s, EDIT_INSCESTADUAL);
     dados->addWidget(informacoes, 2, 0, 1, 3);
 
     auto *endereco = new QGroupBox(u"ENDEREÇO"_s, Painel_Dados);
-    auto *ge = new QGridLayout(endereco);
-    ge->setColumnStretch(2, 1);
-    EDIT_ENDERECO = texto(endereco, u"EDIT_ENDERECO"_s);
+    Formulario noEndereco(new QGridLayout(endereco));
+    noEndereco.grade()->setColumnStretch(2, 1);
+    EDIT_ENDERECO = noEndereco.campo(new EditTexto(endereco), u"EDIT_ENDERECO"_s, u"LOGRADOURO"_s);
     EDIT_ENDERECO->setMinimumWidth(340);
-    rotulo(ge, 0, u"LOGRADOURO"_s, EDIT_ENDERECO);
-    EDIT_BAIRRO = texto(endereco, u"EDIT_BAIRRO"_s);
+    EDIT_BAIRRO = noEndereco.campo(new EditTexto(endereco), u"EDIT_BAIRRO"_s, u"BAIRRO"_s);
     EDIT_BAIRRO->setFixedWidth(180);
-    rotulo(ge, 1, u"BAIRRO"_s, EDIT_BAIRRO);
-    EDIT_CIDADE = texto(endereco, u"EDIT_CIDADE"_s);
+    EDIT_CIDADE = noEndereco.campo(new EditTexto(endereco), u"EDIT_CIDADE"_s, u"CIDADE"_s);
     EDIT_CIDADE->setMinimumWidth(300);
-    rotulo(ge, 2, u"CIDADE"_s, EDIT_CIDADE);
-    EDIT_UF = new QComboBox(endereco);
-    EDIT_UF->setObjectName(u"EDIT_UF"_s);
+    EDIT_UF = noEndereco.campo(new QComboBox(endereco), u"EDIT_UF"_s, u"UF"_s);
     EDIT_UF->setEditable(false);
     EDIT_UF->addItems(estados());
     EDIT_UF->setCurrentIndex(-1);
-    rotulo(ge, 3, u"UF"_s, EDIT_UF);
-    EDIT_CEP = new EditMascara(db::Document::Cep, endereco);
-    EDIT_CEP->setObjectName(u"EDIT_CEP"_s);
+    EDIT_CEP = noEndereco.campo(new EditMascara(db::Document::Cep, endereco), u"EDIT_CEP"_s, u"CEP"_s);
     EDIT_CEP->setFixedWidth(110);
-    rotulo(ge, 4, u"CEP"_s, EDIT_CEP);
-    EDIT_TELEFONE = new EditMascara(db::Document::Telefone, endereco);
-    EDIT_TELEFONE->setObjectName(u"EDIT_TELEFONE"_s);
+    EDIT_TELEFONE =
+        noEndereco.campo(new EditMascara(db::Document::Telefone, endereco), u"EDIT_TELEFONE"_s, u"TELEFONE"_s);
     EDIT_TELEFONE->setFixedWidth(140);
-    rotulo(ge, 5, u"TELEFONE"_s, EDIT_TELEFONE);
     dados->addWidget(endereco, 3, 0, 1, 3);
 
     auto *logo = new QVBoxLayout;

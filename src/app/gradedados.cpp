@@ -1,6 +1,8 @@
-// The grids of the datasets and the cell editors they open (camposdb.h).
+// The grids of the datasets (gradedados.h) and the cell editors they open (delegadodados.h).
 
-#include "app/camposdb.h"
+#include "app/delegadodados.h"
+#include "app/gradedados.h"
+#include "app/ligacaocampo.h"
 
 #include "app/janela.h"
 #include "app/planilha.h"

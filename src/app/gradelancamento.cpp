@@ -1,5 +1,6 @@
 #include "app/gradelancamento.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
@@ -247,10 +248,8 @@ bool GradeLancamento::confereEGrava(bool &gravada)
     }
     gravada = true;
     if (gravaLinha) {
-        try {
-            gravada = gravaLinha(ds);
-        } catch (const Recusa &r) {
-            mostraRecusa(r);
+        if (const std::optional<Recusa> r = confereRegras([&] { gravada = gravaLinha(ds); })) {
+            mostraRecusa(*r);
             return false;
         }
     }

@@ -1,11 +1,12 @@
 #include "app/janelaentrada.h"
 
+#include "app/acao.h"
 #include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
+#include "app/formulario.h"
 #include "app/mensagens.h"
-#include "app/recusa.h"
 #include "app/rotinas.h"
 #include "db/database.h"
 #include "db/dataset.h"
@@ -49,10 +50,7 @@ void JanelaEntrada::inicia(db::Dataset *lista, GradeDados *grade)
 {
     m_lista = lista;
     m_grade = grade;
-    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Apagar_Entrada = new QAction(opcoes.textoApagar, grade);
-    Apagar_Entrada->setObjectName(u"Apagar_Entrada"_s);
-    grade->addAction(Apagar_Entrada);
+    Apagar_Entrada = acaoDaLista(grade, u"Apagar_Entrada"_s, opcoes.textoApagar);
 
     // the bar at the foot
     Navegador = new QWidget(this);
@@ -246,14 +244,15 @@ void JanelaEntrada::DeletarClick()
         return;
     const int chave = m_lista->value(opcoes.campoChave).toInt();
     const int linha = m_lista->recNo();
-    const QString recusa = recusaDe([&](db::Transaction &tx) { apaga(tx, chave); });
+    const std::optional<Recusa> recusa =
+        tentaAcao(*m_lista->connection(), [&](db::Transaction &tx) { apaga(tx, chave); });
     // the list shows what the database holds, near where it was
     releLista();
     if (!m_lista->isEmpty())
         m_lista->setRecNo(std::min(linha, m_lista->recordCount() - 1));
     ajustaBotoes();
-    if (!recusa.isEmpty())
-        mostraRecusa(recusa);
+    if (recusa)
+        mostraRecusa(*recusa);
 }
 
 void JanelaEntrada::CancelarClick()
@@ -271,26 +270,6 @@ void JanelaEntrada::SairClick()
     close();
 }
 
-QString JanelaEntrada::recusaDe(const std::function<void(db::Transaction &)> &acao)
-{
-    try {
-        m_lista->connection()->transaction(acao);
-    } catch (const Recusa &r) {
-        return r.texto();
-    } catch (const db::Error &e) {
-        return textoDaRecusa(e);
-    }
-    return {};
-}
-
-void JanelaEntrada::mostraRecusa(const QString &texto)
-{
-    if (!opcoes.textoPaga.isEmpty() && texto == opcoes.textoPaga)
-        msg::erro(texto);
-    else
-        msg::aviso(texto);
-}
-
 void JanelaEntrada::navega()
 {
     m_modo = Modo::Navegando;
@@ -298,10 +277,10 @@ void JanelaEntrada::navega()
     ajustaBotoes();
 }
 
-void JanelaEntrada::recusada(const QString &texto)
+void JanelaEntrada::recusada(const Recusa &recusa)
 {
     navega();
-    mostraRecusa(texto);
+    mostraRecusa(recusa);
 }
 
 bool JanelaEntrada::FormClose()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/janela.h"
+#include "app/recusa.h"
 
 #include <QDate>
 
@@ -117,14 +118,9 @@ protected:
     // The entry being altered (0 while inserting).
     int chave() const { return m_chave; }
 
-    // Runs the writes in one transaction; the refusal (of the dairy's rules
-    // or of the database) comes back as its text, empty when all was stored.
-    QString recusaDe(const std::function<void(db::Transaction &)> &acao);
-    // A settled entry is an error, any other refusal a warning.
-    void mostraRecusa(const QString &texto);
     // A save refused (settled or changed at another workstation meanwhile):
     // browsing what the database holds, the refusal told.
-    void recusada(const QString &texto);
+    void recusada(const Recusa &recusa);
 
     // --- the window's steps -------------------------------------------------
     // The current row (there is one) in the fields.

@@ -32,7 +32,7 @@ QString textoLongoDemais(const QString &campo, int caracteres)
     return QStringLiteral("O campo %1 aceita até %2 caracteres.").arg(campo).arg(caracteres);
 }
 
-void confereLimite(const db::Decimal &valor, int digitos, int decimais, const QString &campo)
+bool cabeNoLimite(const db::Decimal &valor, int digitos, int decimais)
 {
     qint64 maior = 1;
     for (int i = 0; i < std::min(digitos, 18); ++i)
@@ -45,15 +45,29 @@ void confereLimite(const db::Decimal &valor, int digitos, int decimais, const QS
     } catch (const db::Error &) {
         // not even 64 bits hold it
     }
-    if (!cabe)
-        throw Recusa(textoAcimaDoLimite(campo, digitos, decimais), campo);
+    return cabe;
+}
+
+namespace {
+
+Recusa naoCabe(const QString &texto, const QString &campo)
+{
+    return Recusa(texto, campo, Recusa::Gravidade::Aviso, Recusa::Tipo::NaoCabe);
+}
+
+} // namespace
+
+void confereLimite(const db::Decimal &valor, int digitos, int decimais, const QString &campo)
+{
+    if (!cabeNoLimite(valor, digitos, decimais))
+        throw naoCabe(textoAcimaDoLimite(campo, digitos, decimais), campo);
 }
 
 Recusa acimaDaColuna(db::Transaction &tx, const QString &tabela, const QString &coluna, const QString &campo)
 {
     db::Connection &conexao = tx.connection();
     const db::Field f = conexao.column(tabela, coluna);
-    return Recusa(textoAcimaDoLimite(campo, conexao.numericPrecision(f), f.scale), coluna);
+    return naoCabe(textoAcimaDoLimite(campo, conexao.numericPrecision(f), f.scale), coluna);
 }
 
 void confereNaColuna(db::Transaction &tx, const db::Decimal &valor, const QString &tabela, const QString &coluna,
@@ -63,11 +77,8 @@ void confereNaColuna(db::Transaction &tx, const db::Decimal &valor, const QStrin
     const db::Field f = conexao.column(tabela, coluna);
     if (f.kind != db::Field::Kind::Decimal)
         return;
-    try {
-        confereLimite(valor, conexao.numericPrecision(f), f.scale, campo);
-    } catch (const Recusa &) {
+    if (!cabeNoLimite(valor, conexao.numericPrecision(f), f.scale))
         throw acimaDaColuna(tx, tabela, coluna, campo); // about the column, where a grid shows it
-    }
 }
 
 void confereNaColuna(db::Transaction &tx, const QString &texto, const QString &tabela, const QString &coluna,
@@ -76,7 +87,7 @@ void confereNaColuna(db::Transaction &tx, const QString &texto, const QString &t
     const db::Field f = tx.connection().column(tabela, coluna);
     if ((f.kind == db::Field::Kind::Text || f.kind == db::Field::Kind::Char) && f.length > 0
         && texto.size() > f.length)
-        throw Recusa(textoLongoDemais(campo, f.length), coluna);
+        throw naoCabe(textoLongoDemais(campo, f.length), coluna);
 }
 
 } // namespace app

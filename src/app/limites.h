@@ -29,6 +29,8 @@ QString textoLongoDemais(const QString &campo, int caracteres);
 // either way from zero, has more digits before the comma than a number of
 // `digitos` digits with `decimais` decimals keeps.
 void confereLimite(const db::Decimal &valor, int digitos, int decimais, const QString &campo);
+// The same check, told rather than refused.
+bool cabeNoLimite(const db::Decimal &valor, int digitos, int decimais);
 // The same against the column of a table that the value is stored in, as
 // the database declares it (a NUMERIC's digits and decimals; a text's
 // length, textoLongoDemais): an action refuses the value under the field's

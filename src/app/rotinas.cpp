@@ -51,67 +51,6 @@ QString textoLinhasAlteradas(const QStringList &nomes)
                             " mostram agora o que está gravado; confira e digite novamente.");
 }
 
-bool AplicaAlteracoes(const QList<db::Dataset *> &datasets, const std::function<void(db::Transaction &)> &tambem,
-                      const OpcoesAplicacao &opcoes)
-{
-    db::Connection *conexao = nullptr;
-    int pendentes = 0;
-    for (db::Dataset *ds : datasets) {
-        if (ds->isEditing())
-            ds->post();
-        pendentes += ds->changeCount();
-        if (!conexao)
-            conexao = ds->connection();
-    }
-    if (!conexao || (pendentes == 0 && !tambem))
-        return true;
-    try {
-        conexao->transaction([&](db::Transaction &tx) {
-            db::writeChanges(tx, datasets);
-            if (tambem)
-                tambem(tx);
-        });
-    } catch (const db::ChangedElsewhere &e) {
-        // rolled back by now: the refused rows show what is stored, the
-        // rest as asked
-        db::forgetWrites(datasets);
-        QStringList nomes;
-        for (const int r : e.records()) {
-            if (opcoes.nomeDaLinha)
-                nomes << opcoes.nomeDaLinha(db::RowView(*e.dataset(), r));
-        }
-        e.dataset()->reloadRows(e.records());
-        if (!opcoes.manterPendentes) {
-            for (db::Dataset *ds : datasets)
-                ds->cancelUpdates();
-        }
-        msg::aviso(opcoes.textoLinhasAlteradas ? opcoes.textoLinhasAlteradas(nomes) : textoLinhasAlteradas(nomes));
-        return false;
-    } catch (const db::Error &e) {
-        // rolled back by now: the message waits for nothing
-        db::forgetWrites(datasets);
-        if (opcoes.tentaDeNovo && opcoes.tentaDeNovo(e))
-            return AplicaAlteracoes(datasets, tambem, opcoes);
-        if (!opcoes.manterPendentes) {
-            for (db::Dataset *ds : datasets)
-                ds->cancelUpdates();
-        }
-        const QString proprio = opcoes.textoRecusa ? opcoes.textoRecusa(e) : QString();
-        msg::aviso(proprio.isEmpty() ? textoDaRecusa(e) : proprio);
-        return false;
-    } catch (...) {
-        db::forgetWrites(datasets);
-        throw;
-    }
-    db::mergeChangeLogs(datasets);
-    return true;
-}
-
-bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem)
-{
-    return AplicaAlteracoes(QList<db::Dataset *>{&dataset}, tambem);
-}
-
 QString FormataNumero(const db::Decimal &valor, int decimais)
 {
     return db::formatNumber(valor, db::decimalsMask(decimais)).rightJustified(2, u' ');

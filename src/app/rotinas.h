@@ -41,48 +41,9 @@ QString textoAlteradoEmOutraEstacao();
 // anything else.
 QString textoDaRecusa(const db::Error &erro);
 
-// How AplicaAlteracoes treats a refusal.
-struct OpcoesAplicacao
-{
-    // The transaction is rolled back but the changes stay pending, as
-    // typed, so that the window can stay open with them; otherwise they are
-    // withdrawn and the datasets show the rows as last read.
-    bool manterPendentes = false;
-    // The window's own text for a refusal, when it has one for it; an empty
-    // text leaves the choice to textoDaRecusa().
-    std::function<QString(const db::Error &)> textoRecusa;
-    // Asked after a refusal, once the transaction is rolled back and with
-    // the changes still pending: true writes them again (it has mended
-    // them, say a new row's key taken meanwhile by another workstation),
-    // false goes on with the refusal as above.
-    std::function<bool(const db::Error &)> tentaDeNovo;
-    // For datasets that check the cells they change (see
-    // db::Dataset::setCheckChangedCells): what names a refused row to the
-    // user (the supplier's name, the product's), and the text built from
-    // those names (textoLinhasAlteradas() when not given). The refused rows
-    // are read again, what was typed in them dropped; the other changes
-    // stay pending or are withdrawn as manterPendentes says.
-    std::function<QString(const db::RowView &)> nomeDaLinha;
-    std::function<QString(const QStringList &nomes)> textoLinhasAlteradas;
-};
-
 // Rows whose cells another workstation changed were not written; they now
 // show what is stored.
 QString textoLinhasAlteradas(const QStringList &nomes);
-
-// Writes the pending changes (inserted, altered and deleted rows) of the
-// datasets, a master before its details, in one transaction and in the
-// order db::writeChanges gives (detail deletions first, master inserts
-// before detail inserts, a new master's key written into its details),
-// together with whatever `tambem` writes in the same transaction. All are
-// merged when it commits. When the database refuses any of it, nothing is
-// stored, every pending change is withdrawn (or kept, when asked), the
-// refusal's text is shown once the transaction has ended, and the result
-// is false: the caller stops there.
-bool AplicaAlteracoes(const QList<db::Dataset *> &datasets,
-                      const std::function<void(db::Transaction &)> &tambem = {}, const OpcoesAplicacao &opcoes = {});
-// The same for one dataset.
-bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem = {});
 
 // The number with the given decimals (rounded), a decimal comma, no
 // thousands points, at least two characters wide: 1234.5, 2 -> "1234,50"

@@ -1,7 +1,10 @@
 #include "cashbook/frmcadcaixageral.h"
 
+#include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/gradelancamento.h"
@@ -32,18 +35,6 @@ namespace {
 const QString kConta = u"NOME_CONTA"_s; // the column "CONTA": the account's name
 const QString kDescricao = u"DESCRICAO"_s;
 const QString kValor = u"VALOR"_s;
-
-QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda,
-                   const QString &dica = {})
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    if (!dica.isEmpty())
-        b->setToolTip(dica);
-    b->setFocusPolicy(Qt::NoFocus);
-    barra->addWidget(b);
-    return b;
-}
 
 // Nothing, or nothing but zero, in "VALOR".
 bool semValor(const db::Dataset &linha)
@@ -104,13 +95,9 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
     TabSheet_Manutencao->setObjectName(u"TabSheet_Manutencao"_s);
     auto *manutencao = new QVBoxLayout(TabSheet_Manutencao);
     auto *topo = new QHBoxLayout;
-    auto *rotuloData = new QLabel(u"DATA CAIXA"_s, TabSheet_Manutencao);
-    EDIT_DATACAIXA = new app::EditData(TabSheet_Manutencao);
-    EDIT_DATACAIXA->setObjectName(u"EDIT_DATACAIXA"_s);
+    EDIT_DATACAIXA =
+        app::campoNaLinha(topo, new app::EditData(TabSheet_Manutencao), u"EDIT_DATACAIXA"_s, u"DATA CAIXA"_s);
     EDIT_DATACAIXA->setMaximumWidth(140);
-    rotuloData->setBuddy(EDIT_DATACAIXA);
-    topo->addWidget(rotuloData);
-    topo->addWidget(EDIT_DATACAIXA);
     topo->addSpacing(20);
     lb_titulo = new QLabel(u"Caixa do Dia"_s, TabSheet_Manutencao);
     lb_titulo->setObjectName(u"lb_titulo"_s);
@@ -119,10 +106,11 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
     fonteTitulo.setPointSizeF(fonteTitulo.pointSizeF() * 1.4);
     lb_titulo->setFont(fonteTitulo);
     topo->addWidget(lb_titulo, 1);
-    bt_localizar = botao(TabSheet_Manutencao, topo, u"bt_localizar"_s, u"&Localizar"_s,
-                         u"Localiza um Determinado Caixa"_s);
-    Imprimir = botao(TabSheet_Manutencao, topo, u"Imprimir"_s, u"Imprimir"_s);
-    bt_sair = botao(TabSheet_Manutencao, topo, u"bt_sair"_s, u"&Sair"_s, u"Fecha esta janela de cadastro"_s);
+    bt_localizar = app::botaoDaBarra(TabSheet_Manutencao, topo, u"bt_localizar"_s, u"&Localizar"_s,
+                                     {.dica = u"Localiza um Determinado Caixa"_s});
+    Imprimir = app::botaoDaBarra(TabSheet_Manutencao, topo, u"Imprimir"_s, u"Imprimir"_s);
+    bt_sair = app::botaoDaBarra(TabSheet_Manutencao, topo, u"bt_sair"_s, u"&Sair"_s,
+                                {.dica = u"Fecha esta janela de cadastro"_s});
     manutencao->addLayout(topo);
 
     auto painel = [&](const QString &nome, const QString &titulo, db::Dataset *ds, const QString &nomeGrade,
@@ -135,10 +123,7 @@ FrmCadCaixaGeral::FrmCadCaixaGeral(QWidget *pai) : app::Janela(pai)
         grade->setObjectName(nomeGrade);
         grade->setDataset(ds);
         grade->setSelectionBehavior(QAbstractItemView::SelectItems);
-        deletar = new QAction(u"Deletar Este Registro"_s, grade);
-        deletar->setObjectName(nomeAcao);
-        grade->addAction(deletar);
-        grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+        deletar = app::acaoDaLista(grade, nomeAcao, u"Deletar Este Registro"_s);
         v->addWidget(grade, 1);
         total = new QLabel(p);
         total->setObjectName(nomeTotal);
@@ -331,23 +316,20 @@ bool FrmCadCaixaGeral::grava(db::Dataset &linha, Natureza natureza)
     const Lancamento lancamento = lancamentoDe(linha);
     const bool novo = linha.state() == db::Dataset::State::Insert;
     const int chave = linha.value(u"CD_MOVIMENTO"_s).toInt();
-    try {
-        const int gravada = linha.connection()->transaction([&](db::Transaction &tx) {
-            if (novo)
-                return gravaLancamento(tx, m_dia, natureza, lancamento);
-            alteraLancamento(tx, chave, lancamento);
-            return chave;
-        });
-        linha.setValue(u"CD_MOVIMENTO"_s, gravada);
-        linha.setValue(u"DATA"_s, m_dia);
-        linha.setValue(u"DEBITO_CREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s);
-        return true;
-    } catch (const app::Recusa &r) {
-        app::msg::aviso(r.texto()); // the entry is gone
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-    }
-    return false;
+    int gravada = chave;
+    if (!app::executaAcao(*linha.connection(),
+                          [&](db::Transaction &tx) {
+                              if (novo)
+                                  gravada = gravaLancamento(tx, m_dia, natureza, lancamento);
+                              else
+                                  alteraLancamento(tx, chave, lancamento);
+                          },
+                          QMessageBox::Warning))
+        return false; // the entry is gone
+    linha.setValue(u"CD_MOVIMENTO"_s, gravada);
+    linha.setValue(u"DATA"_s, m_dia);
+    linha.setValue(u"DEBITO_CREDITO"_s, natureza == Natureza::Credito ? u"C"_s : u"D"_s);
+    return true;
 }
 
 bool FrmCadCaixaGeral::escolheConta(db::Dataset &linha)
@@ -374,13 +356,10 @@ void FrmCadCaixaGeral::apaga(app::GradeLancamento *grade, const QString &vazio)
     lista->cancel(); // a new row not yet recorded is only dropped
     if (!apagar || !guardado)
         return;
-    try {
-        lista->connection()->transaction([&](db::Transaction &tx) { apagaLancamento(tx, chave); });
-    } catch (const app::Recusa &r) {
-        app::msg::aviso(r.texto());
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-    }
+    const std::optional<app::Recusa> recusa =
+        app::tentaAcao(*lista->connection(), [&](db::Transaction &tx) { apagaLancamento(tx, chave); });
+    if (recusa)
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Warning));
     lista->refresh();
     atualizaDias();
 }

@@ -191,7 +191,7 @@ void FrmrelCaixaGeral::localizarconsultaClick()
         app::msg::informacao(kPreencha);
         return;
     }
-    m_despesa = tb_conta->connection()->transaction(
+    m_despesa = tb_conta->connection()->snapshot(
         [&](db::Transaction &tx) { return leDespesaGeral(tx, inicio, fim); });
     tb_contaconsulta->open(m_despesa->contas);
     lb_totalgeral->setText(emReais(m_despesa->total.toVariant()));

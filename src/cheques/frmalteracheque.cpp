@@ -1,5 +1,8 @@
 #include "cheques/frmalteracheque.h"
 
+#include "app/acao.h"
+#include "app/barrabotoes.h"
+#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
@@ -29,27 +32,6 @@ app::RegistroJanela<FrmAlteraCheque> registro(u"Alteracao_e_baixa_de_cheques"_s)
 const QStringList kLegendas = {u"DATA VENCIMENTO"_s, u"DATA RECEBIMENTO"_s, u"PORTADOR"_s, u"EMITENTE"_s,
                                u"TIPO SAIDA"_s, u"N. CHEQUE"_s, u"CONTA"_s, u"TODOS A VENCER"_s,
                                u"BAIXADOS (POR DATA)"_s, u"BAIXADOS (TODOS)"_s};
-
-QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda)
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    barra->addWidget(b);
-    return b;
-}
-
-QLabel *total(QWidget *pai, QHBoxLayout *rodape, const QString &nome, const QString &rotulo)
-{
-    rodape->addWidget(new QLabel(rotulo, pai));
-    auto *l = new QLabel(pai);
-    l->setObjectName(nome);
-    l->setMinimumWidth(120);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    rodape->addWidget(l);
-    return l;
-}
 
 } // namespace
 
@@ -82,9 +64,9 @@ FrmAlteraCheque::FrmAlteraCheque(QWidget *pai) : app::Janela(pai)
     // overwritten in the cells changed here
     Q_Cheques->setCheckChangedCells(true);
     busca->addWidget(Criterios, 1);
-    Localizar = botao(this, busca, u"Localizar"_s, u"&Localizar"_s);
-    Gravar = botao(this, busca, u"Gravar"_s, u"&Gravar"_s);
-    Sair = botao(this, busca, u"Sair"_s, u"&Sair"_s);
+    Localizar = app::botaoDaBarra(this, busca, u"Localizar"_s, u"&Localizar"_s, {.tomaFoco = true});
+    Gravar = app::botaoDaBarra(this, busca, u"Gravar"_s, u"&Gravar"_s, {.tomaFoco = true});
+    Sair = app::botaoDaBarra(this, busca, u"Sair"_s, u"&Sair"_s, {.tomaFoco = true});
     v->addLayout(busca);
 
     auto *marcas = new QHBoxLayout;
@@ -139,9 +121,9 @@ FrmAlteraCheque::FrmAlteraCheque(QWidget *pai) : app::Janela(pai)
 
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
-    lb_TotalCheques = total(this, rodape, u"lb_TotalCheques"_s, u"TOTAL CHEQUES"_s);
-    lb_TotalMarcado = total(this, rodape, u"lb_TotalMarcado"_s, u"TOTAL MARCADO"_s);
-    Totalizar = botao(this, rodape, u"Totalizar"_s, u"Totalizar Marcados"_s);
+    lb_TotalCheques = app::totalDoRodape(rodape, u"TOTAL CHEQUES"_s, u"lb_TotalCheques"_s, this);
+    lb_TotalMarcado = app::totalDoRodape(rodape, u"TOTAL MARCADO"_s, u"lb_TotalMarcado"_s, this);
+    Totalizar = app::botaoDaBarra(this, rodape, u"Totalizar"_s, u"Totalizar Marcados"_s, {.tomaFoco = true});
     v->addLayout(rodape);
 
     app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });

@@ -1,8 +1,10 @@
 #include "cheques/frmcadcheque.h"
 
 #include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -106,57 +108,36 @@ FrmCadCheque::FrmCadCheque(QWidget *pai, Modo modo)
     v->addLayout(portador);
 
     // the cheque, in tab order
-    auto *campos = new QGridLayout;
-    int coluna = 0;
-    auto campo = [&](QWidget *w, const QString &nome, const QString &rotulo) {
-        w->setObjectName(nome);
-        auto *l = new QLabel(rotulo, this);
-        l->setBuddy(w);
-        campos->addWidget(l, (coluna / 4) * 2, coluna % 4);
-        campos->addWidget(w, (coluna / 4) * 2 + 1, coluna % 4);
-        ++coluna;
-    };
+    app::Formulario cheque(new QGridLayout, app::Formulario::Rotulo::Acima, 4);
     auto texto = [&](const QString &nome, const QString &rotulo, int largura) {
-        auto *e = new app::EditTexto(this);
+        auto *e = cheque.campo(new app::EditTexto(this), nome, rotulo);
         e->setMaxLength(largura);
-        campo(e, nome, rotulo);
         return e;
     };
-    EDIT_RECEBIMENTO = new app::EditData(this);
-    campo(EDIT_RECEBIMENTO, u"EDIT_RECEBIMENTO"_s, u"RECEBIMENTO"_s);
-    EDIT_VENCIMENTO = new app::EditData(this);
-    campo(EDIT_VENCIMENTO, u"EDIT_VENCIMENTO"_s, u"VENCIMENTO"_s);
+    EDIT_RECEBIMENTO = cheque.campo(new app::EditData(this), u"EDIT_RECEBIMENTO"_s, u"RECEBIMENTO"_s);
+    EDIT_VENCIMENTO = cheque.campo(new app::EditData(this), u"EDIT_VENCIMENTO"_s, u"VENCIMENTO"_s);
     EDIT_EMITENTE = texto(u"EDIT_EMITENTE"_s, u"EMITENTE *"_s, 60);
     EDIT_BANCO = texto(u"EDIT_BANCO"_s, u"BANCO *"_s, 30);
     EDIT_NUMCHEQUE = texto(u"EDIT_NUMCHEQUE"_s, u"NUMERO CHQ *"_s, 10);
     EDIT_CONTA = texto(u"EDIT_CONTA"_s, u"CONTA"_s, 10);
-    EDIT_VALOR = new app::EditDecimal(this);
+    EDIT_VALOR = cheque.campo(new app::EditDecimal(this), u"EDIT_VALOR"_s, u"VALOR *"_s);
     EDIT_VALOR->setFormatoExibicao(u"#,##0.00"_s);
     app::ajustaAColuna(EDIT_VALOR, conexao, u"CHEQUE"_s, u"VALOR"_s);
-    campo(EDIT_VALOR, u"EDIT_VALOR"_s, u"VALOR *"_s);
     EDIT_OBS = texto(u"EDIT_OBS"_s, u"OBS"_s, 80);
-    v->addLayout(campos);
+    v->addLayout(cheque.grade());
 
     auto *botoes = new QHBoxLayout;
-    auto botao = [&](const QString &legenda) {
-        auto *b = new QPushButton(legenda, this);
-        b->setObjectName(legenda);
-        botoes->addWidget(b);
-        return b;
-    };
     botoes->addStretch();
-    GRAVAR = botao(u"GRAVAR"_s);
-    INSERIR = botao(u"INSERIR"_s);
-    SAIR = botao(u"SAIR"_s);
+    const app::OpcoesBotao doDialogo{.tomaFoco = true};
+    GRAVAR = app::botaoDaBarra(this, botoes, u"GRAVAR"_s, u"GRAVAR"_s, doDialogo);
+    INSERIR = app::botaoDaBarra(this, botoes, u"INSERIR"_s, u"INSERIR"_s, doDialogo);
+    SAIR = app::botaoDaBarra(this, botoes, u"SAIR"_s, u"SAIR"_s, doDialogo);
     v->addLayout(botoes);
 
     Grid_Cheques = new app::GradeDados(this);
     Grid_Cheques->setObjectName(u"Grid_Cheques"_s);
     Grid_Cheques->setDataset(Tb_Cheque);
-    APAGAR_ESTE_CHEQUE = new QAction(u"APAGAR ESTE CHEQUE"_s, Grid_Cheques);
-    APAGAR_ESTE_CHEQUE->setObjectName(u"APAGAR_ESTE_CHEQUE"_s);
-    Grid_Cheques->addAction(APAGAR_ESTE_CHEQUE);
-    Grid_Cheques->setContextMenuPolicy(Qt::ActionsContextMenu);
+    APAGAR_ESTE_CHEQUE = app::acaoDaLista(Grid_Cheques, u"APAGAR_ESTE_CHEQUE"_s, u"APAGAR ESTE CHEQUE"_s);
     v->addWidget(Grid_Cheques, 1);
 
     auto *rodape = new QHBoxLayout;
@@ -261,9 +242,9 @@ bool FrmCadCheque::grava()
     c.vencimento = EDIT_VENCIMENTO->data();
     c.obs = EDIT_OBS->text().trimmed();
     if (std::optional<app::Recusa> r = recusaCheque(c)) {
-        app::msg::erro(r->texto());
-        QLineEdit *campo = r->texto() == textoValorInvalido() ? static_cast<QLineEdit *>(EDIT_VALOR) : EDIT_EMITENTE;
-        campo->setFocus();
+        app::ModoAcao modo = app::comIcone(QMessageBox::Critical, EDIT_EMITENTE);
+        modo.campos = {{u"VALOR"_s, EDIT_VALOR}};
+        app::mostraRecusa(*r, modo);
         return false;
     }
 
@@ -286,7 +267,7 @@ bool FrmCadCheque::grava()
     }
 
     // whole or not at all: a value refused leaves no half cheque behind
-    try {
+    const auto anota = [&] {
         Tb_Cheque->appendRow({{u"CD_CHEQUE"_s, m_provisoria - 1},
                               {u"CD_PAGAMENTO"_s, m_porPagamento ? QVariant(m_pagamento) : QVariant()},
                               {u"CD_CLIENTE"_s, c.cliente},
@@ -299,8 +280,9 @@ bool FrmCadCheque::grava()
                               {u"DT_RECEBIMENTO"_s, c.recebimento.isValid() ? QVariant(c.recebimento) : QVariant()},
                               {u"DT_VENCIMENTO"_s, c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant()},
                               {u"OBS"_s, nuloSeVazio(c.obs)}});
-    } catch (const db::Error &e) {
-        app::msg::erro(app::textoDaRecusa(e));
+    };
+    if (const std::optional<app::Recusa> r = app::confereRegras(anota, app::FalhaDoBanco::Recusa)) {
+        app::mostraRecusa(*r, app::comIcone(QMessageBox::Critical));
         return false;
     }
     --m_provisoria;

@@ -93,7 +93,7 @@ std::optional<app::Recusa> recusaCheque(const Cheque &cheque)
     if (cheque.numero < 0)
         return app::Recusa(textoNumeroInvalido());
     if (cheque.valor <= db::Decimal(0, 2))
-        return app::Recusa(textoValorInvalido());
+        return app::Recusa(textoValorInvalido(), u"VALOR"_s);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "cheques/painelcriterios.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -174,11 +175,8 @@ bool PainelCriterios::localiza()
     Q_Cheques->close();
     const Busca b = busca();
     std::optional<Consulta> consulta;
-    try {
-        consulta = consultaCheques(b);
-    } catch (const app::Recusa &r) {
-        app::msg::erro(r.texto());
-        EDIT_NUMCHEQUE->setFocus();
+    if (const std::optional<app::Recusa> r = app::confereRegras([&] { consulta = consultaCheques(b); })) {
+        app::mostraRecusa(*r, app::comIcone(QMessageBox::Critical, EDIT_NUMCHEQUE));
         return false;
     }
     if (!consulta)

@@ -42,7 +42,7 @@ CompraGravada leCompraAberta(db::Transaction &tx, int chave)
     if (r.isEmpty() || r.value(u"CD_PRODUTO"_s).toInt() == kLeite)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     if (r.value(u"PAGO"_s).toString().trimmed() == u"S"_s)
-        throw app::Recusa(textoPaga());
+        throw app::Recusa(textoPaga(), {}, app::Recusa::Gravidade::Erro, app::Recusa::Tipo::Encerrado);
     return {r.value(u"CD_PRODUTO"_s).toInt(), r.value(u"CD_FORNECEDOR"_s).toInt(), r.value(u"DTENTRADA"_s).toDate(),
             db::Decimal::fromVariant(r.value(u"QUANT"_s), 2)};
 }

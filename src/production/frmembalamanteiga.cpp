@@ -1,5 +1,6 @@
 #include "production/frmembalamanteiga.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/frmprincipal.h"
@@ -299,20 +300,16 @@ void FrmEmbalaManteiga::GravarClick()
         Tb_Saida->post();
     }
     Tb_Producao->setValue(u"TOTAL_SECUNDARIO"_s, granel.rescaled(2).toVariant());
-    QString recusa;
-    try {
-        gravaDatasets(*Tb_Producao->connection(), {Tb_Producao, Tb_Saida, Tb_Itens}, [this](db::Transaction &tx) {
+    const std::optional<app::Recusa> recusa = app::tentaAplicar(
+        {Tb_Producao, Tb_Saida, Tb_Itens},
+        [this](db::Transaction &tx) {
             gravaEmbalagem(tx, *Tb_Producao, *Tb_Saida, *Tb_Itens, m_dia, m_config.tipoManteiga.value_or(0),
                            m_config.manteigaGranel.value_or(0), m_vistas);
-        });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
-    if (!recusa.isEmpty()) {
+        },
+        kGravaOsDatasets);
+    if (recusa) {
         Tb_Producao->edit(); // nothing stored: the run stays as typed
-        app::msg::aviso(recusa);
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Warning));
         return;
     }
     m_granelGravado = granel.rescaled(2);

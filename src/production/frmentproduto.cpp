@@ -1,5 +1,6 @@
 #include "production/frmentproduto.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
@@ -159,15 +160,17 @@ void FrmEntProduto::GravarClick()
         abreDia(entrada.dia);
     // a rule's refusal ends the entry; a failure of the database keeps it
     // typed for another try, as in the other entry windows
-    try {
-        Q_Entradas->connection()->transaction([&](db::Transaction &tx) {
+    const std::optional<app::Recusa> recusa = app::tentaAcao(
+        *Q_Entradas->connection(),
+        [&](db::Transaction &tx) {
             if (inserindo)
                 gravaEntradaCreme(tx, m_creme, entrada);
             else
                 alteraEntradaCreme(tx, m_creme, alterada, entrada);
-        });
-    } catch (const app::Recusa &r) {
-        recusada(r.texto());
+        },
+        app::FalhaDoBanco::Erro);
+    if (recusa) {
+        recusada(*recusa);
         return;
     }
     navega();

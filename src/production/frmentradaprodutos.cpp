@@ -1,5 +1,6 @@
 #include "production/frmentradaprodutos.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
@@ -327,15 +328,17 @@ void FrmEntradaProdutos::GravarClick()
     }
     const bool inserindo = modo() == Modo::Inserindo;
     const int alterada = chave();
-    try {
-        Q_Compras->connection()->transaction([&](db::Transaction &tx) {
+    const std::optional<app::Recusa> recusa = app::tentaAcao(
+        *Q_Compras->connection(),
+        [&](db::Transaction &tx) {
             if (inserindo)
                 gravaCompra(tx, compra);
             else
                 alteraCompra(tx, alterada, compra);
-        });
-    } catch (const app::Recusa &r) {
-        recusada(r.texto()); // settled or gone meanwhile
+        },
+        app::FalhaDoBanco::Erro);
+    if (recusa) {
+        recusada(*recusa); // settled or gone meanwhile
         return;
     }
     navega();

@@ -1,5 +1,6 @@
 #include "production/frmitensproduzidos.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/gradelancamento.h"
@@ -158,17 +159,12 @@ void FrmItensProduzidos::OKClick()
     if (!Grid_Itens->registraLinha())
         return;
     tiraItensVazios();
-    try {
-        gravaDatasets(*m_run->connection(), {m_run, m_producao->Tb_Saida, m_itens}, [this](db::Transaction &tx) {
-            gravaProducao(tx, *m_run, *m_producao->Tb_Saida, *m_itens);
-        });
-    } catch (const app::Recusa &r) {
-        app::msg::aviso(r.texto());
+    app::OpcoesAplicacao opcoes = kGravaOsDatasets;
+    opcoes.modo.icone = QMessageBox::Warning;
+    if (!app::AplicaAlteracoes(
+            {m_run, m_producao->Tb_Saida, m_itens},
+            [this](db::Transaction &tx) { gravaProducao(tx, *m_run, *m_producao->Tb_Saida, *m_itens); }, opcoes))
         return;
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-        return;
-    }
     m_gravado = true;
     accept();
 }

@@ -1,7 +1,10 @@
 #include "production/frmsaidaproducao.h"
 
+#include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/gradelancamento.h"
 #include "app/mensagens.h"
@@ -118,10 +121,7 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
     Imprimir->setObjectName(u"Imprimir"_s);
     Imprimir->setFocusPolicy(Qt::NoFocus);
     static_cast<QHBoxLayout *>(DBNavigator_Triagem->layout())->insertWidget(1, Imprimir);
-    Lancar_Produtos = new QAction(u"Lancar  produtos no Estoque"_s, Grid_Consulta);
-    Lancar_Produtos->setObjectName(u"Lancar_Produtos"_s);
-    Grid_Consulta->addAction(Lancar_Produtos);
-    Grid_Consulta->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Lancar_Produtos = app::acaoDaLista(Grid_Consulta, u"Lancar_Produtos"_s, u"Lancar  produtos no Estoque"_s);
     // weight and yield are typed into the list itself
     Grid_Consulta->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     Grid_Consulta->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -141,10 +141,7 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
     dados->addWidget(fabricacao, 0, 0, 1, 3);
 
     auto *barra = new QHBoxLayout;
-    Bt_InserirSaida = new QPushButton(u"Inserir"_s, Painel_Dados);
-    Bt_InserirSaida->setObjectName(u"Bt_InserirSaida"_s);
-    Bt_InserirSaida->setFocusPolicy(Qt::NoFocus);
-    barra->addWidget(Bt_InserirSaida);
+    Bt_InserirSaida = app::botaoDaBarra(Painel_Dados, barra, u"Bt_InserirSaida"_s, u"Inserir"_s);
     lb_Titulo = negrito(kTitulo, Painel_Dados);
     lb_Titulo->setObjectName(u"lb_Titulo"_s);
     barra->addWidget(lb_Titulo, 1);
@@ -152,10 +149,7 @@ FrmSaidaProducao::FrmSaidaProducao(QWidget *pai) : app::FormCadastro(pai)
 
     Grid_Saida = new app::GradeLancamento(Painel_Dados);
     Grid_Saida->setObjectName(u"Grid_Saida"_s);
-    Apagar_Saida = new QAction(u"Apagar esta Saida de Produção            "_s, Grid_Saida);
-    Apagar_Saida->setObjectName(u"Apagar_Saida"_s);
-    Grid_Saida->addAction(Apagar_Saida);
-    Grid_Saida->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Apagar_Saida = app::acaoDaLista(Grid_Saida, u"Apagar_Saida"_s, u"Apagar esta Saida de Produção            "_s);
     dados->addWidget(Grid_Saida, 2, 0, 1, 3);
     dados->setRowStretch(2, 1);
     configuraLinhas();
@@ -350,19 +344,13 @@ void FrmSaidaProducao::GravarClick()
         app::principal()->AvisaCampos(u"\"Produto a ser Fabricado\" | \"Saidas para producao\""_s);
         return;
     }
-    QString recusa;
-    try {
-        gravaDatasets(*Tb_Producao->connection(), {Tb_Producao, Tb_Saida, Tb_Itens},
-                      [this](db::Transaction &tx) { gravaProducao(tx, *Tb_Producao, *Tb_Saida, *Tb_Itens); });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
-    if (!recusa.isEmpty()) {
+    const std::optional<app::Recusa> recusa = app::tentaAplicar(
+        {Tb_Producao, Tb_Saida, Tb_Itens},
+        [this](db::Transaction &tx) { gravaProducao(tx, *Tb_Producao, *Tb_Saida, *Tb_Itens); }, kGravaOsDatasets);
+    if (recusa) {
         // nothing stored: the run stays as typed
         Tb_Producao->edit();
-        app::msg::aviso(recusa);
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Warning));
         return;
     }
     Painel_Dados->setEnabled(false);

@@ -275,17 +275,11 @@ void registraProducaoApagada(db::Transaction &tx, const QVariant &producao, cons
 void gravaDatasets(db::Connection &conexao, const QList<db::Dataset *> &datasets,
                    const std::function<void(db::Transaction &)> &grava)
 {
-    for (db::Dataset *ds : datasets) {
-        if (ds->isEditing())
-            ds->post();
-    }
-    try {
-        conexao.transaction(grava);
-    } catch (...) {
-        db::forgetWrites(datasets);
-        throw;
-    }
-    db::mergeChangeLogs(datasets);
+    Q_ASSERT(datasets.isEmpty() || datasets.first()->connection() == &conexao);
+    app::OpcoesAplicacao opcoes = kGravaOsDatasets;
+    opcoes.falha = app::FalhaDoBanco::Erro;
+    if (const std::optional<app::Recusa> recusa = app::tentaAplicar(datasets, grava, opcoes))
+        throw *recusa;
 }
 
 } // namespace production

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/recusa.h"
+#include "app/acao.h"
 #include "db/decimal.h"
 
 #include <QDate>
@@ -109,10 +109,19 @@ void registraProducao(db::Transaction &tx, const db::Dataset &producao, const db
                       const db::Dataset &itens);
 void registraProducaoApagada(db::Transaction &tx, const QVariant &producao, const QVariant &tipo);
 
-// Runs a save that writes the datasets itself in one transaction: when it
-// commits the datasets take what was written; when it is refused they
-// forget it, keep their changes pending as typed, and the refusal is
-// thrown on (app::Recusa, db::Error). Rows being edited are posted first.
+// How a window runs a save that writes the datasets itself (gravaProducao,
+// gravaEmbalagem) through app::tentaAplicar: when it commits the datasets
+// take what was written; when it is refused they forget it and keep their
+// changes pending as typed.
+inline const app::OpcoesAplicacao kGravaOsDatasets = [] {
+    app::OpcoesAplicacao o;
+    o.manterPendentes = true;
+    o.tambemGrava = true;
+    return o;
+}();
+// The same save as it runs without a window (action tests, fixtures): a
+// refusal is thrown (app::Recusa, or the database's db::Error as it came).
+// The datasets are those of the connection.
 void gravaDatasets(db::Connection &conexao, const QList<db::Dataset *> &datasets,
                    const std::function<void(db::Transaction &)> &grava);
 

@@ -1,8 +1,10 @@
 #include "sales/frmverpedido.h"
 
 #include "app/acao.h"
+#include "app/barrabotoes.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/mensagens.h"
@@ -43,13 +45,6 @@ const QString kDeTodos = kCampos
 const QString kApagar = u"Dejesa Realmente Apagar VENDA  Selecionada?\r\r Isto Aumentará a quantidade do produto no "
                         "estoque e dimuirá do debito do cliente"_s;
 
-QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda)
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    barra->addWidget(b);
-    return b;
-}
 
 QLabel *valor(QWidget *pai, const QString &nome)
 {
@@ -92,38 +87,25 @@ FrmVerpedido::FrmVerpedido(QWidget *pai) : app::Janela(pai)
 
     auto *vendas = new QGroupBox(u"VENDAS"_s, this);
     auto *criterios = new QHBoxLayout(vendas);
-    auto rotulo = [&](const QString &texto, QWidget *campo) {
-        auto *l = new QLabel(texto, vendas);
-        l->setBuddy(campo);
-        criterios->addWidget(l);
-        criterios->addWidget(campo);
-    };
-    EDIT_DTINICIAL = new app::EditData(vendas);
-    EDIT_DTINICIAL->setObjectName(u"EDIT_DTINICIAL"_s);
+    EDIT_DTINICIAL =
+        app::campoNaLinha(criterios, new app::EditData(vendas), u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s);
     EDIT_DTINICIAL->setMaximumWidth(140);
-    rotulo(u"DATA INICIAL"_s, EDIT_DTINICIAL);
-    EDIT_DTFINAL = new app::EditData(vendas);
-    EDIT_DTFINAL->setObjectName(u"EDIT_DTFINAL"_s);
+    EDIT_DTFINAL = app::campoNaLinha(criterios, new app::EditData(vendas), u"EDIT_DTFINAL"_s, u"DATA FINAL"_s);
     EDIT_DTFINAL->setMaximumWidth(140);
-    rotulo(u"DATA FINAL"_s, EDIT_DTFINAL);
-    LKP_CLIENTE = new CampoCliente(vendas);
-    LKP_CLIENTE->setObjectName(u"LKP_CLIENTE"_s);
+    LKP_CLIENTE = app::campoNaLinha(criterios, new CampoCliente(vendas), u"LKP_CLIENTE"_s, u"NOME CLIENTE"_s);
     LKP_CLIENTE->setToolTip(u"Localizar Cliente"_s);
     LKP_CLIENTE->setMinimumWidth(300);
-    rotulo(u"NOME CLIENTE"_s, LKP_CLIENTE);
-    Localizar = botao(vendas, criterios, u"Localizar"_s, u"&Localizar"_s);
-    Imprimir = botao(vendas, criterios, u"Imprimir"_s, u"&Imprimir"_s);
-    Sair = botao(vendas, criterios, u"Sair"_s, u"&Sair"_s);
+    Localizar = app::botaoDaBarra(vendas, criterios, u"Localizar"_s, u"&Localizar"_s, {.tomaFoco = true});
+    Imprimir = app::botaoDaBarra(vendas, criterios, u"Imprimir"_s, u"&Imprimir"_s, {.tomaFoco = true});
+    Sair = app::botaoDaBarra(vendas, criterios, u"Sair"_s, u"&Sair"_s, {.tomaFoco = true});
     criterios->addStretch(1);
     v->addWidget(vendas);
 
     Grid_Vendas = new app::GradeDados(this);
     Grid_Vendas->setObjectName(u"Grid_Vendas"_s);
     Grid_Vendas->setDataset(Q_Vendas);
-    APAGAR_VENDA_SELECIONADA = new QAction(u"APAGAR VENDA SELECIONADA"_s, Grid_Vendas);
-    APAGAR_VENDA_SELECIONADA->setObjectName(u"APAGAR_VENDA_SELECIONADA"_s);
-    Grid_Vendas->addAction(APAGAR_VENDA_SELECIONADA);
-    Grid_Vendas->setContextMenuPolicy(Qt::ActionsContextMenu);
+    APAGAR_VENDA_SELECIONADA =
+        app::acaoDaLista(Grid_Vendas, u"APAGAR_VENDA_SELECIONADA"_s, u"APAGAR VENDA SELECIONADA"_s);
     v->addWidget(Grid_Vendas, 2);
 
     auto *rodape = new QHBoxLayout;

@@ -3,7 +3,9 @@
 
 #include "sales/telavenda.h"
 
+#include "app/barrabotoes.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "app/titulo.h"
@@ -100,18 +102,6 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
         e->setMaximumWidth(120);
         return e;
     };
-    auto rotulado = [this](const QString &rotulo, QWidget *campo) {
-        auto *caixa = new QWidget(Painel_Dados);
-        auto *l = new QVBoxLayout(caixa);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(1);
-        auto *r = new QLabel(rotulo, caixa);
-        r->setBuddy(campo);
-        l->addWidget(r);
-        campo->setParent(caixa);
-        l->addWidget(campo);
-        return caixa;
-    };
 
     // the customer; then the line being entered
     LKP_CLIENTE = new CampoCliente(Painel_Dados);
@@ -143,12 +133,12 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
     produtoLayout->setContentsMargins(0, 0, 0, 0);
     produtoLayout->addWidget(LKP_PRODUTO);
     produtoLayout->addWidget(lb_NomeProduto, 1);
-    dados->addWidget(rotulado(u"CLIENTE"_s, LKP_CLIENTE), 0, 0, 1, 2, Qt::AlignLeft);
-    linha->addWidget(rotulado(u"PRODUTO"_s, produto), 1);
-    linha->addWidget(rotulado(u"PREÇO"_s, EDIT_PRECO));
-    linha->addWidget(rotulado(m_opcoes.rotuloQuantidade, EDIT_QUANTIDADE));
-    linha->addWidget(rotulado(u"PESO(KG)"_s, EDIT_PESO));
-    linha->addWidget(rotulado(u"TOTAL"_s, EDIT_TOTAL));
+    dados->addWidget(app::campoRotulado(u"CLIENTE"_s, LKP_CLIENTE, Painel_Dados), 0, 0, 1, 2, Qt::AlignLeft);
+    linha->addWidget(app::campoRotulado(u"PRODUTO"_s, produto, Painel_Dados), 1);
+    linha->addWidget(app::campoRotulado(u"PREÇO"_s, EDIT_PRECO, Painel_Dados));
+    linha->addWidget(app::campoRotulado(m_opcoes.rotuloQuantidade, EDIT_QUANTIDADE, Painel_Dados));
+    linha->addWidget(app::campoRotulado(u"PESO(KG)"_s, EDIT_PESO, Painel_Dados));
+    linha->addWidget(app::campoRotulado(u"TOTAL"_s, EDIT_TOTAL, Painel_Dados));
     linha->addWidget(INSERIR, 0, Qt::AlignBottom);
     dados->addLayout(linha, 1, 0, 1, 2);
 
@@ -157,10 +147,7 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
     Grid_Itens->setObjectName(u"Grid_Itens"_s);
     Grid_Itens->setFocusPolicy(Qt::ClickFocus);
     Grid_Itens->setDataset(Tb_Itens);
-    Deletar_Este_Lancamento = new QAction(u"Deletar Este Lançamento"_s, Grid_Itens);
-    Deletar_Este_Lancamento->setObjectName(u"Deletar_Este_Lancamento"_s);
-    Grid_Itens->addAction(Deletar_Este_Lancamento);
-    Grid_Itens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Deletar_Este_Lancamento = app::acaoDaLista(Grid_Itens, u"Deletar_Este_Lancamento"_s, u"Deletar Este Lançamento"_s);
     dados->addWidget(Grid_Itens, 2, 0);
     dados->setRowStretch(2, 1);
     dados->setColumnStretch(0, 1);
@@ -179,7 +166,7 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
     pagamento->addRow(u"TOTAL A PAGAR"_s, EDIT_TOTALAPAGAR);
     // cheque above cash above note: the order every split shows
     auto painel = [&](const QString &nome, const QString &rotulo, QWidget *campo) {
-        auto *p = rotulado(rotulo, campo);
+        auto *p = app::campoRotulado(rotulo, campo, Painel_Dados);
         p->setObjectName(nome);
         pagamento->addRow(p);
         return p;
@@ -202,17 +189,10 @@ TelaVenda::TelaVenda(const OpcoesVenda &opcoes, QWidget *pai) : QWidget(pai), m_
     dados->addWidget(direita, 2, 1);
 
     auto *barra = new QHBoxLayout;
-    auto botao = [&](const QString &nome, const QString &legenda) {
-        auto *b = new QPushButton(legenda, this);
-        b->setObjectName(nome);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
-        return b;
-    };
-    Nova_Venda = botao(u"Nova_Venda"_s, u"Nova Venda"_s);
-    Fechar_Venda = botao(u"Fechar_Venda"_s, u"Fechar Venda"_s);
-    Cancelar = botao(u"Cancelar"_s, u"Cancelar"_s);
-    Sair = botao(u"Sair"_s, u"Sair"_s);
+    Nova_Venda = app::botaoDaBarra(this, barra, u"Nova_Venda"_s, u"Nova Venda"_s);
+    Fechar_Venda = app::botaoDaBarra(this, barra, u"Fechar_Venda"_s, u"Fechar Venda"_s);
+    Cancelar = app::botaoDaBarra(this, barra, u"Cancelar"_s, u"Cancelar"_s);
+    Sair = app::botaoDaBarra(this, barra, u"Sair"_s, u"Sair"_s);
     barra->addStretch(1);
     v->addLayout(barra);
 

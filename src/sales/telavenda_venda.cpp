@@ -157,10 +157,8 @@ void TelaVenda::INSERIRClick()
     item.preco = valorDe(EDIT_PRECO, 3);
     item.quantidade = valorDe(EDIT_QUANTIDADE);
     item.peso = valorDe(EDIT_PESO);
-    try {
-        confereItem(item, disponivel(item.produto));
-    } catch (const app::Recusa &r) {
-        app::msg::erro(r.texto());
+    if (const std::optional<app::Recusa> r = app::confereRegras([&] { confereItem(item, disponivel(item.produto)); })) {
+        app::mostraRecusa(*r, app::comIcone(QMessageBox::Critical));
         return;
     }
     // whole or not at all: a value refused leaves no line behind
@@ -238,7 +236,8 @@ void TelaVenda::Nova_VendaClick()
         dia = app::DataCaixa;
     }
     db::Connection *conexao = Tb_Itens->connection();
-    m_chaves = conexao->transaction([](db::Transaction &tx) { return novasChaves(tx); });
+    if (app::tentaAcao(*conexao, [&](db::Transaction &tx) { m_chaves = novasChaves(tx); }, app::FalhaDoBanco::Erro))
+        return; // no rule refuses new keys
     m_dia = dia;
     // the stock of this moment: production, and sales at other workstations
     Tb_Produtos->close();
@@ -265,10 +264,10 @@ void TelaVenda::mostraRecusa(const app::Recusa &r)
 {
     app::msg::erro(r.texto());
     if (r.campo() == kCampoForma) {
-        if (r.texto() == textoClienteInexistente())
-            abreFormas();
-        else
+        if (r.tipo() == app::Recusa::Tipo::Vazio)
             LKP_FORMAPGTO->setFocus(Qt::OtherFocusReason);
+        else
+            abreFormas(); // a method the sale cannot take: another one
     } else if (r.campo() == kCampoDesconto) {
         EDIT_DESCONTO->setFocus(Qt::OtherFocusReason);
     } else if (r.campo() == kCampoTotal) {
@@ -283,10 +282,8 @@ void TelaVenda::Fechar_VendaClick()
     if (!Painel_Vencimento->isHidden() && !EDIT_VENCIMENTO->confere())
         return;
     const Venda v = venda();
-    try {
-        confereVenda(v);
-    } catch (const app::Recusa &r) {
-        mostraRecusa(r);
+    if (const std::optional<app::Recusa> r = app::confereRegras([&] { confereVenda(v); })) {
+        mostraRecusa(*r);
         return;
     }
     Partes partes;

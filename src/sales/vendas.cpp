@@ -137,13 +137,12 @@ std::optional<db::Decimal> totalQueCabe(const ItemVenda &item)
 {
     try {
         const db::Decimal total = totalDoItem(item);
-        app::confereLimite(total, kDigitos, 2, kCampoTotalDoItem);
-        return total;
+        if (app::cabeNoLimite(total, kDigitos, 2))
+            return total;
     } catch (const db::Error &) {
-        return std::nullopt; // beyond what even the arithmetic holds
-    } catch (const app::Recusa &) {
-        return std::nullopt;
+        // beyond what even the arithmetic holds
     }
+    return std::nullopt;
 }
 
 db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &quantidade)
@@ -211,7 +210,7 @@ void confereVenda(const Venda &venda)
     for (const ItemVenda &item : venda.itens)
         confereItem(item, item.quantidade);
     if (venda.formaPagamento <= 0 || venda.metodo.isEmpty())
-        throw app::Recusa(textoEscolhaForma(), kCampoForma);
+        throw app::Recusa(textoEscolhaForma(), kCampoForma, app::Recusa::Gravidade::Aviso, app::Recusa::Tipo::Vazio);
     if (metodoDeNota(venda.metodo) && venda.cliente <= 0)
         throw app::Recusa(textoClienteInexistente(), kCampoForma);
     // deleting a line can bring the products below a discount given earlier

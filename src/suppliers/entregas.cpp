@@ -50,7 +50,7 @@ EntradaGravada leEntradaAberta(db::Transaction &tx, int chave)
     if (r.isEmpty())
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     if (r.value(u"PAGO"_s).toString().trimmed() == u"S"_s)
-        throw app::Recusa(textoPaga());
+        throw app::Recusa(textoPaga(), {}, app::Recusa::Gravidade::Erro, app::Recusa::Tipo::Encerrado);
     return {r.value(u"DTENTRADA"_s).toDate(), db::Decimal::fromVariant(r.value(u"QUANTLTBOM"_s), 2)
                                                   + db::Decimal::fromVariant(r.value(u"QUANTLTACIDO"_s), 2)};
 }

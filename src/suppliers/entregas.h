@@ -33,7 +33,7 @@ QString textoPaga();
 class EntregaDuplicada : public app::Recusa
 {
 public:
-    EntregaDuplicada() : app::Recusa(textoDuplicada()) {}
+    EntregaDuplicada() : app::Recusa(textoDuplicada(), {}, Gravidade::Erro, Tipo::Duplicado) {}
 };
 
 // Nothing missing: a date, a supplier and litres above zero.

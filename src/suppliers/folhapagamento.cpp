@@ -188,7 +188,7 @@ Linha linhaParaVales(db::Transaction &tx, LadoFolha lado, const QDate &folha, in
 {
     const EstadoFolha f = travaLado(tx, lado, folha);
     if (lado == LadoFolha::Produtos && !f.leiteLancado)
-        throw app::Recusa(textoValesDoLeite());
+        throw app::Recusa::informacao(textoValesDoLeite());
     return leLinhaTravada(tx, folha, linha);
 }
 
@@ -262,13 +262,13 @@ void criaFolha(db::Transaction &tx, const QDate &data)
     if (!data.isValid())
         throw app::Recusa(textoEscolhaData());
     if (!tx.execute(q_consulta, {{u"PDATA"_s, data}}).isEmpty())
-        throw app::Recusa(textoFolhaExistente());
+        throw app::Recusa(textoFolhaExistente(), {}, app::Recusa::Gravidade::Erro, app::Recusa::Tipo::Duplicado);
     try {
         tx.execute(kCriaFolha, {{u"PDATA"_s, data}});
     } catch (const db::Error &e) {
         // another workstation created one at the same moment
         if (e.isDuplicateKey())
-            throw app::Recusa(textoFolhaExistente());
+            throw app::Recusa(textoFolhaExistente(), {}, app::Recusa::Gravidade::Erro, app::Recusa::Tipo::Duplicado);
         throw;
     }
     tx.execute(kMontaGeral, {{u"PDTPAGAMENTO"_s, data}});
@@ -391,11 +391,11 @@ void confere(db::Transaction &tx, LadoFolha lado, const QDate &folha, bool trava
     if (!f)
         throw FolhaFechada();
     if (tx.execute(leite ? kContaLinhas : kContaLinhasProdutos, {{u"PDATA"_s, folha}}).value(u"N"_s).toInt() == 0)
-        throw app::Recusa(textoSemDados());
+        throw app::Recusa::erro(textoSemDados());
     if (leite && !f->precoIndividual)
-        throw app::Recusa(textoSoPrecoIndividual());
+        throw app::Recusa::informacao(textoSoPrecoIndividual());
     if (leite ? f->leiteLancado : f->produtosPagos)
-        throw app::Recusa(textoJaLancada());
+        throw FolhaFechada(textoJaLancada());
 }
 
 } // namespace

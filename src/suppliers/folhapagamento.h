@@ -33,12 +33,15 @@ QString textoJaLancada();       // posting a side posted already
 QString textoPrecoInvalido();   // a price correction that is no price
 QString textoValesDoLeite();    // product-side voucher marks before the milk is posted
 
-// The side of the sheet was posted, or the sheet deleted, by another
-// workstation since the window read it.
+// The side of the sheet is posted, or the sheet deleted (by another
+// workstation since the window read it, or before): nothing of it changes.
 class FolhaFechada : public app::Recusa
 {
 public:
-    FolhaFechada() : app::Recusa(textoFolhaFechada()) {}
+    explicit FolhaFechada(const QString &texto = textoFolhaFechada())
+        : app::Recusa(texto, {}, Gravidade::Erro, Tipo::Encerrado)
+    {
+    }
 };
 
 // Creates the sheet of the date, unposted on both sides, and builds its

@@ -1,5 +1,6 @@
 #include "suppliers/frmcadfornecedor.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
@@ -203,7 +204,7 @@ void FrmCadFornecedor::DeletarClick()
     }
     const int cd = Tb_Fornecedor->value(u"CD_FORNECEDOR"_s).toInt();
     db::Connection *conn = Tb_Fornecedor->connection();
-    const bool historico = conn->transaction([cd](db::Transaction &tx) { return temHistorico(tx, cd); });
+    const bool historico = conn->snapshot([cd](db::Transaction &tx) { return temHistorico(tx, cd); });
     if (historico) {
         // its deliveries, vouchers and sheets keep pointing at it: the
         // supplier stays, inactive, out of every list

@@ -1,5 +1,6 @@
 #include "suppliers/frmchamafpg.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -147,20 +148,10 @@ void FrmChamaFPG::Bt_CriarFolhaClick()
     }
     if (!liberaJanela<FrmMontaFPG>())
         return;
-    QString recusa;
-    try {
-        Tb_Folhas->connection()->transaction([&](db::Transaction &tx) { criaFolha(tx, data); });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
-    if (!recusa.isEmpty()) {
+    if (const std::optional<app::Recusa> recusa =
+            app::tentaAcao(*Tb_Folhas->connection(), [&](db::Transaction &tx) { criaFolha(tx, data); })) {
         Tb_Folhas->refresh();
-        if (recusa == textoFolhaExistente())
-            app::msg::erro(recusa);
-        else
-            app::msg::aviso(recusa);
+        app::mostraRecusa(*recusa);
         return;
     }
     abreFolha<FrmMontaFPG>(data, false);
@@ -189,21 +180,15 @@ void FrmChamaFPG::Apagar_FolhaClick()
     if (!app::msg::perguntaDestrutiva(kApagar, QMessageBox::Warning))
         return;
     const QDate data = Tb_Folhas->value(u"DATA"_s).toDate();
-    QString recusa;
-    try {
-        Tb_Folhas->connection()->transaction([&](db::Transaction &tx) { apagaFolha(tx, data); });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
+    const std::optional<app::Recusa> recusa =
+        app::tentaAcao(*Tb_Folhas->connection(), [&](db::Transaction &tx) { apagaFolha(tx, data); });
     const int linha = Tb_Folhas->recNo();
     Tb_Folhas->close();
     Tb_Folhas->open();
     if (!Tb_Folhas->isEmpty())
         Tb_Folhas->setRecNo(std::min(linha, Tb_Folhas->recordCount() - 1));
-    if (!recusa.isEmpty())
-        app::msg::erro(recusa);
+    if (recusa)
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Critical));
 }
 
 } // namespace suppliers

@@ -1,6 +1,8 @@
 #include "suppliers/frmentleite.h"
 
+#include "app/acao.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
@@ -87,13 +89,8 @@ FrmEntLeite::FrmEntLeite(QWidget *pai) : app::JanelaEntrada(pai)
     titulo->setFont(negrito);
     banda->addWidget(titulo);
     banda->addSpacing(40);
-    auto *rotuloData = new QLabel(u"DATA ENTRADA"_s, Painel_Data);
-    banda->addWidget(rotuloData);
-    Edit_Data = new app::EditData(Painel_Data);
-    Edit_Data->setObjectName(u"Edit_Data"_s);
+    Edit_Data = app::campoNaLinha(banda, new app::EditData(Painel_Data), u"Edit_Data"_s, u"DATA ENTRADA"_s);
     Edit_Data->setMaximumWidth(140);
-    rotuloData->setBuddy(Edit_Data);
-    banda->addWidget(Edit_Data);
     banda->addStretch(1);
     principal->addWidget(Painel_Data);
 
@@ -110,27 +107,19 @@ FrmEntLeite::FrmEntLeite(QWidget *pai) : app::JanelaEntrada(pai)
     tipos->addWidget(RB_Acido);
     tipos->addWidget(RB_Bom);
     entrada->addWidget(RG_Leite);
-    auto *rotuloFornecedor = new QLabel(u"FORNECEDOR"_s, Painel_Entrada);
-    entrada->addWidget(rotuloFornecedor);
-    LKP_Fornecedor = new app::CampoEscolha(Painel_Entrada);
-    LKP_Fornecedor->setObjectName(u"LKP_Fornecedor"_s);
+    LKP_Fornecedor =
+        app::campoNaLinha(entrada, new app::CampoEscolha(Painel_Entrada), u"LKP_Fornecedor"_s, u"FORNECEDOR"_s);
     LKP_Fornecedor->setMaximumWidth(90);
     LKP_Fornecedor->setLista(Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"Escolha o Fornecedor"_s,
                              {{u"NOME"_s, u"NOME"_s}, {u"FAZENDA"_s, u"FAZENDA"_s}, {u"PRECO"_s, u"PRECO"_s}});
-    rotuloFornecedor->setBuddy(LKP_Fornecedor);
-    entrada->addWidget(LKP_Fornecedor);
     lb_NomeFornecedor = new QLabel(Painel_Entrada);
     lb_NomeFornecedor->setObjectName(u"lb_NomeFornecedor"_s);
     lb_NomeFornecedor->setMinimumWidth(300);
     entrada->addWidget(lb_NomeFornecedor);
-    auto *rotuloQuantidade = new QLabel(u"QUANTIDADE"_s, Painel_Entrada);
-    entrada->addWidget(rotuloQuantidade);
-    Edit_Quantidade = new app::EditDecimal(Painel_Entrada, 2);
-    Edit_Quantidade->setObjectName(u"Edit_Quantidade"_s);
+    Edit_Quantidade = app::campoNaLinha(entrada, new app::EditDecimal(Painel_Entrada, 2), u"Edit_Quantidade"_s,
+                                        u"QUANTIDADE"_s);
     Edit_Quantidade->setMaximumWidth(110);
     app::ajustaAColuna(Edit_Quantidade, conn, u"ENTRADA_PRODUTO"_s, u"QUANTLTBOM"_s);
-    rotuloQuantidade->setBuddy(Edit_Quantidade);
-    entrada->addWidget(Edit_Quantidade);
     entrada->addWidget(new QLabel(u"(Litros)"_s, Painel_Entrada));
     entrada->addWidget(botaoGravar());
     entrada->addStretch(1);
@@ -252,15 +241,19 @@ void FrmEntLeite::GravarClick()
         abreDia(entrega.dia);
     entrega.dia = dataAtual();
     const int alterada = chave();
-    try {
-        Q_Entradas->connection()->transaction([&](db::Transaction &tx) {
+    // a rule's refusal ends the entry; a failure of the database keeps it
+    // typed for another try
+    const std::optional<app::Recusa> recusa = app::tentaAcao(
+        *Q_Entradas->connection(),
+        [&](db::Transaction &tx) {
             if (inserindo)
                 gravaEntrega(tx, entrega);
             else
                 alteraEntrega(tx, alterada, entrega);
-        });
-    } catch (const EntregaDuplicada &) {
-        if (app::msg::mostra(QMessageBox::Critical, textoDuplicada(), QMessageBox::Yes | QMessageBox::No)
+        },
+        app::FalhaDoBanco::Erro);
+    if (recusa && recusa->tipo() == app::Recusa::Tipo::Duplicado) {
+        if (app::msg::mostra(QMessageBox::Critical, recusa->texto(), QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes) {
             CancelarClick();
         } else {
@@ -268,8 +261,9 @@ void FrmEntLeite::GravarClick()
             Cancelar->setEnabled(false);
         }
         return;
-    } catch (const app::Recusa &r) {
-        recusada(r.texto());
+    }
+    if (recusa) {
+        recusada(*recusa);
         return;
     }
     if (inserindo) {

@@ -1,5 +1,6 @@
 #include "suppliers/frmmontavale.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -242,12 +243,8 @@ bool FrmMontaVale::lancaComALista(const std::function<void(db::Transaction &)> &
 {
     app::OpcoesAplicacao opcoes;
     opcoes.manterPendentes = true;
-    try {
-        return app::AplicaAlteracoes({Tb_Fornecedor}, lanca, opcoes);
-    } catch (const app::Recusa &r) {
-        app::msg::informacao(r.texto());
-    }
-    return false;
+    opcoes.modo.iconeDasRegras = QMessageBox::Information;
+    return app::AplicaAlteracoes({Tb_Fornecedor}, lanca, opcoes);
 }
 
 void FrmMontaVale::Lancar_este_valeClick()
@@ -317,17 +314,13 @@ bool FrmMontaVale::gravaCorrecao(db::Dataset &linha)
     const int chave = linha.value(u"CD_ADIANTAMENTO"_s).toInt();
     const QString descricao = linha.text(u"DESCRICAO"_s).trimmed();
     const QDate data = linha.value(u"DTVALE"_s).toDate();
-    try {
-        linha.connection()->transaction([&](db::Transaction &tx) { corrigeVale(tx, chave, descricao, data); });
-        return true;
-    } catch (const app::Recusa &r) {
-        if (!r.campo().isEmpty())
-            throw; // the row stays as typed, the cursor on the field
-        app::msg::aviso(r.texto()); // gone or settled meanwhile
-    } catch (const db::Error &e) {
-        app::msg::aviso(app::textoDaRecusa(e));
-    }
-    return false;
+    const std::optional<app::Recusa> recusa =
+        app::tentaAcao(*linha.connection(), [&](db::Transaction &tx) { corrigeVale(tx, chave, descricao, data); });
+    if (recusa && !recusa->campo().isEmpty())
+        throw *recusa; // the row stays as typed, the cursor on the field
+    if (recusa)
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Warning)); // gone or settled meanwhile
+    return !recusa;
 }
 
 void FrmMontaVale::Estornar_este_ValeClick()
@@ -338,21 +331,15 @@ void FrmMontaVale::Estornar_este_ValeClick()
     const int fornecedor = Tb_Vales->value(kChave).toInt();
     if (!app::msg::confirma(u"Deseja realmente Estornar este Vale?"_s))
         return;
-    QString recusa;
-    try {
-        Tb_Vales->connection()->transaction([&](db::Transaction &tx) { estornaVale(tx, chave); });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
+    const std::optional<app::Recusa> recusa =
+        app::tentaAcao(*Tb_Vales->connection(), [&](db::Transaction &tx) { estornaVale(tx, chave); });
     releDebitos(fornecedor);
     // the issuing list shows the new debit, unless marks or amounts typed
     // there still wait for the next issue
     if (!Tb_Fornecedor->hasPendingChanges() && !Tb_Fornecedor->isEditing())
         releLista(Tb_Fornecedor->isEmpty() ? 0 : Tb_Fornecedor->value(kChave).toInt());
-    if (!recusa.isEmpty())
-        app::msg::aviso(recusa);
+    if (recusa)
+        app::mostraRecusa(*recusa, app::comIcone(QMessageBox::Warning));
 }
 
 // ---------------------------------------------------------------------------

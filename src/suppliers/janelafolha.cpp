@@ -1,7 +1,10 @@
 #include "suppliers/janelafolha.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
+#include "app/barrabotoes.h"
 #include "app/camposdb.h"
+#include "app/formulario.h"
 #include "app/formcadastro.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
@@ -30,17 +33,6 @@ const QString kPergunta = u"Esta operação não pode ser revertida !Deseja Real
 const QString kSucesso = u"Pagamento efetuado com sucesso!"_s;
 const QString kMoeda = u"R$ #,##0.00"_s;
 
-// Each refusal with the icon it is shown with.
-void mostraRecusa(const QString &texto)
-{
-    if (texto == textoSoPrecoIndividual() || texto == textoValesDoLeite())
-        app::msg::informacao(texto);
-    else if (texto == textoFolhaFechada() || texto == textoSemDados() || texto == textoJaLancada())
-        app::msg::erro(texto);
-    else
-        app::msg::aviso(texto);
-}
-
 QLabel *valor(QWidget *pai, const QString &nome)
 {
     auto *l = new QLabel(pai);
@@ -49,13 +41,6 @@ QLabel *valor(QWidget *pai, const QString &nome)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::StyledPanel);
     return l;
-}
-
-QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda)
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    return b;
 }
 
 } // namespace
@@ -89,22 +74,16 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     Label_Titulo->setFont(negrito);
     banda->addWidget(Label_Titulo);
     banda->addSpacing(30);
-    auto *rotuloData = new QLabel(u"DATA FOLHA"_s, this);
-    banda->addWidget(rotuloData);
-    Edit_DataFolha = new app::EditData(this);
-    Edit_DataFolha->setObjectName(u"Edit_DataFolha"_s);
+    Edit_DataFolha = app::campoNaLinha(banda, new app::EditData(this), u"Edit_DataFolha"_s, u"DATA FOLHA"_s);
     Edit_DataFolha->setReadOnly(true);
     Edit_DataFolha->setMaximumWidth(140);
     Edit_DataFolha->setFocusPolicy(Qt::NoFocus);
     Edit_DataFolha->editor()->setFocusPolicy(Qt::NoFocus);
-    rotuloData->setBuddy(Edit_DataFolha);
-    banda->addWidget(Edit_DataFolha);
     banda->addSpacing(30);
     m_botoes = new QHBoxLayout;
     banda->addLayout(m_botoes);
     banda->addStretch(1);
-    Bt_Sair = botao(this, u"Bt_Sair"_s, u"&Sair"_s);
-    banda->addWidget(Bt_Sair);
+    Bt_Sair = app::botaoDaBarra(this, banda, u"Bt_Sair"_s, u"&Sair"_s, {.tomaFoco = true});
     principal->addLayout(banda);
 
     // the lines, and beside them the current line
@@ -153,13 +132,8 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     Grid_Vales = new app::GradeDados(TabSheet_Vales);
     Grid_Vales->setObjectName(u"Grid_Vales"_s);
     Grid_Vales->setDataset(Q_Vales);
-    Grid_Vales->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Desmarcar_Este = new QAction(u"Desmarcar Este"_s, Grid_Vales);
-    Desmarcar_Este->setObjectName(u"Desmarcar_Este"_s);
-    Marcar_Este = new QAction(u"Marcar Este"_s, Grid_Vales);
-    Marcar_Este->setObjectName(u"Marcar_Este"_s);
-    Grid_Vales->addAction(Desmarcar_Este);
-    Grid_Vales->addAction(Marcar_Este);
+    Desmarcar_Este = app::acaoDaLista(Grid_Vales, u"Desmarcar_Este"_s, u"Desmarcar Este"_s);
+    Marcar_Este = app::acaoDaLista(Grid_Vales, u"Marcar_Este"_s, u"Marcar Este"_s);
     vales->addWidget(Grid_Vales, 1);
     PageControl->addTab(TabSheet_Vales, u"VALES"_s);
     baixo->addWidget(PageControl, 1);
@@ -175,10 +149,8 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     totais->addRow(u"TOTAL HAVER"_s, lb_TotalHaver);
     totais->addRow(u"TOTAL LIQUIDO"_s, lb_TotalLiquido);
     folha->addWidget(GB_TotalFolha);
-    Bt_Pagar = botao(this, u"Bt_Pagar"_s, u"PAGAR"_s);
-    Bt_Imprimir = botao(this, u"Bt_Imprimir"_s, u"IMPRIMIR"_s);
-    folha->addWidget(Bt_Pagar);
-    folha->addWidget(Bt_Imprimir);
+    Bt_Pagar = app::botaoDaBarra(this, folha, u"Bt_Pagar"_s, u"PAGAR"_s, {.tomaFoco = true});
+    Bt_Imprimir = app::botaoDaBarra(this, folha, u"Bt_Imprimir"_s, u"IMPRIMIR"_s, {.tomaFoco = true});
     folha->addStretch(1);
     baixo->addLayout(folha);
     principal->addLayout(baixo, 2);
@@ -208,10 +180,7 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
 
 QAction *JanelaFolha::acaoDaGrade(const QString &nome, const QString &legenda)
 {
-    auto *a = new QAction(legenda, Grid_Fornecedores);
-    a->setObjectName(nome);
-    Grid_Fornecedores->addAction(a);
-    return a;
+    return app::acaoDaLista(Grid_Fornecedores, nome, legenda);
 }
 
 void JanelaFolha::abaDetalhe(const QString &titulo, const QString &objeto, QWidget *conteudo, db::Dataset *detalhe,
@@ -235,24 +204,22 @@ void JanelaFolha::abreFolha()
     Tb_Folha->open();
     const QString lancado = m_opcoes.lado == LadoFolha::Leite ? u"FOLHALANCADA"_s : u"PRODUTOSPAGOS"_s;
     m_lancada = app::FolhaJaLancada || Tb_Folha->isEmpty() || Tb_Folha->text(lancado).trimmed() == u"S"_s;
-    QString recusa;
+    std::optional<app::Recusa> recusa;
     if (!m_lancada) {
         // the sheet's totals as its lines make them
-        try {
-            Tb_Folha->connection()->transaction(
-                [&](db::Transaction &tx) { somaTotais(tx, m_opcoes.lado, m_data); });
-        } catch (const FolhaFechada &r) {
+        recusa = app::tentaAcao(
+            *Tb_Folha->connection(), [&](db::Transaction &tx) { somaTotais(tx, m_opcoes.lado, m_data); },
+            app::FalhaDoBanco::Erro);
+        if (recusa && recusa->tipo() == app::Recusa::Tipo::Encerrado)
             m_lancada = true;
-            recusa = r.texto();
-        }
     }
     ligaDetalhes();
     Tb_Folha->refresh();
     Q_Linhas->setParam(u"PDTPAGAMENTO"_s, m_data);
     Q_Linhas->open();
     ajustaEstado();
-    if (!recusa.isEmpty())
-        mostraRecusa(recusa);
+    if (recusa)
+        app::mostraRecusa(*recusa);
 }
 
 void JanelaFolha::ligaDetalhes()
@@ -343,22 +310,14 @@ FolhaNaTela JanelaFolha::naTela()
 
 bool JanelaFolha::executa(const std::function<void(db::Transaction &)> &acao)
 {
-    QString recusa;
-    try {
-        Q_Linhas->connection()->transaction(acao);
-    } catch (const FolhaFechada &r) {
+    const std::optional<app::Recusa> recusa = app::tentaAcao(*Q_Linhas->connection(), acao);
+    if (recusa && recusa->tipo() == app::Recusa::Tipo::Encerrado)
         ficaSomenteLeitura();
-        recusa = r.texto();
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
     // what the database holds now, changed or not
     releFolha();
-    if (!recusa.isEmpty())
-        mostraRecusa(recusa);
-    return recusa.isEmpty();
+    if (recusa)
+        app::mostraRecusa(*recusa);
+    return !recusa;
 }
 
 void JanelaFolha::marcaValeAtual(bool marcado)
@@ -395,15 +354,15 @@ void JanelaFolha::Bt_PagarClick()
 {
     if (m_lancada)
         return;
-    try {
-        Q_Linhas->connection()->snapshot(
-            [&](db::Transaction &tx) { confereLancamento(tx, m_opcoes.lado, m_data); });
-    } catch (const app::Recusa &r) {
-        if (r.texto() == textoJaLancada() || r.texto() == textoFolhaFechada()) {
+    if (const std::optional<app::Recusa> r = app::confereRegras([&] {
+            Q_Linhas->connection()->snapshot(
+                [&](db::Transaction &tx) { confereLancamento(tx, m_opcoes.lado, m_data); });
+        })) {
+        if (r->tipo() == app::Recusa::Tipo::Encerrado) {
             ficaSomenteLeitura();
             releFolha();
         }
-        mostraRecusa(r.texto());
+        app::mostraRecusa(*r);
         return;
     }
     if (!app::msg::perguntaDestrutiva(kPergunta, QMessageBox::Warning))
@@ -415,27 +374,18 @@ void JanelaFolha::Bt_PagarClick()
 bool JanelaFolha::efetuaPagamento()
 {
     const bool leite = m_opcoes.lado == LadoFolha::Leite;
-    QString recusa;
-    try {
-        Q_Linhas->connection()->transaction([&](db::Transaction &tx) {
-            if (leite)
-                lancaLeite(tx, m_data, QDate::currentDate());
-            else
-                lancaProdutos(tx, m_data);
-        });
-    } catch (const app::Recusa &r) {
-        recusa = r.texto();
-    } catch (const db::Error &e) {
-        recusa = app::textoDaRecusa(e);
-    }
-    if (recusa.isEmpty() || recusa == textoJaLancada() || recusa == textoFolhaFechada())
+    const std::optional<app::Recusa> recusa = app::tentaAcao(*Q_Linhas->connection(), [&](db::Transaction &tx) {
+        if (leite)
+            lancaLeite(tx, m_data, QDate::currentDate());
+        else
+            lancaProdutos(tx, m_data);
+    });
+    if (!recusa || recusa->tipo() == app::Recusa::Tipo::Encerrado)
         ficaSomenteLeitura();
     releFolha();
-    if (!recusa.isEmpty()) {
-        mostraRecusa(recusa);
-        return false;
-    }
-    return true;
+    if (recusa)
+        app::mostraRecusa(*recusa);
+    return !recusa;
 }
 
 void JanelaFolha::imprime(Impressao impressao)

@@ -16,6 +16,7 @@
 
 using app::GradeLancamento;
 using testsupport::Mensagens;
+using testsupport::digitaLinha;
 using testsupport::digitaNoFoco;
 using testsupport::tecla;
 
@@ -418,10 +419,7 @@ void TestGradeLancamento::chooserColumnOpensTheSelectionDialog()
     QTRY_VERIFY(g->temFoco());
     // the row goes on to be typed and recorded with its product
     tecla(w, Qt::Key_Return);
-    digitaNoFoco("com produto");
-    tecla(w, Qt::Key_Return);
-    digitaNoFoco("4");
-    tecla(w, Qt::Key_Return);
+    digitaLinha(w, {"com produto", "4"});
     QCOMPARE(linhas(*m_conexao), QStringList({"COM PRODUTO||" + escolhido.toString() + "|4.000"}));
 }
 

@@ -37,30 +37,36 @@ QString acima(const QString &campo)
 
 using Acao = std::function<void(db::Transaction &)>;
 
-// The actions with a value each, by the name of the case.
-Acao acao(const QString &caso)
+// What is there before the action that pushes a running total past its
+// limit, and that action.
+using Preparo = std::function<Acao(db::Connection &)>;
+
+const QString kQuaseNoLimite = "9999999999999.00";
+
+// A purchase of one unit, changed as asked.
+Acao compra(const std::function<void(production::CompraProduto &)> &muda)
 {
-    if (caso.startsWith("livro caixa")) {
-        const bool longa = caso.endsWith("DESCRIÇÃO");
-        const cashbook::Lancamento l{3, longa ? QString(31, u'X') : QString("DESPESA"),
-                                     longa ? d("10") : d("10000000000000")};
-        return [l](db::Transaction &tx) { cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, l); };
-    }
-    if (caso == "leite") {
-        suppliers::EntregaLeite e{1, kDia, true, d("9999999999999999.99")};
-        return [e](db::Transaction &tx) { suppliers::gravaEntrega(tx, e); };
-    }
-    if (caso == "creme")
-        return [](db::Transaction &tx) { production::gravaEntradaCreme(tx, 2, {kDia, d("10000000000000")}); };
     production::CompraProduto c{kDia, 4, 8, d("1"), d("1"), d("1")};
-    if (caso == "compra: QUANTIDADE(UN)")
-        c.quantidade = d("10000000000000");
-    else if (caso == "compra: TOTAL A PAGAR")
-        c.totalKg = c.valorKg = d("9999999999999.99");
+    muda(c);
     return [c](db::Transaction &tx) { production::gravaCompra(tx, c); };
 }
 
+// A sale of the day, its day's sums or its customer's debit already near
+// the limit (set by `quase`).
+Preparo venda(const char *forma, const char *quase)
+{
+    return [forma, quase](db::Connection &c) -> Acao {
+        dados::dia(c, kDia);
+        c.execute(QString::fromLatin1(quase).arg(kQuaseNoLimite));
+        const sales::Venda v = dados::venda(c, kDia, forma, 1);
+        return [v](db::Transaction &tx) { sales::gravaVenda(tx, v); };
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Acao)
+Q_DECLARE_METATYPE(Preparo)
 
 class TestLimitesDasAcoes : public QObject
 {
@@ -75,29 +81,39 @@ private Q_SLOTS:
 
 void TestLimitesDasAcoes::refusalNamesTheField_data()
 {
-    QTest::addColumn<QString>("caso");
+    QTest::addColumn<Acao>("acao");
     QTest::addColumn<QString>("recusa");
     QTest::addColumn<QString>("tabela"); // where nothing was stored
-    QTest::newRow("cash book: DESCRIÇÃO") << "livro caixa: DESCRIÇÃO"
+    const auto livroCaixa = [](const QString &descricao, const char *valor) {
+        const cashbook::Lancamento l{3, descricao, d(valor)};
+        return Acao([l](db::Transaction &tx) { cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, l); });
+    };
+    QTest::newRow("cash book: DESCRIÇÃO") << livroCaixa(QString(31, u'X'), "10")
                                          << "O campo DESCRIÇÃO aceita até 30 caracteres." << "MOVIMENTO";
-    QTest::newRow("cash book: VALOR") << "livro caixa: VALOR" << acima("VALOR") << "MOVIMENTO";
-    QTest::newRow("milk: QUANTIDADE") << "leite" << acima("QUANTIDADE") << "ENTRADA_PRODUTO";
-    QTest::newRow("cream: QUANTIDADE CREME") << "creme" << acima("QUANTIDADE CREME") << "ENTRADA_CREME";
-    QTest::newRow("purchase: QUANTIDADE(UN)") << "compra: QUANTIDADE(UN)" << acima("QUANTIDADE(UN)")
-                                              << "ENTRADA_PRODUTO";
-    QTest::newRow("purchase: TOTAL A PAGAR") << "compra: TOTAL A PAGAR" << acima("TOTAL A PAGAR")
-                                             << "ENTRADA_PRODUTO";
+    QTest::newRow("cash book: VALOR") << livroCaixa("DESPESA", "10000000000000") << acima("VALOR") << "MOVIMENTO";
+    const suppliers::EntregaLeite e{1, kDia, true, d("9999999999999999.99")};
+    QTest::newRow("milk: QUANTIDADE") << Acao([e](db::Transaction &tx) { suppliers::gravaEntrega(tx, e); })
+                                      << acima("QUANTIDADE") << "ENTRADA_PRODUTO";
+    QTest::newRow("cream: QUANTIDADE CREME")
+        << Acao([](db::Transaction &tx) { production::gravaEntradaCreme(tx, 2, {kDia, d("10000000000000")}); })
+        << acima("QUANTIDADE CREME") << "ENTRADA_CREME";
+    QTest::newRow("purchase: QUANTIDADE(UN)")
+        << compra([](production::CompraProduto &c) { c.quantidade = d("10000000000000"); })
+        << acima("QUANTIDADE(UN)") << "ENTRADA_PRODUTO";
+    QTest::newRow("purchase: TOTAL A PAGAR")
+        << compra([](production::CompraProduto &c) { c.totalKg = c.valorKg = d("9999999999999.99"); })
+        << acima("TOTAL A PAGAR") << "ENTRADA_PRODUTO";
 }
 
 void TestLimitesDasAcoes::refusalNamesTheField()
 {
-    QFETCH(QString, caso);
+    QFETCH(Acao, acao);
     QFETCH(QString, recusa);
     QFETCH(QString, tabela);
     auto c = testsupport::freshDatabase(true);
     QString texto;
     try {
-        c->transaction(acao(caso));
+        c->transaction(acao);
     } catch (const app::Recusa &r) {
         texto = r.texto();
     } catch (const db::Error &e) {
@@ -109,62 +125,61 @@ void TestLimitesDasAcoes::refusalNamesTheField()
 
 void TestLimitesDasAcoes::runningTotalsStopAtTheirLimit_data()
 {
-    QTest::addColumn<QString>("caso");
+    QTest::addColumn<Preparo>("prepara");
+    QTest::addColumn<bool>("v1"); // an office database upgraded from release 1.0.0
     QTest::addColumn<QString>("recusa");
     QTest::addColumn<QString>("total"); // a statement reading the total, unchanged by the refused action
     const QString limite = "\nO maior valor aceito é " + kMaior + ".";
-    QTest::newRow("milk stock") << "leite" << "O ESTOQUE de LEITE passaria do limite." + limite
+    const auto leite = [](bool cheio) {
+        return Preparo([cheio](db::Connection &c) -> Acao {
+            const suppliers::EntregaLeite e{1, QDate(2026, 3, 30), true, d("9999999999999.99")};
+            if (cheio) // the first delivery fills the stock to the limit
+                c.transaction([&](db::Transaction &tx) { suppliers::gravaEntrega(tx, e); });
+            return [e](db::Transaction &tx) { suppliers::gravaEntrega(tx, {2, e.dia, e.bom, e.litros}); };
+        });
+    };
+    QTest::newRow("milk stock") << leite(true) << false << "O ESTOQUE de LEITE passaria do limite." + limite
                                 << "SELECT ESTOQUE_ATUAL FROM PRODUTO WHERE CD_PRODUTO = 1";
     QTest::newRow("milk stock, office database upgraded from release 1.0.0")
-        << "leite v1" << "O ESTOQUE de LEITE passaria do limite." + limite
+        << leite(false) << true << "O ESTOQUE de LEITE passaria do limite." + limite
         << "SELECT ESTOQUE_ATUAL FROM PRODUTO WHERE CD_PRODUTO = 1";
-    QTest::newRow("customer's debit") << "nota" << "O DÉBITO de MERCEARIA CENTRAL passaria do limite." + limite
+    QTest::newRow("customer's debit") << venda("NT", "UPDATE CLIENTE SET DEBITO = %1 WHERE CD_CLIENTE = 1") << false
+                                      << "O DÉBITO de MERCEARIA CENTRAL passaria do limite." + limite
                                       << "SELECT DEBITO FROM CLIENTE WHERE CD_CLIENTE = 1";
-    QTest::newRow("supplier's debit") << "vale" << "O DÉBITO de JOSE APARECIDO DA SILVA passaria do limite." + limite
-                                      << "SELECT TOTAL_DEBITO FROM FORNECEDOR WHERE CD_FORNECEDOR = 1";
-    QTest::newRow("cash day's sales") << "venda"
+    QTest::newRow("supplier's debit")
+        << Preparo([](db::Connection &c) -> Acao {
+               c.execute("UPDATE FORNECEDOR SET TOTAL_DEBITO = " + kQuaseNoLimite + " WHERE CD_FORNECEDOR = 1");
+               return [](db::Transaction &tx) { suppliers::lancaVale(tx, {1, d("10")}, kDia, kDia); };
+           })
+        << false << "O DÉBITO de JOSE APARECIDO DA SILVA passaria do limite." + limite
+        << "SELECT TOTAL_DEBITO FROM FORNECEDOR WHERE CD_FORNECEDOR = 1";
+    QTest::newRow("cash day's sales") << venda("DI", "UPDATE CAIXA SET VENDAAVISTA = %1") << false
                                       << "O total de VENDA A VISTA do caixa de 10/03/2026 passaria do limite." + limite
                                       << "SELECT VENDAAVISTA FROM CAIXA";
-    QTest::newRow("cash book's day") << "livro caixa"
-                                     << "O TOTAL DÉBITO do caixa geral de 10/03/2026 passaria do limite." + limite
-                                     << "SELECT TOTDEBITO FROM SALDOCAIXA";
+    QTest::newRow("cash book's day")
+        << Preparo([](db::Connection &c) -> Acao {
+               c.transaction([&](db::Transaction &tx) {
+                   cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito,
+                                             {3, "DESPESA", d(qPrintable(kQuaseNoLimite))});
+               });
+               return [](db::Transaction &tx) {
+                   cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, {3, "DESPESA", d("10")});
+               };
+           })
+        << false << "O TOTAL DÉBITO do caixa geral de 10/03/2026 passaria do limite." + limite
+        << "SELECT TOTDEBITO FROM SALDOCAIXA";
 }
 
 void TestLimitesDasAcoes::runningTotalsStopAtTheirLimit()
 {
-    QFETCH(QString, caso);
+    QFETCH(Preparo, prepara);
+    QFETCH(bool, v1);
     QFETCH(QString, recusa);
     QFETCH(QString, total);
-    const bool v1 = caso.endsWith(" v1");
     auto c = v1 ? db::Connection::open(testsupport::versionOneDatabasePath()) : testsupport::freshDatabase(true);
     if (v1)
         db::schema::applySteps(*c);
-    const QString quaseNoLimite = "9999999999999.00";
-    Acao acao;
-    if (caso.startsWith("leite")) {
-        const suppliers::EntregaLeite e{1, QDate(2026, 3, 30), true, d("9999999999999.99")};
-        if (!v1) // the first delivery fills the stock to the limit
-            c->transaction([&](db::Transaction &tx) { suppliers::gravaEntrega(tx, e); });
-        acao = [e](db::Transaction &tx) { suppliers::gravaEntrega(tx, {2, e.dia, e.bom, e.litros}); };
-    } else if (caso == "nota" || caso == "venda") {
-        dados::dia(*c, kDia);
-        if (caso == "nota")
-            c->execute("UPDATE CLIENTE SET DEBITO = " + quaseNoLimite + " WHERE CD_CLIENTE = 1");
-        else
-            c->execute("UPDATE CAIXA SET VENDAAVISTA = " + quaseNoLimite);
-        const sales::Venda v = dados::venda(*c, kDia, caso == "nota" ? "NT" : "DI", 1);
-        acao = [v](db::Transaction &tx) { sales::gravaVenda(tx, v); };
-    } else if (caso == "vale") {
-        c->execute("UPDATE FORNECEDOR SET TOTAL_DEBITO = " + quaseNoLimite + " WHERE CD_FORNECEDOR = 1");
-        acao = [](db::Transaction &tx) { suppliers::lancaVale(tx, {1, d("10")}, kDia, kDia); };
-    } else {
-        c->transaction([&](db::Transaction &tx) {
-            cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, {3, "DESPESA", d(qPrintable(quaseNoLimite))});
-        });
-        acao = [](db::Transaction &tx) {
-            cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, {3, "DESPESA", d("10")});
-        };
-    }
+    const Acao acao = prepara(*c);
     const QString antes = dados::linhas(*c, total).join(';');
     QString texto;
     try {

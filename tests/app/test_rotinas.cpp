@@ -1,5 +1,6 @@
 // The shared routines, case by case.
 
+#include "app/acao.h"
 #include "app/rotinas.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"

@@ -27,6 +27,7 @@ using cashbook::FrmChamacaixaGeral;
 using cashbook::FrmEscolheConta;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
+using testsupport::digitaLinha;
 using testsupport::digitaNoFoco;
 using testsupport::tecla;
 
@@ -171,10 +172,7 @@ void TestCaixaGeral::dayChooserHandsANewDayToTheOpenCashBook()
     w->Grid_Credito->setFocus();
     tecla(w, Qt::Key_Return);
     tecla(w, Qt::Key_Return);
-    digitaNoFoco("x");
-    tecla(w, Qt::Key_Return);
-    digitaNoFoco("1");
-    tecla(w, Qt::Key_Return);
+    digitaLinha(w, {"x", "1"});
     QCOMPARE(amb.conexao().execute("select DATA from MOVIMENTO").value("DATA").toDate(), diasAtras(2));
 }
 
@@ -235,19 +233,13 @@ void TestCaixaGeral::entriesTypedIntoBothListsWithEnter()
     // a second credit right away, then the debit list: an entry without an
     // account (the untouched new credit row goes away without a question)
     tecla(w, Qt::Key_Return);
-    digitaNoFoco("troco");
-    tecla(w, Qt::Key_Return);
-    digitaNoFoco("15,5");
-    tecla(w, Qt::Key_Return);
+    digitaLinha(w, {"troco", "15,5"});
     QCOMPARE(w->lb_totcredito->text(), QString("R$ 1.250,00"));
     w->Grid_Debito->setFocus();
     tecla(w, Qt::Key_Return); // the empty list starts an entry
     QCOMPARE(w->Tb_debito->state(), db::Dataset::State::Insert);
     tecla(w, Qt::Key_Return);
-    digitaNoFoco("conta de luz");
-    tecla(w, Qt::Key_Return);
-    digitaNoFoco("80.25");
-    tecla(w, Qt::Key_Return);
+    digitaLinha(w, {"conta de luz", "80.25"});
     QTRY_COMPARE(w->Tb_credito->state(), db::Dataset::State::Browse);
     QCOMPARE(w->Tb_credito->recordCount(), 2);
 
@@ -531,10 +523,7 @@ void TestCaixaGeral::totalsAndRecentDaysFollowTheDatabase()
     w->Grid_Debito->setFocus();
     tecla(w, Qt::Key_Insert);
     tecla(w, Qt::Key_Return);
-    digitaNoFoco("frete");
-    tecla(w, Qt::Key_Return);
-    digitaNoFoco("9,6");
-    tecla(w, Qt::Key_Return);
+    digitaLinha(w, {"frete", "9,6"});
     QCOMPARE(w->Tb_saldocaixa->recordCount(), 2);
     QCOMPARE(w->Tb_saldocaixa->value("DTSALDO").toDate(), dia); // the day found again
     QCOMPARE(w->lb_totdebito->text(), QString("R$ 210,00"));
@@ -560,10 +549,7 @@ void TestCaixaGeral::backDatedEntryMovesLaterBalances()
     w->Grid_Credito->setFocus();
     tecla(w, Qt::Key_Return);
     tecla(w, Qt::Key_Return);
-    digitaNoFoco("saldo inicial");
-    tecla(w, Qt::Key_Return);
-    digitaNoFoco("50");
-    tecla(w, Qt::Key_Return);
+    digitaLinha(w, {"saldo inicial", "50"});
     const auto r = amb.conexao().execute("select DTSALDO, SALDOATUAL from SALDOCAIXA order by DTSALDO");
     QCOMPARE(r.rowCount(), 3);
     const qint64 esperado[] = {5000, 15000, 12000};

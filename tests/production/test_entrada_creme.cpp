@@ -1,7 +1,8 @@
-// "Entrada de Creme" driven by keys: intakes recorded, altered (also to
-// another date) and deleted after both questions, each with the stock of
-// cream in the same transaction; the day's total; what is refused; and the
-// window that does not open without a cream product configured.
+// "Entrada de Creme" driven by keys: intakes recorded and altered (also to
+// another date), each with the stock of cream in the same transaction; the
+// day's total; what is refused; and the window that does not open without a
+// cream product configured. (The day without intakes and deletions:
+// tests/app/test_janelas_entrada.)
 
 #include "app/campos.h"
 #include "app/camposdb.h"
@@ -10,6 +11,7 @@
 #include "app/guardadialogo.h"
 #include "db/dataset.h"
 #include "production/creme.h"
+#include "production/entrada_creme.h"
 #include "production/frmentproduto.h"
 #include "production/producao.h"
 #include "support/gui.h"
@@ -25,38 +27,9 @@ using testsupport::Ambiente;
 using testsupport::digita;
 using testsupport::Mensagens;
 using testsupport::tecla;
+using namespace cremetest;
 
 namespace {
-
-constexpr int kCreme = 2; // CDCREME of the demo
-
-QString estoque(Ambiente &amb)
-{
-    return db::Decimal::fromVariant(amb.conexao()
-                                        .execute("select ESTOQUE_ATUAL from PRODUTO where CD_PRODUTO = :P",
-                                                 {{"P", kCreme}})
-                                        .value("ESTOQUE_ATUAL"),
-                                    2)
-        .toString();
-}
-
-// "day/weight" of every intake, in the order stored.
-QStringList entradas(Ambiente &amb)
-{
-    const db::Result r = amb.conexao().execute("select DTENTRADA, PESO from ENTRADA_CREME order by CD_ENTRADACREME");
-    QStringList l;
-    for (const auto &row : r.rows())
-        l << QString::number(QDate::currentDate().daysTo(row[0].toDate())) + "/"
-                 + db::Decimal::fromVariant(row[1], 2).toString();
-    return l;
-}
-
-FrmEntProduto *abre(Ambiente &amb)
-{
-    amb.conexao().execute("update PRODUTO set ESTOQUE_ATUAL = 0 where CD_PRODUTO = :P", {{"P", kCreme}});
-    amb.menu("Entrada_de_Creme");
-    return app::janela<FrmEntProduto>();
-}
 
 // The weight typed into the box, Enter to "Gravar", Enter.
 void digitaPeso(FrmEntProduto *w, const QString &peso)
@@ -134,35 +107,6 @@ void TestEntradaCreme::recordAlterMoveAndDelete()
     QCOMPARE(estoque(amb), QString("195.50"));
     QCOMPARE(w->dataAtual(), QDate::currentDate().addDays(1));
     QCOMPARE(w->lb_Total->text(), QString("75 KILOS"));
-
-    // deleted only after both questions
-    const struct
-    {
-        QList<QMessageBox::StandardButton> respostas;
-        int perguntas;
-        bool apaga;
-    } vezes[] = {{{QMessageBox::No}, 1, false}, {{QMessageBox::Yes, QMessageBox::No}, 2, false},
-                 {{QMessageBox::Yes, QMessageBox::Yes}, 2, true}};
-    for (const auto &vez : vezes) {
-        Mensagens m;
-        for (auto r : vez.respostas)
-            m.responde(r);
-        w->Apagar_Entrada->trigger();
-        QCOMPARE(m.quantas(), vez.perguntas);
-        QCOMPARE(m.vistas()[0].texto, QString("Deseja realmente deletar esta Entrada?"));
-        QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
-        if (vez.perguntas > 1) {
-            QCOMPARE(m.vistas()[1].texto, QString("Esta operação Diminuirá a quantidade de CREME do estoque \n"
-                                                  "          Deseja realmente deletar esta Entrada?"));
-            QCOMPARE(m.vistas()[1].icone, QMessageBox::Information);
-        }
-        QCOMPARE(entradas(amb).size(), vez.apaga ? 1 : 2);
-    }
-    QCOMPARE(estoque(amb), QString("120.50"));
-    QCOMPARE(w->lb_Total->text(), QString("0 KILOS"));
-    Mensagens m;
-    tecla(w, Qt::Key_F6);
-    QCOMPARE(m.textos(), QStringList({"Não Existe Lançamentos para esta data! "}));
 }
 
 void TestEntradaCreme::emptyAndZeroWeights_data()

@@ -1,9 +1,9 @@
 // Purchases of products typed at the keyboard: the date and supplier, the
 // product's list dropping down as the field is entered, kilograms and the
 // amount to pay computed on Enter (and the amount again on "Gravar"),
-// continuous entry, alterations moving stock between products, deletions
-// after both questions, settled purchases, and refusals that keep what was
-// typed and leave rows and stock alone.
+// continuous entry, alterations moving stock between products, and refusals
+// that keep what was typed and leave rows and stock alone. (The day without
+// purchases, deletions and settled purchases: tests/app/test_janelas_entrada.)
 
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
@@ -13,6 +13,7 @@
 #include "db/dataset.h"
 #include "production/compras.h"
 #include "production/frmentradaprodutos.h"
+#include "production/janela_compras.h"
 #include "support/gui.h"
 
 #include <QAction>
@@ -32,52 +33,6 @@ using namespace comprastest;
 namespace {
 
 const QDate kHoje = QDate::currentDate();
-
-// Runs acao, which makes the product's list drop down, and chooses the
-// product in it (0: leaves the list with nothing chosen).
-void naListaDeProdutos(FrmEntradaProdutos *w, const std::function<void()> &acao, int produto)
-{
-    bool vista = false;
-    testsupport::quandoAbrir<app::DialogoEscolha>([&](app::DialogoEscolha *d) {
-        vista = true;
-        QCOMPARE(d->windowTitle(), QString("Escolha o Produto"));
-        if (produto && d->grade()->dataset()->locate("CD_PRODUTO", produto))
-            d->accept();
-        else
-            d->reject();
-    });
-    acao();
-    QTRY_VERIFY(vista);
-    // the offscreen platform does not hand the focus back by itself
-    w->window()->activateWindow();
-    QTRY_VERIFY(w->LKP_Produto->hasFocus());
-    if (produto)
-        QCOMPARE(w->LKP_Produto->chave().toInt(), produto);
-}
-
-// The window open on the date with the supplier chosen (in its list) and
-// the date's purchases found.
-FrmEntradaProdutos *abre(Ambiente &amb, int fornecedor, const QDate &dia = kHoje)
-{
-    amb.menu("Compra_de_Produtos");
-    auto *w = app::janela<FrmEntradaProdutos>();
-    w->Edit_Data->setData(dia);
-    w->LKP_Fornecedor->setFocus(Qt::TabFocusReason);
-    testsupport::quandoAbrir<app::DialogoEscolha>([fornecedor](app::DialogoEscolha *d) {
-        QCOMPARE(d->windowTitle(), QString("Escolha o Fornecedor"));
-        d->grade()->dataset()->locate("CD_FORNECEDOR", fornecedor);
-        d->accept();
-    });
-    tecla(w, Qt::Key_F2);
-    if (w->LKP_Fornecedor->chave().toInt() != fornecedor)
-        qFatal("supplier %d not chosen", fornecedor);
-    // the offscreen platform does not hand the focus back by itself
-    w->window()->activateWindow();
-    if (!QTest::qWaitFor([w] { return w->LKP_Fornecedor->hasFocus(); }))
-        qFatal("the window did not take the focus back");
-    w->Localizar->click();
-    return w;
-}
 
 // Types into a field and presses Enter there.
 void digitaEnter(FrmEntradaProdutos *w, QWidget *campo, const QString &texto)
@@ -114,9 +69,6 @@ private Q_SLOTS:
     void refusalsKeepWhatWasTyped_data();
     void refusalsKeepWhatWasTyped();
     void alterationMovesStockBetweenProducts();
-    void deletionAfterBothQuestions_data();
-    void deletionAfterBothQuestions();
-    void settledPurchaseRefused();
     void failingSaveLeavesStock();
     void supplierFilterAndClosing();
 };
@@ -319,109 +271,6 @@ void TestEntradaProdutos::alterationMovesStockBetweenProducts()
     w->Gravar->click();
     QCOMPARE(compras(amb.conexao()), QStringList({"4 53 5.00 1.25 8.00 10.00 N"}));
     QCOMPARE(estoques(amb.conexao()), QString("50:0.00 51:0.00 52:0.00 53:5.00"));
-}
-
-void TestEntradaProdutos::deletionAfterBothQuestions_data()
-{
-    QTest::addColumn<int>("respostasSim");
-    QTest::addColumn<bool>("pelaLista");
-    QTest::newRow("no to the first") << 0 << false;
-    QTest::newRow("no to the second") << 1 << false;
-    QTest::newRow("yes to both") << 2 << false;
-    QTest::newRow("from the list's menu") << 2 << true;
-}
-
-void TestEntradaProdutos::deletionAfterBothQuestions()
-{
-    QFETCH(int, respostasSim);
-    QFETCH(bool, pelaLista);
-    Ambiente amb;
-    cadastraProdutos(amb.conexao());
-    auto *w = abre(amb, 4);
-    {
-        Mensagens m;
-        tecla(w, Qt::Key_F6);
-        QCOMPARE(m.textos(), QStringList({"Não Existe Lançamentos para esta data! "}));
-        QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
-        w->Alterar->click();
-        QCOMPARE(m.textos().last(), QString("Banco de dados vazio!"));
-    }
-    naListaDeProdutos(w, [w] { tecla(w, Qt::Key_F4); }, 50);
-    digitaCompra(w, "10", "", "8");
-    w->LKP_Produto->setChave(51);
-    tecla(w, Qt::Key_Return);
-    digitaEnter(w, w->Edit_Quantidade, "7");
-    w->Edit_ValorKg->setText("2");
-    naListaDeProdutos(w, [w] { w->Gravar->click(); }, 0);
-    tecla(w, Qt::Key_F8);
-    QCOMPARE(estoques(amb.conexao()), QString("50:10.00 51:7.00 52:0.00 53:0.00"));
-    w->Q_Compras->setRecNo(0);
-
-    Mensagens m;
-    for (int i = 0; i < 2; ++i)
-        m.responde(i < respostasSim ? QMessageBox::Yes : QMessageBox::No);
-    if (pelaLista)
-        w->Apagar_Entrada->trigger();
-    else
-        tecla(w, Qt::Key_F6);
-    const QStringList perguntas = {"Deseja realmente deletar esta Entrada?",
-                                   "Esta operação Diminuirá a quantidade do produto do estoque \n"
-                                   "          Deseja realmente deletar esta Entrada?"};
-    QCOMPARE(m.textos(), perguntas.mid(0, std::min(respostasSim + 1, 2)));
-    QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
-    if (respostasSim > 0)
-        QCOMPARE(m.vistas()[1].icone, QMessageBox::Information);
-    if (respostasSim == 2) {
-        QCOMPARE(compras(amb.conexao()), QStringList({"4 51 7.00 7.00 2.00 14.00 N"}));
-        QCOMPARE(estoques(amb.conexao()), QString("50:0.00 51:7.00 52:0.00 53:0.00"));
-        QCOMPARE(w->lb_Total->text(), QString("R$ 14,00"));
-        QCOMPARE(w->Q_Compras->recordCount(), 1);
-    } else {
-        QCOMPARE(compras(amb.conexao()).size(), 2);
-        QCOMPARE(estoques(amb.conexao()), QString("50:10.00 51:7.00 52:0.00 53:0.00"));
-    }
-}
-
-void TestEntradaProdutos::settledPurchaseRefused()
-{
-    Ambiente amb;
-    cadastraProdutos(amb.conexao());
-    insereCompra(amb.conexao(), 4, 50, "10", "5", "8", "40", kHoje, "S");
-    insereCompra(amb.conexao(), 4, 51, "3", "3", "2", "6", kHoje);
-    amb.conexao().execute("update PRODUTO set ESTOQUE_ATUAL = 10 where CD_PRODUTO in (50, 51)");
-    auto *w = abre(amb, 4);
-    QCOMPARE(w->Q_Compras->recordCount(), 2); // settled purchases are listed
-    {
-        Mensagens m;
-        w->Alterar->click();
-        tecla(w, Qt::Key_F6);
-        QCOMPARE(m.textos(), QStringList({production::textoPaga(), production::textoPaga()}));
-        QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
-        QCOMPARE(w->modo(), Modo::Navegando);
-    }
-    // settled by a sheet posted after the list was read
-    w->Q_Compras->setRecNo(1);
-    naListaDeProdutos(w, [w] { w->Alterar->click(); }, 0);
-    amb.outraConexao()->execute("update ENTRADA_PRODUTO set PAGO = 'S' where CD_PRODUTO = 51");
-    w->Edit_Quantidade->setText("1");
-    {
-        Mensagens m;
-        w->Gravar->click();
-        QCOMPARE(m.textos(), QStringList({production::textoPaga()}));
-    }
-    QCOMPARE(w->modo(), Modo::Navegando);
-    amb.conexao().execute("update ENTRADA_PRODUTO set PAGO = 'N' where CD_PRODUTO = 51");
-    w->Localizar->click();
-    w->Q_Compras->setRecNo(1);
-    amb.outraConexao()->execute("update ENTRADA_PRODUTO set PAGO = 'S' where CD_PRODUTO = 51");
-    {
-        Mensagens m;
-        m.responde({QMessageBox::Yes, QMessageBox::Yes});
-        tecla(w, Qt::Key_F6);
-        QCOMPARE(m.textos().last(), production::textoPaga());
-    }
-    QCOMPARE(compras(amb.conexao()), QStringList({"4 50 10.00 5.00 8.00 40.00 S", "4 51 3.00 3.00 2.00 6.00 S"}));
-    QCOMPARE(estoques(amb.conexao()), QString("50:10.00 51:10.00 52:0.00 53:0.00"));
 }
 
 void TestEntradaProdutos::failingSaveLeavesStock()

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QDate dia(int n)
@@ -86,7 +88,11 @@ auto acao(db::Connection &c, F &&f)
     return c.transaction(std::forward<F>(f));
 }
 
+using Entretanto = std::function<void(db::Connection &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Entretanto)
 
 class TestCaixaVendas : public QObject
 {
@@ -154,22 +160,24 @@ void TestCaixaVendas::openingRefused()
 
 void TestCaixaVendas::closingRefused_data()
 {
-    QTest::addColumn<QString>("caso");
+    // what became of the closed day before it is closed again
+    QTest::addColumn<Entretanto>("entretanto");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("closed at another workstation") << "fechado" << sales::textoEncerradoEmOutraEstacao();
-    QTest::newRow("gone") << "apagado" << app::textoAlteradoEmOutraEstacao();
+    QTest::newRow("closed at another workstation")
+        << Entretanto([](db::Connection &) {}) << sales::textoEncerradoEmOutraEstacao();
+    QTest::newRow("gone") << Entretanto([](db::Connection &c) { c.execute("delete from CAIXA"); })
+                          << app::textoAlteradoEmOutraEstacao();
 }
 
 void TestCaixaVendas::closingRefused()
 {
-    QFETCH(QString, caso);
+    QFETCH(Entretanto, entretanto);
     QFETCH(QString, texto);
     auto c = testsupport::freshDatabase(false);
     acao(*c, [](db::Transaction &tx) { sales::abreCaixa(tx, dia(10)); });
     soma(*c, dia(10), "80");
     acao(*c, [](db::Transaction &tx) { sales::encerraCaixa(tx, dia(10)); });
-    if (caso == "apagado")
-        c->execute("delete from CAIXA");
+    entretanto(*c);
     const QStringList antes = caixas(*c);
     const QStringList livro = lancamentos(*c);
     try {

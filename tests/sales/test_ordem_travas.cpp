@@ -66,7 +66,27 @@ struct Loja
 
 using Acao = std::function<void(db::Transaction &)>;
 
+// The action that waits, the row another workstation holds meanwhile (the
+// first the action takes), and the row it would take after that.
+struct Travada
+{
+    Acao acao;
+    QString segura = kSegura;
+    QString sonda = kCliente;
+};
+using Preparo = std::function<Travada(Loja &)>;
+
+// A cash sale of products 20 and 10, in that order.
+sales::Venda vendaDeDois(Loja &l)
+{
+    sales::Venda v = venda(*l.c, kDia, "DI");
+    v.itens = {item(20, "20", "1", "1"), item(10, "10", "1", "1")};
+    return v;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Preparo)
 
 class TestOrdemTravas : public QObject
 {
@@ -79,44 +99,43 @@ private Q_SLOTS:
 
 void TestOrdemTravas::waitingHoldsNothingLater_data()
 {
-    QTest::addColumn<QString>("caso");
-    QTest::newRow("receipt of all notes, the day held") << "todas";
-    QTest::newRow("receipt of one note, the day held") << "nota";
-    QTest::newRow("receipt reversed, the day held") << "estorno";
-    QTest::newRow("sale deleted, the day held") << "apaga";
-    QTest::newRow("sale of products 20 and 10, product 10 held") << "venda";
-    QTest::newRow("sale of products 20 and 10 deleted, product 10 held") << "apagaVenda";
+    QTest::addColumn<Preparo>("prepara");
+    const auto recebe = [](sales::Recebimento::Modo modo) {
+        return Preparo([modo](Loja &l) {
+            const sales::Recebimento r = l.recebimento(modo);
+            return Travada{[r](db::Transaction &tx) { sales::recebe(tx, r); }};
+        });
+    };
+    QTest::newRow("receipt of all notes, the day held") << recebe(sales::Recebimento::Modo::Todas);
+    QTest::newRow("receipt of one note, the day held") << recebe(sales::Recebimento::Modo::Nota);
+    QTest::newRow("receipt reversed, the day held") << Preparo([](Loja &l) {
+        const sales::Recebimento r = l.recebimento(sales::Recebimento::Modo::Nota);
+        const int pagamento = l.c->transaction([&](db::Transaction &tx) { return sales::recebe(tx, r); }).pagamento;
+        return Travada{[pagamento](db::Transaction &tx) { sales::estornaRecebimento(tx, pagamento); }};
+    });
+    QTest::newRow("sale deleted, the day held") << Preparo([](Loja &l) {
+        const int pedido = l.nota.pedido;
+        return Travada{[pedido](db::Transaction &tx) { sales::apagaVenda(tx, pedido); }};
+    });
+    QTest::newRow("sale of products 20 and 10, product 10 held") << Preparo([](Loja &l) {
+        const sales::Venda v = vendaDeDois(l);
+        return Travada{[v](db::Transaction &tx) { sales::gravaVenda(tx, v); }, kSeguraProduto, kProduto20};
+    });
+    QTest::newRow("sale of products 20 and 10 deleted, product 10 held") << Preparo([](Loja &l) {
+        const sales::Venda v = vendaDeDois(l);
+        grava(*l.c, v);
+        return Travada{[v](db::Transaction &tx) { sales::apagaVenda(tx, v.pedido); }, kSeguraProduto, kProduto20};
+    });
 }
 
 void TestOrdemTravas::waitingHoldsNothingLater()
 {
-    QFETCH(QString, caso);
+    QFETCH(Preparo, prepara);
     Loja l;
-    QString segura = kSegura, sonda = kCliente;
-    Acao acao;
-    if (caso == "todas" || caso == "nota") {
-        const sales::Recebimento r =
-            l.recebimento(caso == "todas" ? sales::Recebimento::Modo::Todas : sales::Recebimento::Modo::Nota);
-        acao = [r](db::Transaction &tx) { sales::recebe(tx, r); };
-    } else if (caso == "estorno") {
-        const sales::Recebimento r = l.recebimento(sales::Recebimento::Modo::Nota);
-        const int pagamento = l.c->transaction([&](db::Transaction &tx) { return sales::recebe(tx, r); }).pagamento;
-        acao = [pagamento](db::Transaction &tx) { sales::estornaRecebimento(tx, pagamento); };
-    } else if (caso == "apaga") {
-        const int pedido = l.nota.pedido;
-        acao = [pedido](db::Transaction &tx) { sales::apagaVenda(tx, pedido); };
-    } else {
-        sales::Venda v = venda(*l.c, kDia, "DI");
-        v.itens = {item(20, "20", "1", "1"), item(10, "10", "1", "1")};
-        segura = kSeguraProduto;
-        sonda = kProduto20;
-        if (caso == "venda") {
-            acao = [v](db::Transaction &tx) { sales::gravaVenda(tx, v); };
-        } else {
-            grava(*l.c, v);
-            acao = [v](db::Transaction &tx) { sales::apagaVenda(tx, v.pedido); };
-        }
-    }
+    const Travada travada = prepara(l);
+    const Acao &acao = travada.acao;
+    const QString &segura = travada.segura;
+    const QString &sonda = travada.sonda;
 
     // another workstation holds the row (its action not yet ended)
     auto outra = db::Connection::open(l.c->databaseName());

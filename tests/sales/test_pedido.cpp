@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 using namespace dados;
 using namespace tela;
 using sales::TelaVenda;
@@ -75,7 +77,12 @@ QStringList pedidos(db::Connection &c)
                      "ORDER BY CD_PEDIDO");
 }
 
+// The sale typed into the window, up to its closing.
+using Digitacao = std::function<void(TelaVenda *)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Digitacao)
 
 class TestPedido : public QObject
 {
@@ -93,7 +100,7 @@ private Q_SLOTS:
 
 void TestPedido::saleRoad_data()
 {
-    QTest::addColumn<QString>("caso");
+    QTest::addColumn<Digitacao>("digitaVenda");
     QTest::addColumn<QStringList>("pedido");
     QTest::addColumn<QStringList>("itens");
     QTest::addColumn<QStringList>("pagamento");
@@ -104,18 +111,49 @@ void TestPedido::saleRoad_data()
     QTest::addColumn<QStringList>("estoque");
 
     QTest::newRow("special and list price, discount, cheque and note")
-        << "CN" << QStringList{"10/03/2026 1 50.00 4.25 30.00 " + hoje(10) + " CN N"}
+        << Digitacao([](TelaVenda *t) {
+            escolheCliente(t, "ANA");
+            QCOMPARE(t->EDIT_VENCIMENTO->texto(), hoje(10));
+            linha(t, 10, "3");
+            linha(t, 20, "2");
+            QCOMPARE(t->EDIT_TOTALPRODUTOS->text(), QString("54,25"));
+            valor(t->EDIT_DESCONTO, "4,25");
+            tecla(t, Qt::Key_Return);
+            QCOMPARE(t->EDIT_TOTALAPAGAR->text(), QString("50,00"));
+            forma(t, "CN");
+            QVERIFY(t->EDIT_DESCONTO->hasFocus());
+            QVERIFY(!t->Painel_Cheque->isHidden() && !t->Painel_Nota->isHidden() && t->Painel_Dinheiro->isHidden());
+            valor(t->EDIT_VALORCHEQUE, "20");
+            valor(t->EDIT_VALORNOTA, "30");
+            fecha(t, Nao, Nao, true);
+        })
+        << QStringList{"10/03/2026 1 50.00 4.25 30.00 " + hoje(10) + " CN N"}
         << QStringList{"CN 10 3.00 1.50 9.500", "CN 20 2.00 2.00 20.000"}
         << QStringList{"10/03/2026 1 6 50.00 20.00 0.00 - - S"} << QStringList{"50.00"}
         << QStringList{"1 ANA ANA BANCO DO BRASIL 4455 123 20.00 10/03/2026 10/03/2026 - - - -"}
         << QStringList{"1 30.00", "2 0.00"} << "20.00 30.00" << QStringList{"17.00", "48.00", "10.00"};
     QTest::newRow("cash without a customer")
-        << "DI" << QStringList{"10/03/2026 - 20.00 0.00 0.00 " + hoje() + " DI S"}
+        << Digitacao([](TelaVenda *t) {
+            linha(t, 20, "1");
+            fecha(t, Nao, Nao);
+        })
+        << QStringList{"10/03/2026 - 20.00 0.00 0.00 " + hoje() + " DI S"}
         << QStringList{"DI 20 1.00 1.00 20.000"} << QStringList{"10/03/2026 - 1 20.00 0.00 20.00 - - S"}
         << QStringList{"20.00"} << QStringList{} << QStringList{"1 0.00", "2 0.00"} << "20.00 0.00"
         << QStringList{"20.00", "49.00", "10.00"};
     QTest::newRow("notes for two customers")
-        << "NT"
+        << Digitacao([](TelaVenda *t) {
+            escolheCliente(t, "ana"); // upper and lower case alike
+            linha(t, 20, "1");
+            forma(t, "NT");
+            QVERIFY(!t->Painel_Vencimento->isHidden());
+            fecha(t, Nao, Sim);
+            QVERIFY(t->vendaAberta()); // a new sale at once
+            escolheCliente(t, "BETO");
+            linha(t, 10, "2");
+            forma(t, "NT");
+            fecha(t, Nao, Nao);
+        })
         << QStringList{"10/03/2026 1 20.00 0.00 20.00 " + hoje(10) + " NT N",
                        "10/03/2026 2 10.00 0.00 10.00 " + hoje() + " NT N"}
         << QStringList{"NT 20 1.00 1.00 20.000", "NT 10 2.00 1.00 10.000"}
@@ -126,7 +164,7 @@ void TestPedido::saleRoad_data()
 
 void TestPedido::saleRoad()
 {
-    QFETCH(QString, caso);
+    QFETCH(Digitacao, digitaVenda);
     QFETCH(QStringList, pedido);
     QFETCH(QStringList, itens);
     QFETCH(QStringList, pagamento);
@@ -144,36 +182,7 @@ void TestPedido::saleRoad()
     QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
     QCOMPARE(t->metodo(), QString("DI"));
 
-    if (caso == "CN") {
-        escolheCliente(t, "ANA");
-        QCOMPARE(t->EDIT_VENCIMENTO->texto(), hoje(10));
-        linha(t, 10, "3");
-        linha(t, 20, "2");
-        QCOMPARE(t->EDIT_TOTALPRODUTOS->text(), QString("54,25"));
-        valor(t->EDIT_DESCONTO, "4,25");
-        tecla(t, Qt::Key_Return);
-        QCOMPARE(t->EDIT_TOTALAPAGAR->text(), QString("50,00"));
-        forma(t, "CN");
-        QVERIFY(t->EDIT_DESCONTO->hasFocus());
-        QVERIFY(!t->Painel_Cheque->isHidden() && !t->Painel_Nota->isHidden() && t->Painel_Dinheiro->isHidden());
-        valor(t->EDIT_VALORCHEQUE, "20");
-        valor(t->EDIT_VALORNOTA, "30");
-        fecha(t, Nao, Nao, true);
-    } else if (caso == "DI") {
-        linha(t, 20, "1");
-        fecha(t, Nao, Nao);
-    } else {
-        escolheCliente(t, "ana"); // upper and lower case alike
-        linha(t, 20, "1");
-        forma(t, "NT");
-        QVERIFY(!t->Painel_Vencimento->isHidden());
-        fecha(t, Nao, Sim);
-        QVERIFY(t->vendaAberta()); // a new sale at once
-        escolheCliente(t, "BETO");
-        linha(t, 10, "2");
-        forma(t, "NT");
-        fecha(t, Nao, Nao);
-    }
+    digitaVenda(t);
     QVERIFY(!t->vendaAberta());
     QVERIFY(!t->Painel_Dados->isEnabled());
     QVERIFY(t->Nova_Venda->isEnabled() && !t->Fechar_Venda->isEnabled());

@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <functional>
 #include <thread>
 
 using namespace dados;
@@ -51,7 +52,12 @@ QStringList tudo(db::Connection &c)
             linhas(c, "SELECT * FROM CHEQUE").join(';'), linhas(c, "SELECT * FROM MOVIMENTO").join(';')};
 }
 
+// Makes a sale's deletion refused; returns the order to delete.
+using Impedimento = std::function<int(db::Connection &, int pedido)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Impedimento)
 
 class TestVendas : public QObject
 {
@@ -361,36 +367,36 @@ void TestVendas::deletingSales()
 
 void TestVendas::deletionRefusedChangesNothing_data()
 {
-    QTest::addColumn<QString>("caso");
-    QTest::newRow("half received") << "recebida";
-    QTest::newRow("a cheque written off") << "baixado";
-    QTest::newRow("gone") << "apagada";
+    // what stands in the way, given the sale's order; the order to delete
+    QTest::addColumn<Impedimento>("impede");
+    QTest::newRow("half received") << Impedimento([](db::Connection &c, int pedido) {
+        // a receipt of 25,00 of its note
+        c.execute("INSERT INTO PAGAMENTO (CD_PAGAMENTO, DATA, CD_CLIENTE, VALORTOTAL, PEDIDO) "
+                  "VALUES (900, :D, 1, 25, 'N')", {{"D", kDia}});
+        c.execute("INSERT INTO ITENSPAGAMENTO (CDITENS, CD_PAGAMENTO, CD_PEDIDO, VALOR) VALUES (900, 900, :P, 25)",
+                  {{"P", pedido}});
+        c.execute("UPDATE PEDIDO SET FALTA = 25");
+        c.execute("UPDATE CLIENTE SET DEBITO = DEBITO - 25 WHERE CD_CLIENTE = 1");
+        return pedido;
+    });
+    QTest::newRow("a cheque written off") << Impedimento([](db::Connection &c, int pedido) {
+        c.execute("INSERT INTO TIPOSAIDA (CD_TIPOSAIDA, NOME) VALUES (1, 'DEPOSITADO')");
+        c.execute("UPDATE CHEQUE SET CD_TIPOSAIDA = 1, DTBAIXA = :D", {{"D", kDia}});
+        return pedido;
+    });
+    QTest::newRow("gone") << Impedimento([](db::Connection &, int pedido) { return pedido + 1000; });
 }
 
 void TestVendas::deletionRefusedChangesNothing()
 {
-    QFETCH(QString, caso);
+    QFETCH(Impedimento, impede);
     auto c = banco();
     Venda v = venda(*c, "CN", 1);
     v.cheque = d("50");
     v.nota = d("50");
     c->transaction([&](db::Transaction &tx) { sales::gravaVenda(tx, v); });
     cheque(*c, v.pagamento, 5, "1", "50");
-    int pedido = v.pedido;
-    if (caso == "recebida") {
-        // a receipt of 25,00 of its note
-        c->execute("INSERT INTO PAGAMENTO (CD_PAGAMENTO, DATA, CD_CLIENTE, VALORTOTAL, PEDIDO) "
-                   "VALUES (900, :D, 1, 25, 'N')", {{"D", kDia}});
-        c->execute("INSERT INTO ITENSPAGAMENTO (CDITENS, CD_PAGAMENTO, CD_PEDIDO, VALOR) VALUES (900, 900, :P, 25)",
-                   {{"P", pedido}});
-        c->execute("UPDATE PEDIDO SET FALTA = 25");
-        c->execute("UPDATE CLIENTE SET DEBITO = DEBITO - 25 WHERE CD_CLIENTE = 1");
-    } else if (caso == "baixado") {
-        c->execute("INSERT INTO TIPOSAIDA (CD_TIPOSAIDA, NOME) VALUES (1, 'DEPOSITADO')");
-        c->execute("UPDATE CHEQUE SET CD_TIPOSAIDA = 1, DTBAIXA = :D", {{"D", kDia}});
-    } else {
-        pedido += 1000;
-    }
+    const int pedido = impede(*c, v.pedido);
     const QStringList antes = tudo(*c);
     QCOMPARE(recusa([&] { c->transaction([&](db::Transaction &tx) { sales::apagaVenda(tx, pedido); }); }),
              sales::textoNaoPodeApagar());

@@ -9,6 +9,7 @@
 #include "app/copiaautomatica.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
+#include "app/acao.h"
 #include "app/rotinas.h"
 #include "db/backup.h"
 #include "db/database.h"

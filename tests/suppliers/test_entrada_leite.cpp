@@ -1,13 +1,15 @@
 // Daily milk intake driven by keys: good and acid rows, continuous entry,
-// the duplicate rule, alterations and deletions with the stock of milk
-// following in the same transaction, settled deliveries, and the totals
-// of each date.
+// the duplicate rule, alterations with the stock of milk following in the
+// same transaction, and the totals of each date. (The day without
+// deliveries, deletions and settled deliveries:
+// tests/app/test_janelas_entrada.)
 
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
 #include "app/frmprincipal.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "suppliers/entrada_leite.h"
 #include "suppliers/frmentleite.h"
 #include "support/gui.h"
 
@@ -25,33 +27,9 @@ using testsupport::botoesLigados;
 using testsupport::digita;
 using testsupport::Mensagens;
 using testsupport::tecla;
+using namespace leitetest;
 
 namespace {
-
-QString litros(const QVariant &v)
-{
-    return db::Decimal::fromVariant(v, 2).toString();
-}
-
-QString estoque(Ambiente &amb)
-{
-    return litros(amb.conexao().execute("select ESTOQUE_ATUAL from PRODUTO where CD_PRODUTO = 1").value("ESTOQUE_ATUAL"));
-}
-
-// The milk rows of a date as "supplier:good/acid", in the order stored.
-QStringList entradas(Ambiente &amb, const QDate &dia = QDate::currentDate())
-{
-    const db::Result r = amb.conexao().execute(
-        "select CD_FORNECEDOR, QUANTLTBOM, QUANTLTACIDO, PAGO from ENTRADA_PRODUTO "
-        "where CD_PRODUTO = 1 and DTENTRADA = :D order by CD_ENTRADA",
-        {{"D", dia}});
-    QStringList linhas;
-    for (int i = 0; i < r.rowCount(); ++i)
-        linhas << QStringLiteral("%1:%2/%3")
-                      .arg(r.value(i, "CD_FORNECEDOR").toInt())
-                      .arg(litros(r.value(i, "QUANTLTBOM")), litros(r.value(i, "QUANTLTACIDO")));
-    return linhas;
-}
 
 // Chooses the supplier in the lookup's dialog, opened with F2.
 void escolhe(FrmEntLeite *w, int fornecedor)
@@ -84,15 +62,6 @@ void digitaEntrada(FrmEntLeite *w, int fornecedor, bool bom, const QString &quan
     tecla(w, Qt::Key_Return);
 }
 
-void insereNoBanco(Ambiente &amb, int fornecedor, const char *bom, const char *acido, const QDate &dia,
-                   const char *pago = "N")
-{
-    amb.conexao().execute(QStringLiteral("insert into ENTRADA_PRODUTO (CD_ENTRADA, CD_FORNECEDOR, CD_PRODUTO, "
-                                         "QUANTLTBOM, QUANTLTACIDO, DTENTRADA, PAGO) values (1, :F, 1, %1, %2, :D, '%3')")
-                              .arg(QLatin1String(bom), QLatin1String(acido), QLatin1String(pago)),
-                          {{"F", fornecedor}, {"D", dia}});
-}
-
 } // namespace
 
 class TestEntradaLeite : public QObject
@@ -110,9 +79,6 @@ private Q_SLOTS:
     void secondGoodRowRefusedOnAlteration();
     void unchangedAlterationAndGoodToAcid();
     void alterationUsesWhatTheDatabaseHolds();
-    void deletionAfterBothQuestions_data();
-    void deletionAfterBothQuestions();
-    void settledDeliveryRefused();
     void saveAndStockTogetherOrNeither();
     void totalsPerDate();
     void dateFieldCancelsAndCloseQuestion();
@@ -416,104 +382,6 @@ void TestEntradaLeite::alterationUsesWhatTheDatabaseHolds()
     QCOMPARE(w->Q_Entradas->recordCount(), 0);
     QCOMPARE(entradas(amb), QStringList());
     QCOMPARE(estoque(amb), QString("0.00"));
-}
-
-void TestEntradaLeite::deletionAfterBothQuestions_data()
-{
-    QTest::addColumn<int>("respostasSim");
-    QTest::addColumn<bool>("pelaLista");
-    QTest::newRow("no to the first") << 0 << false;
-    QTest::newRow("no to the second") << 1 << false;
-    QTest::newRow("yes to both") << 2 << false;
-    QTest::newRow("from the list's menu") << 2 << true;
-}
-
-void TestEntradaLeite::deletionAfterBothQuestions()
-{
-    QFETCH(int, respostasSim);
-    QFETCH(bool, pelaLista);
-    Ambiente amb;
-    auto *w = app::abreJanela<FrmEntLeite>();
-    {
-        Mensagens m;
-        tecla(w, Qt::Key_F6);
-        QCOMPARE(m.textos(), QStringList({"Não Existe Lançamentos para esta data! "}));
-    }
-    tecla(w, Qt::Key_F4);
-    digitaEntrada(w, 1, true, "100");
-    digitaEntrada(w, 2, false, "25,5");
-    tecla(w, Qt::Key_F8);
-    QCOMPARE(estoque(amb), QString("125.50"));
-    w->Q_Entradas->setRecNo(1);
-
-    Mensagens m;
-    for (int i = 0; i < 2; ++i)
-        m.responde(i < respostasSim ? QMessageBox::Yes : QMessageBox::No);
-    if (pelaLista)
-        w->Apagar_Entrada->trigger();
-    else
-        tecla(w, Qt::Key_F6);
-    const QStringList perguntas = {"Deseja realmente deletar esta Entrada?",
-                                   "Esta operação Diminuirá a quantidade de leite do estoque \n"
-                                   "          Deseja realmente deletar esta Entrada?"};
-    QCOMPARE(m.textos(), perguntas.mid(0, std::min(respostasSim + 1, 2)));
-    QCOMPARE(m.vistas()[0].icone, QMessageBox::Warning);
-    if (respostasSim > 0)
-        QCOMPARE(m.vistas()[1].icone, QMessageBox::Information);
-    if (respostasSim == 2) {
-        QCOMPARE(entradas(amb), QStringList({"1:100.00/0.00"}));
-        QCOMPARE(estoque(amb), QString("100.00"));
-        QCOMPARE(w->lb_TotalAcido->text(), QString("0 LITROS"));
-        QCOMPARE(w->Q_Entradas->recordCount(), 1);
-    } else {
-        QCOMPARE(entradas(amb), QStringList({"1:100.00/0.00", "2:0.00/25.50"}));
-        QCOMPARE(estoque(amb), QString("125.50"));
-    }
-}
-
-void TestEntradaLeite::settledDeliveryRefused()
-{
-    Ambiente amb;
-    insereNoBanco(amb, 1, "100", "0", QDate::currentDate(), "S");
-    insereNoBanco(amb, 2, "90", "0", QDate::currentDate());
-    amb.conexao().execute("update PRODUTO set ESTOQUE_ATUAL = 190 where CD_PRODUTO = 1");
-    auto *w = app::abreJanela<FrmEntLeite>();
-    QCOMPARE(w->Q_Entradas->recordCount(), 2); // settled rows are listed
-    {
-        Mensagens m;
-        w->Alterar->click();
-        tecla(w, Qt::Key_F6);
-        QCOMPARE(m.textos(), QStringList({FrmEntLeite::textoPaga(), FrmEntLeite::textoPaga()}));
-        QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
-        QCOMPARE(w->modo(), Modo::Navegando);
-    }
-    // settled by a sheet posted after the list was read
-    w->Q_Entradas->setRecNo(1);
-    w->Alterar->click();
-    amb.outraConexao()->execute("update ENTRADA_PRODUTO set PAGO = 'S' where CD_FORNECEDOR = 2");
-    w->Edit_Quantidade->setFocus(Qt::TabFocusReason);
-    digita(w->Edit_Quantidade, "10");
-    {
-        Mensagens m;
-        w->Gravar->click();
-        QCOMPARE(m.textos(), QStringList({FrmEntLeite::textoPaga()}));
-    }
-    QCOMPARE(w->modo(), Modo::Navegando);
-    QCOMPARE(entradas(amb), QStringList({"1:100.00/0.00", "2:90.00/0.00"}));
-    QCOMPARE(estoque(amb), QString("190.00"));
-    // and its deletion after the questions
-    amb.conexao().execute("update ENTRADA_PRODUTO set PAGO = 'N' where CD_FORNECEDOR = 2");
-    w->CancelarClick(); // nothing to cancel: the list is read again
-    w->Q_Entradas->setRecNo(1);
-    amb.outraConexao()->execute("update ENTRADA_PRODUTO set PAGO = 'S' where CD_FORNECEDOR = 2");
-    {
-        Mensagens m;
-        m.responde({QMessageBox::Yes, QMessageBox::Yes});
-        tecla(w, Qt::Key_F6);
-        QCOMPARE(m.textos().last(), FrmEntLeite::textoPaga());
-    }
-    QCOMPARE(entradas(amb), QStringList({"1:100.00/0.00", "2:90.00/0.00"}));
-    QCOMPARE(estoque(amb), QString("190.00"));
 }
 
 void TestEntradaLeite::saveAndStockTogetherOrNeither()

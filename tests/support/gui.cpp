@@ -226,6 +226,14 @@ void digitaNoFoco(const QString &texto)
     }
 }
 
+void digitaLinha(QWidget *janela, const QStringList &celulas)
+{
+    for (const QString &texto : celulas) {
+        digitaNoFoco(texto);
+        tecla(janela, Qt::Key_Return);
+    }
+}
+
 void digitaCelula(app::GradeDados *grade, const QString &campo, const QString &texto)
 {
     grade->setFocus();

@@ -132,6 +132,10 @@ void digita(QWidget *campo, const QString &texto);
 // The same into whatever has the focus at each key: a grid opens the cell
 // with the first key, the cell takes the rest.
 void digitaNoFoco(const QString &texto);
+// Types a line into a line grid as a user does, from the cell that has the
+// focus: each text into whatever has the focus, Enter after it (the grid
+// goes on to the next cell, and records the line after its last).
+void digitaLinha(QWidget *janela, const QStringList &celulas);
 // Overtypes a cell of the grid's current row as a user does: the cursor on
 // the field's column, F2 opens the cell, the text replaces what it held (an
 // empty text empties it), Enter.

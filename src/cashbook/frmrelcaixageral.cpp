@@ -1,5 +1,6 @@
 #include "cashbook/frmrelcaixageral.h"
 
+#include "app/acao.h"
 #include "app/campos.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
@@ -150,8 +151,13 @@ void FrmrelCaixaGeral::localizarconsultaClick()
         app::msg::informacao(kPreencha);
         return;
     }
-    m_despesa = tb_conta->connection()->snapshot(
-        [&](db::Transaction &tx) { return leDespesaGeral(tx, inicio, fim); });
+    // the procedure behind it sums the period into each account's SALDO:
+    // an action of its own, never a read-only snapshot
+    DespesaGeral despesa;
+    if (!app::executaAcao(*tb_conta->connection(),
+                          [&](db::Transaction &tx) { despesa = leDespesaGeral(tx, inicio, fim); }))
+        return;
+    m_despesa = std::move(despesa);
     tb_contaconsulta->open(m_despesa->contas);
     lb_totalgeral->setText(emReais(m_despesa->total.toVariant()));
 }

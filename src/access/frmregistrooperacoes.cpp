@@ -11,15 +11,11 @@
 #include "db/dataset.h"
 #include "reports/listagem.h"
 #include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 #include "reports/rows.h"
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -70,7 +66,7 @@ QString textoSomenteMaster()
     return u"Somente um usuário master pode ver o Registro de Operações!"_s;
 }
 
-FrmRegistroOperacoes::FrmRegistroOperacoes(QWidget *pai) : app::Janela(pai)
+FrmRegistroOperacoes::FrmRegistroOperacoes(QWidget *pai) : app::JanelaConsulta(pai)
 {
     setObjectName(u"FrmRegistroOperacoes"_s);
     setWindowTitle(u"Registro de Operações"_s);
@@ -86,28 +82,11 @@ FrmRegistroOperacoes::FrmRegistroOperacoes(QWidget *pai) : app::Janela(pai)
                                      {u"CHAVES"_s, u"CHAVES"_s, 40},
                                      {u"VALORES"_s, u"VALORES"_s, 40}});
 
-    auto *v = new QVBoxLayout(this);
     Label_Titulo = app::rotuloTitulo(u"REGISTRO DE OPERAÇÕES"_s, this);
-    v->addWidget(Label_Titulo);
-
-    auto *criterios = new QHBoxLayout;
-    auto rotulo = [&](const QString &texto, QWidget *campo) {
-        auto *l = new QLabel(texto, this);
-        l->setBuddy(campo);
-        criterios->addWidget(l);
-        criterios->addWidget(campo);
-    };
-    auto data = [&](const QString &nome, const QString &texto) {
-        auto *d = new app::EditData(this);
-        d->setObjectName(nome);
-        d->setMaximumWidth(140);
-        rotulo(texto, d);
-        return d;
-    };
-    EDIT_DTINICIAL = data(u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s);
-    EDIT_DTFINAL = data(u"EDIT_DTFINAL"_s, u"DATA FINAL"_s);
-    CB_Usuario = new QComboBox(this);
-    CB_Usuario->setObjectName(u"CB_Usuario"_s);
+    corpo()->addWidget(Label_Titulo);
+    // today is asked for most
+    periodo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, EDIT_DTFINAL, u"EDIT_DTFINAL"_s);
+    CB_Usuario = criterio(new QComboBox, u"CB_Usuario"_s, u"USUÁRIO"_s);
     CB_Usuario->addItem(kTodos);
     const db::Result logins = conexao->execute(kLogins);
     QStringList nomes;
@@ -116,56 +95,21 @@ FrmRegistroOperacoes::FrmRegistroOperacoes(QWidget *pai) : app::Janela(pai)
     nomes.removeDuplicates();
     nomes.sort();
     CB_Usuario->addItems(nomes);
-    rotulo(u"USUÁRIO"_s, CB_Usuario);
-    CB_Acao = new QComboBox(this);
-    CB_Acao->setObjectName(u"CB_Acao"_s);
+    CB_Acao = criterio(new QComboBox, u"CB_Acao"_s, u"AÇÃO"_s);
     CB_Acao->addItem(kTodas);
     CB_Acao->addItems(app::operacoes());
-    rotulo(u"AÇÃO"_s, CB_Acao);
-    auto botao = [&](const QString &nome, const QString &legenda) {
-        auto *b = new QPushButton(legenda, this);
-        b->setObjectName(nome);
-        criterios->addWidget(b);
-        return b;
-    };
-    Localizar = botao(u"Localizar"_s, u"&Localizar"_s);
-    Imprimir = botao(u"Imprimir"_s, u"&Imprimir"_s);
-    Sair = botao(u"Sair"_s, u"&Sair"_s);
-    criterios->addStretch(1);
-    v->addLayout(criterios);
-
-    Grid_Registro = new app::GradeDados(this);
-    Grid_Registro->setObjectName(u"Grid_Registro"_s);
-    Grid_Registro->setDataset(Q_Registro);
-    v->addWidget(Grid_Registro, 1);
-
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    rodape->addWidget(new QLabel(u"OPERAÇÕES"_s, this));
-    lb_Total = new QLabel(this);
-    lb_Total->setObjectName(u"lb_Total"_s);
-    lb_Total->setFrameShape(QFrame::Box);
-    lb_Total->setMinimumWidth(80);
-    lb_Total->setAlignment(Qt::AlignCenter);
-    rodape->addWidget(lb_Total);
-    v->addLayout(rodape);
-
-    app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
-    app::conecta(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
-    app::conecta(Sair, &QPushButton::clicked, this, [this] { close(); });
-
-    // today is asked for most
-    EDIT_DTINICIAL->setData(QDate::currentDate());
-    EDIT_DTFINAL->setData(QDate::currentDate());
+    Localizar = botaoLocalizar(u"Localizar"_s);
+    Imprimir = botaoImprimir(u"Imprimir"_s, u"&Imprimir"_s);
+    Sair = botaoSair(u"Sair"_s);
+    Grid_Registro = grade(u"Grid_Registro"_s, Q_Registro);
+    lb_Total = rodape().total(u"OPERAÇÕES"_s, u"lb_Total"_s);
 }
 
 void FrmRegistroOperacoes::LocalizarClick()
 {
-    const QDate inicio = EDIT_DTINICIAL->data(), fim = EDIT_DTFINAL->data();
-    if (!inicio.isValid() || !fim.isValid()) {
-        app::msg::erro(u"Digite a Data [Inicial] ou [Final]!"_s);
+    if (!periodoPreenchido(EDIT_DTINICIAL, EDIT_DTFINAL, Aviso::Digite))
         return;
-    }
+    const QDate inicio = EDIT_DTINICIAL->data(), fim = EDIT_DTFINAL->data();
     Q_Registro->close();
     Q_Registro->setParam(u"PINICIO"_s, QDateTime(inicio, QTime(0, 0)));
     Q_Registro->setParam(u"PFIM"_s, QDateTime(fim.addDays(1), QTime(0, 0)));
@@ -181,10 +125,10 @@ void FrmRegistroOperacoes::ImprimirClick()
         return;
     const QString periodo = EDIT_DTINICIAL->data().toString(u"dd/MM/yyyy"_s) + u" a "_s
                             + EDIT_DTFINAL->data().toString(u"dd/MM/yyyy"_s);
-    reports::PageReport relatorio;
-    montaImpRegistro(relatorio, *Q_Registro, periodo, CB_Usuario->currentText(), CB_Acao->currentText(),
-                     app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([&](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpRegistro(relatorio, *Q_Registro, periodo, CB_Usuario->currentText(), CB_Acao->currentText(),
+                         razaoSocial);
+    });
 }
 
 void montaImpRegistro(reports::PageReport &relatorio, const db::Dataset &registro, const QString &periodo,

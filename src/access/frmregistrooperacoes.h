@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 
 class QComboBox;
 class QLabel;
@@ -25,7 +25,7 @@ namespace accesscontrol {
 // logged in or was refused, over a period, for one user or all, for one
 // action or all; the list to preview (print, PDF) and to a spreadsheet.
 // Only a master user opens it; the others are told so.
-class FrmRegistroOperacoes : public app::Janela
+class FrmRegistroOperacoes : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -44,8 +44,8 @@ public:
     app::GradeDados *Grid_Registro = nullptr;
     QLabel *lb_Total = nullptr;      // how many rows are listed
 
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
 };
 
 // The message a user who is not master reads instead of the window.

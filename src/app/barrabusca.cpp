@@ -47,28 +47,4 @@ QPushButton *BarraBusca::botao(const QString &nome, const QString &legenda, cons
     return b;
 }
 
-QLabel *tituloDeLista(const QString &texto, QWidget *pai, double escala)
-{
-    auto *l = new QLabel(texto, pai);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * escala);
-    l->setFont(f);
-    return l;
-}
-
-QLabel *totalDoRodape(QBoxLayout *rodape, const QString &rotulo, const QString &nome, QWidget *pai)
-{
-    rodape->addWidget(new QLabel(rotulo, pai));
-    auto *valor = new QLabel(pai);
-    valor->setObjectName(nome);
-    valor->setMinimumWidth(120);
-    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont f = valor->font();
-    f.setBold(true);
-    valor->setFont(f);
-    rodape->addWidget(valor);
-    return valor;
-}
-
 } // namespace app

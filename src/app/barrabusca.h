@@ -2,16 +2,14 @@
 
 #include <QString>
 
-class QBoxLayout;
 class QGridLayout;
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 class QWidget;
 
-// The parts the report windows share: the search bar over the list (the
-// fields side by side, each under its label, and the window's buttons at
-// the right), the bold title of a list, and the totals of a footer.
+// The criteria bar of the report and query windows (app::JanelaConsulta):
+// the fields side by side, each under its label, and the window's buttons
+// at the right.
 namespace app {
 
 class BarraBusca
@@ -36,12 +34,5 @@ private:
     int m_linha = 0;
     int m_coluna = 0;
 };
-
-// A list's title: bold, larger by the factor.
-QLabel *tituloDeLista(const QString &texto, QWidget *pai, double escala = 1.3);
-
-// A total at the end of a footer: its label, then its value (named, bold,
-// right-aligned), which is returned.
-QLabel *totalDoRodape(QBoxLayout *rodape, const QString &rotulo, const QString &nome, QWidget *pai);
 
 } // namespace app

@@ -1,24 +1,19 @@
 #include "cashbook/frmrelcaixageral.h"
 
-#include "app/barrabusca.h"
+#include "app/acao.h"
 #include "app/campos.h"
-#include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "cashbook/impcaixadiario.h"
 #include "db/dataset.h"
 #include "reports/format.h"
 #include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +32,7 @@ const QString kDicaSair = u"Fecha esta janela"_s;
 
 } // namespace
 
-FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
+FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::JanelaConsulta(pai)
 {
     setObjectName(u"FrmrelCaixaGeral"_s);
     setWindowTitle(u"Impressão de Contas"_s);
@@ -62,17 +57,11 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
         {{u"NUM_CONTA"_s, u"N. CONTA"_s, 10}, {u"DESCRICAO"_s, u"DESCRIÇÃO"_s, 45}, {u"SALDO"_s, u"TOTAL"_s, 16}});
     tb_contaconsulta->model()->setFieldFormat(u"SALDO"_s, moeda);
 
-    auto *principal = new QVBoxLayout(this);
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(u"PageControl"_s);
-    principal->addWidget(PageControl);
-
     // --- "Contas por Movimento" -------------------------------------------------
-    TabSheet_Consulta = new QWidget;
-    TabSheet_Consulta->setObjectName(u"TabSheet_Consulta"_s);
-    auto *consulta = new QVBoxLayout(TabSheet_Consulta);
-    app::BarraBusca b(TabSheet_Consulta, u"CONSULTA"_s);
-    EDIT_CONTA = new QComboBox;
+    TabSheet_Consulta = emAba(u"PageControl"_s, u"TabSheet_Consulta"_s, u"Contas por Movimento"_s);
+    PageControl = abas();
+    criterios(u"CONSULTA"_s);
+    EDIT_CONTA = criterio(new QComboBox, u"EDIT_CONTA"_s, u"CONTA"_s);
     EDIT_CONTA->setLineEdit(new app::EditTexto(EDIT_CONTA));
     EDIT_CONTA->setInsertPolicy(QComboBox::NoInsert);
     auto *lista = new QTableView(EDIT_CONTA);
@@ -85,68 +74,39 @@ FrmrelCaixaGeral::FrmrelCaixaGeral(QWidget *pai) : app::Janela(pai)
     EDIT_CONTA->setView(lista);
     EDIT_CONTA->setModel(tb_conta->model());
     EDIT_CONTA->setMinimumWidth(260);
-    b.campo(EDIT_CONTA, u"EDIT_CONTA"_s, u"CONTA"_s);
-    edit_INICIAL = new app::EditData;
-    b.campo(edit_INICIAL, u"edit_INICIAL"_s, u"DATA INICIAL"_s);
-    EDIT_FINAL = new app::EditData;
-    b.campo(EDIT_FINAL, u"EDIT_FINAL"_s, u"DATA FINAL"_s);
-    bt_buscar = b.botao(u"bt_buscar"_s, u"&Localizar"_s, kDicaLocalizar);
-    Imprimir = b.botao(u"Imprimir"_s, u"Imprimir"_s, kDicaImprimir);
-    bt_sair = b.botao(u"bt_sair"_s, u"&Sair"_s, kDicaSair);
-    consulta->addWidget(b.widget());
-    consulta->addWidget(app::tituloDeLista(u"Demonstração de Movimentos por Conta"_s, TabSheet_Consulta));
-    grid_MOVIMENTO = new app::GradeDados(TabSheet_Consulta);
-    grid_MOVIMENTO->setObjectName(u"grid_MOVIMENTO"_s);
-    grid_MOVIMENTO->setDataset(Tb_movimento);
-    consulta->addWidget(grid_MOVIMENTO, 1);
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    lb_totcredito = app::totalDoRodape(rodape, u"Total de Créditos"_s, u"lb_totcredito"_s, TabSheet_Consulta);
-    lb_totdebitos = app::totalDoRodape(rodape, u"Total de Débitos"_s, u"lb_totdebitos"_s, TabSheet_Consulta);
-    lb_totdif = app::totalDoRodape(rodape, u"Diferênça"_s, u"lb_totdif"_s, TabSheet_Consulta);
-    consulta->addLayout(rodape);
-    PageControl->addTab(TabSheet_Consulta, u"Contas por Movimento"_s);
+    // today's figures are the ones asked for most
+    periodo(edit_INICIAL, u"edit_INICIAL"_s, EDIT_FINAL, u"EDIT_FINAL"_s);
+    bt_buscar = botao(u"bt_buscar"_s, u"&Localizar"_s, [this] { bt_buscarClick(); }, kDicaLocalizar);
+    Imprimir = botaoImprimir(u"Imprimir"_s, u"Imprimir"_s, kDicaImprimir);
+    bt_sair = botaoSair(u"bt_sair"_s, u"&Sair"_s, kDicaSair);
+    titulo(u"Demonstração de Movimentos por Conta"_s, 1.3);
+    grid_MOVIMENTO = grade(u"grid_MOVIMENTO"_s, Tb_movimento);
+    Rodape &movimento = rodape();
+    lb_totcredito = movimento.total(u"Total de Créditos"_s, u"lb_totcredito"_s);
+    lb_totdebitos = movimento.total(u"Total de Débitos"_s, u"lb_totdebitos"_s);
+    lb_totdif = movimento.total(u"Diferênça"_s, u"lb_totdif"_s);
 
     // --- "Despesa Geral" ------------------------------------------------------
-    TabSheet_despesa = new QWidget;
-    TabSheet_despesa->setObjectName(u"TabSheet_despesa"_s);
-    auto *despesa = new QVBoxLayout(TabSheet_despesa);
-    app::BarraBusca d(TabSheet_despesa, u"CONSULTA"_s);
-    edit_datainicial = new app::EditData;
-    d.campo(edit_datainicial, u"edit_datainicial"_s, u"DATA INICIAL"_s);
-    edit_datafinal = new app::EditData;
-    d.campo(edit_datafinal, u"edit_datafinal"_s, u"DATA FINAL"_s);
-    localizarconsulta = d.botao(u"localizarconsulta"_s, u"&Localizar"_s, kDicaLocalizar);
-    imprimirconsulta = d.botao(u"imprimirconsulta"_s, u"Imprimir"_s, kDicaImprimir);
-    sair2 = d.botao(u"sair2"_s, u"&Sair"_s, kDicaSair);
-    despesa->addWidget(d.widget());
-    despesa->addWidget(app::tituloDeLista(u"Demonstração de Despesa Geral"_s, TabSheet_despesa));
-    wwDBGrid1 = new app::GradeDados(TabSheet_despesa);
-    wwDBGrid1->setObjectName(u"wwDBGrid1"_s);
-    wwDBGrid1->setDataset(tb_contaconsulta);
-    despesa->addWidget(wwDBGrid1, 1);
-    auto *rodapeDespesa = new QHBoxLayout;
-    rodapeDespesa->addStretch(1);
-    lb_totalgeral = app::totalDoRodape(rodapeDespesa, u"Total  Geral"_s, u"lb_totalgeral"_s, TabSheet_despesa);
-    despesa->addLayout(rodapeDespesa);
-    PageControl->addTab(TabSheet_despesa, u"Despesa Geral"_s);
+    TabSheet_despesa = emAba(u"PageControl"_s, u"TabSheet_despesa"_s, u"Despesa Geral"_s);
+    criterios(u"CONSULTA"_s);
+    periodo(edit_datainicial, u"edit_datainicial"_s, edit_datafinal, u"edit_datafinal"_s);
+    localizarconsulta =
+        botao(u"localizarconsulta"_s, u"&Localizar"_s, [this] { localizarconsultaClick(); }, kDicaLocalizar);
+    imprimirconsulta =
+        botao(u"imprimirconsulta"_s, u"Imprimir"_s, [this] { imprimirconsultaClick(); }, kDicaImprimir);
+    sair2 = botaoSair(u"sair2"_s, u"&Sair"_s, kDicaSair);
+    titulo(u"Demonstração de Despesa Geral"_s, 1.3);
+    wwDBGrid1 = grade(u"wwDBGrid1"_s, tb_contaconsulta);
+    lb_totalgeral = rodape().total(u"Total  Geral"_s, u"lb_totalgeral"_s);
 
-    app::conecta(bt_buscar, &QPushButton::clicked, this, [this] { bt_buscarClick(); });
-    app::conecta(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
-    app::conecta(localizarconsulta, &QPushButton::clicked, this, [this] { localizarconsultaClick(); });
-    app::conecta(imprimirconsulta, &QPushButton::clicked, this, [this] { imprimirconsultaClick(); });
-    for (QPushButton *sair : {bt_sair, sair2})
-        app::conecta(sair, &QPushButton::clicked, this, [this] { close(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (PageControl->currentWidget() == TabSheet_despesa)
             TabSheet_despesaShow();
     });
 
-    // FormCreate: today's figures are the ones asked for most
+    // FormCreate
     tb_conta->open();
     EDIT_CONTA->setCurrentIndex(-1);
-    for (app::EditData *d : {edit_INICIAL, EDIT_FINAL, edit_datainicial, edit_datafinal})
-        d->setData(QDate::currentDate());
 }
 
 int FrmrelCaixaGeral::contaEscolhida() const
@@ -177,10 +137,10 @@ void FrmrelCaixaGeral::ImprimirClick()
         app::msg::informacao(kNaoImprime);
         return;
     }
-    reports::PageReport relatorio;
-    montaImpCaixaGeralDiario(relatorio, *m_movimento, m_nomeConta, edit_INICIAL->texto(), EDIT_FINAL->texto(),
-                             lb_totdif->text(), app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpCaixaGeralDiario(relatorio, *m_movimento, m_nomeConta, edit_INICIAL->texto(), EDIT_FINAL->texto(),
+                                 lb_totdif->text(), razaoSocial);
+    });
 }
 
 void FrmrelCaixaGeral::localizarconsultaClick()
@@ -191,8 +151,13 @@ void FrmrelCaixaGeral::localizarconsultaClick()
         app::msg::informacao(kPreencha);
         return;
     }
-    m_despesa = tb_conta->connection()->snapshot(
-        [&](db::Transaction &tx) { return leDespesaGeral(tx, inicio, fim); });
+    // the procedure behind it sums the period into each account's SALDO:
+    // an action of its own, never a read-only snapshot
+    DespesaGeral despesa;
+    if (!app::executaAcao(*tb_conta->connection(),
+                          [&](db::Transaction &tx) { despesa = leDespesaGeral(tx, inicio, fim); }))
+        return;
+    m_despesa = std::move(despesa);
     tb_contaconsulta->open(m_despesa->contas);
     lb_totalgeral->setText(emReais(m_despesa->total.toVariant()));
 }
@@ -203,10 +168,10 @@ void FrmrelCaixaGeral::imprimirconsultaClick()
         app::msg::informacao(kNaoImprime);
         return;
     }
-    reports::PageReport relatorio;
-    montaImpDespesaGeral(relatorio, *m_despesa, edit_datainicial->texto(), edit_datafinal->texto(),
-                         lb_totalgeral->text(), app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpDespesaGeral(relatorio, *m_despesa, edit_datainicial->texto(), edit_datafinal->texto(),
+                             lb_totalgeral->text(), razaoSocial);
+    });
 }
 
 void FrmrelCaixaGeral::TabSheet_despesaShow()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 #include "cashbook/relcontas.h"
 
 #include <optional>
@@ -25,7 +25,7 @@ namespace cashbook {
 // with their credit, debit and difference totals ("Contas por Movimento"),
 // and the total per marked account over a period with the grand total
 // ("Despesa Geral"); each prints as a page report.
-class FrmrelCaixaGeral : public app::Janela
+class FrmrelCaixaGeral : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -61,7 +61,7 @@ public:
     QLabel *lb_totalgeral = nullptr;
 
     void bt_buscarClick();
-    void ImprimirClick();
+    void ImprimirClick() override;
     void localizarconsultaClick();
     void imprimirconsultaClick();
     void TabSheet_despesaShow();

@@ -6,12 +6,8 @@
 #include "cheques/painelcriterios.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -27,34 +23,18 @@ const QStringList kLegendas = {u"DATA VENCIMENTO"_s, u"DATA RECEBIMENTO"_s, u"PO
 
 } // namespace
 
-FrmConsultaCheque::FrmConsultaCheque(QWidget *pai) : app::Janela(pai)
+FrmConsultaCheque::FrmConsultaCheque(QWidget *pai) : app::JanelaConsulta(pai)
 {
     setObjectName(u"FrmConsultaCheque"_s);
     setWindowTitle(u"Consulta de Cheques"_s);
 
-    auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(u"CONSULTA DE CHEQUES"_s, this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    titulo->setFont(f);
-    v->addWidget(titulo);
-
-    auto *busca = new QHBoxLayout;
-    Criterios = new PainelCriterios(kLegendas, this);
+    titulo(u"CONSULTA DE CHEQUES"_s, 1.3);
+    Criterios = criterio(new PainelCriterios(kLegendas, this), u"PainelCriterios"_s);
     Q_Cheques = Criterios->Q_Cheques;
-    busca->addWidget(Criterios, 1);
-    auto botao = [&](const QString &nome, const QString &legenda) {
-        auto *b = new QPushButton(legenda, this);
-        b->setObjectName(nome);
-        busca->addWidget(b);
-        return b;
-    };
-    Localizar = botao(u"Localizar"_s, u"&Localizar"_s);
-    Imprimir = botao(u"Imprimir"_s, u"&Imprimir"_s);
-    Sair = botao(u"Sair"_s, u"&Sair"_s);
-    v->addLayout(busca);
-    v->addWidget(Criterios->Painel_Ordem);
+    Localizar = botaoLocalizar(u"Localizar"_s);
+    Imprimir = botaoImprimir(u"Imprimir"_s, u"&Imprimir"_s);
+    Sair = botaoSair(u"Sair"_s);
+    corpo()->addWidget(Criterios->Painel_Ordem);
 
     Q_Cheques->model()->setColumns({{u"DT_VENCIMENTO"_s, u"DT VENC"_s, 11},
                                     {u"DT_RECEBIMENTO"_s, u"DT REC"_s, 11},
@@ -67,23 +47,8 @@ FrmConsultaCheque::FrmConsultaCheque(QWidget *pai) : app::Janela(pai)
                                     {u"CLIENTE"_s, u"PORTADOR"_s, 30},
                                     {u"TIPO"_s, u"TIPO"_s, 16},
                                     {u"OBS"_s, u"OBS"_s, 30}});
-    Grid_Cheques = new app::GradeDados(this);
-    Grid_Cheques->setObjectName(u"Grid_Cheques"_s);
-    Grid_Cheques->setDataset(Q_Cheques);
-    v->addWidget(Grid_Cheques, 1);
-
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    rodape->addWidget(new QLabel(u"TOTAL CHEQUES"_s, this));
-    lb_Total = new QLabel(this);
-    lb_Total->setObjectName(u"lb_Total"_s);
-    lb_Total->setMinimumWidth(120);
-    rodape->addWidget(lb_Total);
-    v->addLayout(rodape);
-
-    app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
-    app::conecta(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
-    app::conecta(Sair, &QPushButton::clicked, this, [this] { close(); });
+    Grid_Cheques = grade(u"Grid_Cheques"_s, Q_Cheques);
+    lb_Total = rodape().total(u"TOTAL CHEQUES"_s, u"lb_Total"_s);
 
     // FormCreate
     Criterios->abre();
@@ -99,10 +64,10 @@ void FrmConsultaCheque::ImprimirClick()
 {
     if (!Q_Cheques->isActive() || Q_Cheques->isEmpty())
         return;
-    reports::PageReport relatorio;
-    montaImpConsultaCheque(relatorio, impConsultaCheque(*Q_Cheques, Criterios->buscaFeita(), lb_Total->text()),
-                           app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpConsultaCheque(relatorio, impConsultaCheque(*Q_Cheques, Criterios->buscaFeita(), lb_Total->text()),
+                               razaoSocial);
+    });
 }
 
 } // namespace cheques

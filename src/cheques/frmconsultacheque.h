@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class PainelCriterios;
 
 // "Consulta de Cheques": the cheques found by the same ten criteria as the
 // maintenance window, read only, with their total, and printed.
-class FrmConsultaCheque : public app::Janela
+class FrmConsultaCheque : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -34,8 +34,8 @@ public:
     app::GradeDados *Grid_Cheques = nullptr;
     QLabel *lb_Total = nullptr;
 
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
 };
 
 } // namespace cheques

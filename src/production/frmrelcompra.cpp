@@ -2,12 +2,6 @@
 
 #include "app/frmprincipal.h"
 #include "db/dataset.h"
-#include "reports/pagereport.h"
-#include "reports/previewdialog.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -39,33 +33,16 @@ FrmRelcompra::FrmRelcompra(QWidget *pai) : JanelaRelatorio(u"Relatório de Compr
                                     db::DatasetModel::Column::formatted(u"VLRTOTAL"_s, u"VALOR A PAGAR"_s, u",0.##"_s),
                                     {u"FORNECEDOR"_s, u"FORNECEDOR"_s, 40}});
 
-    LKP_Produto = campoEscolha(u"PRODUTO"_s, u"LKP_Produto"_s, Tb_Produto, u"CD_PRODUTO"_s, u"NOME"_s,
-                               u"Escolha o Produto"_s, {{u"NOME"_s, u"PRODUTO"_s}, {u"UNIDADE"_s, u"UNIDADE"_s}});
-    LKP_Fornecedor = campoEscolha(u"FORNECEDOR"_s, u"LKP_Fornecedor"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"NOME"_s,
-                                  u"Escolha o Cliente"_s, {{u"NOME"_s, u"NOME"_s}, {u"FAZENDA"_s, u"FAZENDA"_s}});
+    LKP_Produto = escolha(u"LKP_Produto"_s, u"PRODUTO"_s, Tb_Produto, u"CD_PRODUTO"_s, u"NOME"_s,
+                          u"Escolha o Produto"_s, {{u"NOME"_s, u"PRODUTO"_s}, {u"UNIDADE"_s, u"UNIDADE"_s}});
+    LKP_Fornecedor = escolha(u"LKP_Fornecedor"_s, u"FORNECEDOR"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"NOME"_s,
+                             u"Escolha o Cliente"_s, {{u"NOME"_s, u"NOME"_s}, {u"FAZENDA"_s, u"FAZENDA"_s}});
     campoPeriodo();
-    selecao()->addStretch(1);
 
-    Grid_Compras = new app::GradeDados(TabSheet_Relatorio);
-    Grid_Compras->setObjectName(u"Grid_Compras"_s);
-    Grid_Compras->setDataset(Q_Compras);
-    corpo()->addWidget(Grid_Compras, 1);
-
-    auto *totais = new QHBoxLayout;
-    totais->addWidget(new QLabel(u"TOTAIS:  "_s, TabSheet_Relatorio));
-    totais->addStretch(1);
-    totais->addWidget(new QLabel(u"PESO"_s, TabSheet_Relatorio));
-    lb_TotalPeso = new QLabel(TabSheet_Relatorio);
-    lb_TotalPeso->setObjectName(u"lb_TotalPeso"_s);
-    lb_TotalPeso->setMinimumWidth(120);
-    totais->addWidget(lb_TotalPeso);
-    totais->addSpacing(30);
-    totais->addWidget(new QLabel(u"VALOR  A PAGAR"_s, TabSheet_Relatorio));
-    lb_TotalValor = new QLabel(TabSheet_Relatorio);
-    lb_TotalValor->setObjectName(u"lb_TotalValor"_s);
-    lb_TotalValor->setMinimumWidth(160);
-    totais->addWidget(lb_TotalValor);
-    corpo()->addLayout(totais);
+    Grid_Compras = grade(u"Grid_Compras"_s, Q_Compras);
+    Rodape &totais = rodape(u"TOTAIS:  "_s);
+    lb_TotalPeso = totais.total(u"PESO"_s, u"lb_TotalPeso"_s);
+    lb_TotalValor = totais.total(u"VALOR  A PAGAR"_s, u"lb_TotalValor"_s);
 
     Tb_Produto->open();
     Tb_Fornecedor->open();
@@ -90,10 +67,9 @@ void FrmRelcompra::ImprimirClick()
     // nothing listed, nothing printed
     if (!m_filtro || !Q_Compras->isActive() || Q_Compras->isEmpty())
         return;
-    reports::PageReport relatorio;
-    montaRelatorioCompras(relatorio, leComprasDoPeriodo(*Q_Compras->connection(), *m_filtro),
-                          app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaRelatorioCompras(relatorio, leComprasDoPeriodo(*Q_Compras->connection(), *m_filtro), razaoSocial);
+    });
 }
 
 } // namespace production

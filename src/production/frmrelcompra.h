@@ -1,7 +1,7 @@
 #pragma once
 
 #include "production/imprelcompra.h"
-#include "production/janelarelatorio.h"
+#include "app/janelaconsulta.h"
 
 #include <optional>
 
@@ -20,7 +20,7 @@ namespace production {
 // The purchases of a period, of one product and/or one supplier when
 // chosen, with their kilograms and amount to pay totalled, and their
 // printed report.
-class FrmRelcompra : public JanelaRelatorio
+class FrmRelcompra : public app::JanelaRelatorio
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 
 #include <QDate>
 
@@ -21,7 +21,7 @@ namespace production {
 
 // "Relatório de Entrada de Creme": the cream taken in between two dates,
 // with its total, listed and printed.
-class FrmRelEntCreme : public app::Janela
+class FrmRelEntCreme : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -40,8 +40,8 @@ public:
     app::GradeDados *Grid_Creme = nullptr;
     QLabel *lb_Total = nullptr;
 
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
 
 protected:
     bool FormClose() override;

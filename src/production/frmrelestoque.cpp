@@ -1,14 +1,9 @@
 #include "production/frmrelestoque.h"
 
 #include "app/frmprincipal.h"
-#include "app/mensagens.h"
 #include "db/dataset.h"
 #include "production/imprelestoque.h"
 #include "reports/format.h"
-#include "reports/pagereport.h"
-#include "reports/previewdialog.h"
-
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -39,10 +34,7 @@ FrmRelEstoque::FrmRelEstoque(QWidget *pai)
          {u"QUANT_DEVOLVIDA"_s, u"QNT. DEVOLVIDA"_s, 14},
          db::DatasetModel::Column::formatted(kPesoAproximado, u"PESO APROX(KG)"_s, kFormatoPeso)});
 
-    Grid_Estoque = new app::GradeDados(TabSheet_Relatorio);
-    Grid_Estoque->setObjectName(u"Grid_Estoque"_s);
-    Grid_Estoque->setDataset(Q_Estoque);
-    corpo()->addWidget(Grid_Estoque, 1);
+    Grid_Estoque = grade(u"Grid_Estoque"_s, Q_Estoque);
 
     // the products as they are now; not read again while the window is open
     Q_Estoque->open();
@@ -51,12 +43,12 @@ FrmRelEstoque::FrmRelEstoque(QWidget *pai)
 void FrmRelEstoque::ImprimirClick()
 {
     if (Q_Estoque->isEmpty()) {
-        app::msg::informacao(u"Não exite dados para a impressão!"_s);
+        semDadosParaImprimir();
         return;
     }
-    reports::PageReport relatorio;
-    montaRelatorioEstoque(relatorio, leEstoque(*Q_Estoque->connection()), app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaRelatorioEstoque(relatorio, leEstoque(*Q_Estoque->connection()), razaoSocial);
+    });
 }
 
 } // namespace production

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/janelarelatorio.h"
+#include "app/janelaconsulta.h"
 
 namespace app {
 class GradeDados;
@@ -14,7 +14,7 @@ namespace production {
 
 // The current stock of every product, with its approximate weight, as it
 // was when the window opened, and its printed report.
-class FrmRelEstoque : public JanelaRelatorio
+class FrmRelEstoque : public app::JanelaRelatorio
 {
     Q_OBJECT
 

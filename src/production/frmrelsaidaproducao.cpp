@@ -1,14 +1,8 @@
 #include "production/frmrelsaidaproducao.h"
 
 #include "app/frmprincipal.h"
-#include "app/mensagens.h"
 #include "db/dataset.h"
-#include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSplitter>
@@ -46,55 +40,27 @@ FrmRelSaidaProducao::FrmRelSaidaProducao(QWidget *pai)
     Q_Itens->setMaster(Q_Producao, {{u"pCD_PRODUCAO"_s, u"CD_PRODUCAO"_s}});
     Q_Itens->model()->setColumns({{u"NOME"_s, u"PRODUTO"_s, 30}, {u"QUANTIDADE"_s, u"QUANTIDADE"_s, 14}});
 
-    LKP_Tipo = campoEscolha(u"PRODUTO"_s, u"LKP_Tipo"_s, Tb_Tipo, u"CD_TIPO_FABRICADOS"_s, u"NOME"_s,
-                            u"Escolha o Produto"_s, {{u"NOME"_s, u"PRODUTO"_s}});
+    LKP_Tipo = escolha(u"LKP_Tipo"_s, u"PRODUTO"_s, Tb_Tipo, u"CD_TIPO_FABRICADOS"_s, u"NOME"_s, u"Escolha o Produto"_s,
+                       {{u"NOME"_s, u"PRODUTO"_s}});
     campoPeriodo();
-    RG_Ordem = new QGroupBox(u"ORDENAR POR"_s, TabSheet_Relatorio);
-    RG_Ordem->setObjectName(u"RG_Ordem"_s);
-    auto *ordens = new QHBoxLayout(RG_Ordem);
-    RB_Produto = new QRadioButton(u"Produto"_s, RG_Ordem);
-    RB_Produto->setObjectName(u"RB_Produto"_s);
-    RB_Data = new QRadioButton(u"Data"_s, RG_Ordem);
-    RB_Data->setObjectName(u"RB_Data"_s);
-    RB_Data->setChecked(true);
-    ordens->addWidget(RB_Produto);
-    ordens->addWidget(RB_Data);
-    selecao()->addWidget(RG_Ordem);
-    selecao()->addStretch(1);
+    RG_Ordem = opcoes(u"RG_Ordem"_s, u"ORDENAR POR"_s,
+                      {{&RB_Produto, u"RB_Produto"_s, u"Produto"_s}, {&RB_Data, u"RB_Data"_s, u"Data"_s}}, 1);
 
     // the runs and their totals above, the current run's items below
-    Splitter = new QSplitter(Qt::Vertical, TabSheet_Relatorio);
+    Splitter = new QSplitter(Qt::Vertical, area());
     Splitter->setObjectName(u"Splitter"_s);
-    auto *cima = new QWidget(Splitter);
-    auto *colunaCima = new QVBoxLayout(cima);
+    auto *colunaCima = new QVBoxLayout(new QWidget(Splitter));
     colunaCima->setContentsMargins(0, 0, 0, 0);
-    Grid_Producao = new app::GradeDados(cima);
-    Grid_Producao->setObjectName(u"Grid_Producao"_s);
-    Grid_Producao->setDataset(Q_Producao);
-    colunaCima->addWidget(Grid_Producao, 1);
-    auto *totais = new QGridLayout;
-    totais->addWidget(new QLabel(u"TOTAIS:  "_s, cima), 1, 0);
-    for (size_t i = 0; i < lb_Totais.size(); ++i) {
-        const int coluna = static_cast<int>(i) + 1;
-        totais->addWidget(new QLabel(TotaisProducao::colunas()[i].tela, cima), 0, coluna, Qt::AlignRight);
-        lb_Totais[i] = new QLabel(cima);
-        lb_Totais[i]->setObjectName(u"lb_Total"_s + QString::number(coluna));
-        lb_Totais[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lb_Totais[i]->setFrameShape(QFrame::StyledPanel);
-        lb_Totais[i]->setMinimumWidth(100);
-        totais->addWidget(lb_Totais[i], 1, coluna);
-    }
-    totais->setColumnStretch(0, 1);
-    colunaCima->addLayout(totais);
-    auto *baixo = new QWidget(Splitter);
-    auto *colunaBaixo = new QVBoxLayout(baixo);
+    Grid_Producao = grade(u"Grid_Producao"_s, Q_Producao, 1, colunaCima);
+    Rodape &totais = rodape(u"TOTAIS:  "_s, colunaCima);
+    for (size_t i = 0; i < lb_Totais.size(); ++i)
+        lb_Totais[i] = totais.totalSobTitulo(TotaisProducao::colunas()[i].tela,
+                                             u"lb_Total"_s + QString::number(static_cast<int>(i) + 1));
+    auto *colunaBaixo = new QVBoxLayout(new QWidget(Splitter));
     colunaBaixo->setContentsMargins(0, 0, 0, 0);
-    Panel_Itens = barraTitulo(u"ITENS PRODUZIDOS "_s, u"Panel_Itens"_s);
+    Panel_Itens = barraTitulo(u"ITENS PRODUZIDOS "_s, u"Panel_Itens"_s, colunaBaixo->parentWidget());
     colunaBaixo->addWidget(Panel_Itens);
-    Grid_Itens = new app::GradeDados(baixo);
-    Grid_Itens->setObjectName(u"Grid_Itens"_s);
-    Grid_Itens->setDataset(Q_Itens);
-    colunaBaixo->addWidget(Grid_Itens, 1);
+    Grid_Itens = grade(u"Grid_Itens"_s, Q_Itens, 1, colunaBaixo);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 1);
     corpo()->addWidget(Splitter, 1);
@@ -121,13 +87,12 @@ void FrmRelSaidaProducao::LocalizarClick()
 void FrmRelSaidaProducao::ImprimirClick()
 {
     if (!m_filtro || !Q_Producao->isActive() || Q_Producao->isEmpty()) {
-        app::msg::informacao(u"Não exite dados para a impressão!"_s);
+        semDadosParaImprimir();
         return;
     }
-    reports::PageReport relatorio;
-    montaRelatorioProducao(relatorio, leProducaoDoPeriodo(*Q_Producao->connection(), *m_filtro),
-                           app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaRelatorioProducao(relatorio, leProducaoDoPeriodo(*Q_Producao->connection(), *m_filtro), razaoSocial);
+    });
 }
 
 } // namespace production

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "production/imprelproducao.h"
-#include "production/janelarelatorio.h"
+#include "app/janelaconsulta.h"
 
 #include <array>
 #include <optional>
@@ -24,7 +24,7 @@ namespace production {
 // The production runs of a period, of one production type when chosen,
 // with their six totals, the items the current run yielded, and the
 // printed report.
-class FrmRelSaidaProducao : public JanelaRelatorio
+class FrmRelSaidaProducao : public app::JanelaRelatorio
 {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 
 class QLabel;
 class QPushButton;
@@ -18,7 +18,7 @@ namespace sales {
 
 // "Consulta de Produtos Devolvidos": the returns of a period with the
 // quantities returned and reusable added up, and their printout.
-class FrmConsultaDevolucao : public app::Janela
+class FrmConsultaDevolucao : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -36,8 +36,8 @@ public:
     QLabel *lb_TotalDevolvida = nullptr;
     QLabel *lb_TotalReaproveitada = nullptr;
 
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
 };
 
 } // namespace sales

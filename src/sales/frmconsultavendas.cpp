@@ -1,18 +1,12 @@
 #include "sales/frmconsultavendas.h"
 
-#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "db/dataset.h"
-#include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +16,7 @@ namespace {
 app::RegistroJanela<FrmConsultaVendas> registro(u"Relatorio_Vendas_por_Tipo"_s);
 }
 
-FrmConsultaVendas::FrmConsultaVendas(QWidget *pai) : app::Janela(pai)
+FrmConsultaVendas::FrmConsultaVendas(QWidget *pai) : app::JanelaConsulta(pai)
 {
     setObjectName(u"FrmConsultaVendas"_s);
     setWindowTitle(u"Consulta de Vendas"_s);
@@ -41,33 +35,15 @@ FrmConsultaVendas::FrmConsultaVendas(QWidget *pai) : app::Janela(pai)
                                    {u"DT_VENCIMENTO"_s, u"DT VENCIMENTO"_s, 12},
                                    {u"TIPO"_s, u"TIPO"_s, 5}});
 
-    auto *v = new QVBoxLayout(this);
-    v->addWidget(app::tituloDeLista(u"CONSULTA DE VENDAS"_s, this, 1.5));
-    app::BarraBusca busca(this);
-    EDIT_DTINICIAL = new app::EditData;
-    busca.campo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s);
-    EDIT_DTFINAL = new app::EditData;
-    busca.campo(EDIT_DTFINAL, u"EDIT_DTFINAL"_s, u"DATA FINAL"_s);
-    LKP_TIPOVENDA = new app::ComboLookup;
+    titulo(u"CONSULTA DE VENDAS"_s);
+    periodo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, EDIT_DTFINAL, u"EDIT_DTFINAL"_s, false);
+    LKP_TIPOVENDA = criterio(new app::ComboLookup, u"LKP_TIPOVENDA"_s, u"TIPO VENDA"_s);
     LKP_TIPOVENDA->setMinimumWidth(180);
-    busca.campo(LKP_TIPOVENDA, u"LKP_TIPOVENDA"_s, u"TIPO VENDA"_s);
-    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
-    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"&Imprimir"_s);
-    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
-    v->addWidget(busca.widget());
-
-    Grid_Vendas = new app::GradeDados(this);
-    Grid_Vendas->setObjectName(u"Grid_Vendas"_s);
-    Grid_Vendas->setDataset(Q_Vendas);
-    v->addWidget(Grid_Vendas, 1);
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    lb_total = app::totalDoRodape(rodape, u"TOTAL "_s, u"lb_total"_s, this);
-    v->addLayout(rodape);
-
-    app::conecta(bt_localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
-    app::conecta(bt_imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
-    app::conecta(bt_sair, &QPushButton::clicked, this, [this] { close(); });
+    bt_localizar = botaoLocalizar(u"bt_localizar"_s);
+    bt_imprimir = botaoImprimir(u"bt_imprimir"_s, u"&Imprimir"_s);
+    bt_sair = botaoSair(u"bt_sair"_s);
+    Grid_Vendas = grade(u"Grid_Vendas"_s, Q_Vendas);
+    lb_total = rodape().total(u"TOTAL "_s, u"lb_total"_s);
 
     // FormCreate: the methods, a blank one first for all of them; then the
     // search, which with no dates finds the open day's cash sales
@@ -105,12 +81,12 @@ void FrmConsultaVendas::ImprimirClick()
 {
     if (m_consulta.vendas.isEmpty())
         return;
-    reports::PageReport relatorio;
-    montaImpConsultaVendas(relatorio, m_consulta,
-                           {LKP_TIPOVENDA->currentText().trimmed(), EDIT_DTINICIAL->texto(), EDIT_DTFINAL->texto(),
-                            lb_total->text()},
-                           app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpConsultaVendas(relatorio, m_consulta,
+                               {LKP_TIPOVENDA->currentText().trimmed(), EDIT_DTINICIAL->texto(),
+                                EDIT_DTFINAL->texto(), lb_total->text()},
+                               razaoSocial);
+    });
 }
 
 } // namespace sales

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 #include "sales/consultavendas.h"
 
 class QLabel;
@@ -21,7 +21,7 @@ namespace sales {
 // "Consulta de Vendas": the sales of a period, of one payment method or of
 // all, with their total, and their printout. Opens on the open cash day's
 // cash sales.
-class FrmConsultaVendas : public app::Janela
+class FrmConsultaVendas : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -40,8 +40,8 @@ public:
     app::GradeDados *Grid_Vendas = nullptr;
     QLabel *lb_total = nullptr;
 
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
 
 private:
     ConsultaVendas m_consulta;

@@ -1,20 +1,16 @@
 #include "sales/frmrelcliente.h"
 
-#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -24,11 +20,9 @@ namespace {
 
 app::RegistroJanela<FrmRelCliente> registro(u"Relatorio_Clientes"_s);
 
-const QString kSemDados = u"Não exite dados para a impressão!"_s;
-
 } // namespace
 
-FrmRelCliente::FrmRelCliente(QWidget *pai) : app::Janela(pai)
+FrmRelCliente::FrmRelCliente(QWidget *pai) : app::JanelaConsulta(pai)
 {
     setObjectName(u"FrmRelCliente"_s);
     setWindowTitle(u"Relatório de Clientes"_s);
@@ -58,14 +52,11 @@ FrmRelCliente::FrmRelCliente(QWidget *pai) : app::Janela(pai)
         return vence.isValid() && vence < QDate::currentDate() ? QColor(Qt::red) : QColor();
     });
 
-    auto *v = new QVBoxLayout(this);
-    app::BarraBusca busca(this);
-    CB_Consulta = new QComboBox;
+    CB_Consulta = criterio(new QComboBox, u"CB_Consulta"_s, u"ESCOLHA A CONSULTA"_s);
     CB_Consulta->addItems({u"POR NOME"_s, u"CLIENTES COM DÉBITO"_s, u"TODOS"_s, u"NOTAS VENCIDAS"_s});
     CB_Consulta->setCurrentIndex(-1);
-    busca.campo(CB_Consulta, u"CB_Consulta"_s, u"ESCOLHA A CONSULTA"_s);
 
-    GroupBox_Cliente = new QGroupBox(u"CLIENTE"_s);
+    GroupBox_Cliente = criterio(new QGroupBox(u"CLIENTE"_s), u"GroupBox_Cliente"_s);
     auto *cliente = new QHBoxLayout(GroupBox_Cliente);
     LKP_CLIENTE = new app::CampoEscolha(GroupBox_Cliente);
     LKP_CLIENTE->setObjectName(u"LKP_CLIENTE"_s);
@@ -77,53 +68,34 @@ FrmRelCliente::FrmRelCliente(QWidget *pai) : app::Janela(pai)
     lb_nomecliente->setObjectName(u"lb_nomecliente"_s);
     lb_nomecliente->setMinimumWidth(250);
     cliente->addWidget(lb_nomecliente);
-    busca.campo(GroupBox_Cliente, u"GroupBox_Cliente"_s);
 
-    GroupBox_Data = new QGroupBox(u"CLIENTE COM PRAZO VENCIDO"_s);
+    GroupBox_Data = criterio(new QGroupBox(u"CLIENTE COM PRAZO VENCIDO"_s), u"GroupBox_Data"_s);
     auto *data = new QHBoxLayout(GroupBox_Data);
     data->addWidget(new QLabel(u"NA DATA MENOR QUE"_s, GroupBox_Data));
     EDIT_DATA = new app::EditData(GroupBox_Data);
     EDIT_DATA->setObjectName(u"EDIT_DATA"_s);
     data->addWidget(EDIT_DATA);
-    busca.campo(GroupBox_Data, u"GroupBox_Data"_s);
-    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
-    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"Imprimir "_s);
-    bt_imprimirnotas = busca.botao(u"bt_imprimirnotas"_s, u"Imprimir Notas"_s);
-    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
-    v->addWidget(busca.widget());
+    bt_localizar = botaoLocalizar(u"bt_localizar"_s);
+    bt_imprimir = botaoImprimir(u"bt_imprimir"_s);
+    bt_imprimirnotas = botao(u"bt_imprimirnotas"_s, u"Imprimir Notas"_s, [this] { ImprimirNotasClick(); });
+    bt_sair = botaoSair(u"bt_sair"_s);
 
-    v->addWidget(app::tituloDeLista(u"CLIENTES"_s, this, 1.0));
-    Grid_Clientes = new app::GradeDados(this);
-    Grid_Clientes->setObjectName(u"Grid_Clientes"_s);
-    Grid_Clientes->setDataset(Q_Clientes);
-    v->addWidget(Grid_Clientes, 3);
-    auto *rodapeClientes = new QHBoxLayout;
-    rodapeClientes->addStretch(1);
-    lb_totalgeral = app::totalDoRodape(rodapeClientes, u"TOTAL DÉBITOS GERAL:   R$"_s, u"lb_totalgeral"_s, this);
-    v->addLayout(rodapeClientes);
+    titulo(u"CLIENTES"_s, 1.0);
+    Grid_Clientes = grade(u"Grid_Clientes"_s, Q_Clientes, 3);
+    lb_totalgeral = rodape().total(u"TOTAL DÉBITOS GERAL:   R$"_s, u"lb_totalgeral"_s);
 
-    lb_titulonotas = app::tituloDeLista(u"  NOTAS CLIENTE: "_s, this, 1.0);
+    lb_titulonotas = titulo(u"  NOTAS CLIENTE: "_s, 1.0);
     lb_titulonotas->setObjectName(u"lb_titulonotas"_s);
-    v->addWidget(lb_titulonotas);
-    Grid_Notas = new app::GradeDados(this);
-    Grid_Notas->setObjectName(u"Grid_Notas"_s);
-    Grid_Notas->setDataset(Q_Notas);
-    v->addWidget(Grid_Notas, 2);
-    auto *rodapeNotas = new QHBoxLayout;
-    rodapeNotas->addStretch(1);
-    lb_vencido = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO VENCIDO:  R$"_s, u"lb_vencido"_s, this);
-    lb_avencer = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO A VENCER:  R$"_s, u"lb_avencer"_s, this);
-    lb_total = app::totalDoRodape(rodapeNotas, u"TOTAL DÉBITO GERAL:  R$"_s, u"lb_total"_s, this);
-    v->addLayout(rodapeNotas);
+    Grid_Notas = grade(u"Grid_Notas"_s, Q_Notas, 2);
+    Rodape &notas = rodape();
+    lb_vencido = notas.total(u"TOTAL DÉBITO VENCIDO:  R$"_s, u"lb_vencido"_s);
+    lb_avencer = notas.total(u"TOTAL DÉBITO A VENCER:  R$"_s, u"lb_avencer"_s);
+    lb_total = notas.total(u"TOTAL DÉBITO GERAL:  R$"_s, u"lb_total"_s);
 
     app::conecta(CB_Consulta, &QComboBox::currentIndexChanged, this, [this] { CB_ConsultaChange(); });
     app::conecta(LKP_CLIENTE, &app::CampoEscolha::escolhido, this, [this] {
         lb_nomecliente->setText(Tb_Cliente->lookup(u"CD_CLIENTE"_s, LKP_CLIENTE->chave(), u"NOME"_s).toString());
     });
-    app::conecta(bt_localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
-    app::conecta(bt_imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
-    app::conecta(bt_imprimirnotas, &QPushButton::clicked, this, [this] { ImprimirNotasClick(); });
-    app::conecta(bt_sair, &QPushButton::clicked, this, [this] { close(); });
     connect(Q_Clientes, &db::Dataset::scrolled, this, [this] { app::protege([this] { Q_ClientesAfterScroll(); }); });
 
     Tb_Cliente->open();
@@ -179,25 +151,24 @@ void FrmRelCliente::Q_ClientesAfterScroll()
 void FrmRelCliente::ImprimirClick()
 {
     if (!m_lista || m_lista->clientes.isEmpty()) {
-        app::msg::informacao(kSemDados);
+        semDadosParaImprimir();
         return;
     }
-    reports::PageReport relatorio;
-    montaImpRelCliente(relatorio, *m_lista, lb_totalgeral->text(), app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpRelCliente(relatorio, *m_lista, lb_totalgeral->text(), razaoSocial);
+    });
 }
 
 void FrmRelCliente::ImprimirNotasClick()
 {
     if (m_notas.notas.isEmpty()) {
-        app::msg::informacao(kSemDados);
+        semDadosParaImprimir();
         return;
     }
-    reports::PageReport relatorio;
-    montaImpRelClienteNotas(relatorio, m_notas, Q_Clientes->text(u"NOME"_s), Q_Clientes->text(u"MUNICIPIO"_s),
-                            {lb_vencido->text(), lb_avencer->text(), lb_total->text()},
-                            app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpRelClienteNotas(relatorio, m_notas, Q_Clientes->text(u"NOME"_s), Q_Clientes->text(u"MUNICIPIO"_s),
+                                {lb_vencido->text(), lb_avencer->text(), lb_total->text()}, razaoSocial);
+    });
 }
 
 } // namespace sales

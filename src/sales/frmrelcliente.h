@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 #include "sales/relclientes.h"
 
 class QComboBox;
@@ -24,7 +24,7 @@ namespace sales {
 // balances and the list's total; for the selected customer the open notes,
 // those past their due date in red, and the overdue, to-fall-due and
 // general totals. Prints the list, or the selected customer's notes.
-class FrmRelCliente : public app::Janela
+class FrmRelCliente : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -54,8 +54,8 @@ public:
     QLabel *lb_total = nullptr;
 
     void CB_ConsultaChange();
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
     void ImprimirNotasClick();
     // The selected customer's notes and totals, read again.
     void Q_ClientesAfterScroll();

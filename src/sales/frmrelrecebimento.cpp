@@ -3,16 +3,12 @@
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
-#include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 #include "sales/imprecebimento.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -37,17 +33,9 @@ const QString kItens = u"SELECT I.VALOR, P.CD_PEDIDO, P.VALOR_TOTAL, P.DATA FROM
                        "(I.CD_PAGAMENTO = :pCDPGTO) AND (I.CD_PEDIDO = P.CD_PEDIDO) ORDER BY P.CD_PEDIDO, P.DATA"_s;
 const QString kMoeda = u"#,##0.00"_s;
 
-QPushButton *botao(QWidget *pai, QHBoxLayout *barra, const QString &nome, const QString &legenda)
-{
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    barra->addWidget(b);
-    return b;
-}
-
 } // namespace
 
-FrmRelRecebimento::FrmRelRecebimento(QWidget *pai) : app::Janela(pai)
+FrmRelRecebimento::FrmRelRecebimento(QWidget *pai) : app::JanelaConsulta(pai)
 {
     setObjectName(u"FrmRelRecebimento"_s);
     setWindowTitle(u"Relatório de Recebimento"_s);
@@ -70,85 +58,33 @@ FrmRelRecebimento::FrmRelRecebimento(QWidget *pai) : app::Janela(pai)
                                   db::DatasetModel::Column::formatted(u"VALOR_TOTAL"_s, u"VALOR TOTAL"_s, kMoeda),
                                   db::DatasetModel::Column::formatted(u"VALOR"_s, u"VALOR"_s, kMoeda)});
 
-    auto *v = new QVBoxLayout(this);
-    auto *aba = new QGroupBox(u"Relatório de Pagamentos"_s, this);
-    auto *va = new QVBoxLayout(aba);
-    auto *filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(u"CLIENTE"_s, aba));
-    LKP_CLIENTE = new app::CampoEscolha(aba);
-    LKP_CLIENTE->setObjectName(u"LKP_CLIENTE"_s);
+    emGrupo(u"Relatório de Pagamentos"_s);
+    LKP_CLIENTE = criterio(new app::CampoEscolha, u"LKP_CLIENTE"_s, u"CLIENTE"_s);
     LKP_CLIENTE->setMaximumWidth(110);
     LKP_CLIENTE->setLista(Q_Clientes, u"CD_CLIENTE"_s, u"CLIENTE"_s,
                           {{u"NOME"_s, u"CLIENTE"_s}, {u"MUNICIPIO"_s, u"CIDADE"_s}});
-    filtros->addWidget(LKP_CLIENTE);
-    bt_TodosClientes = new QToolButton(aba);
-    bt_TodosClientes->setObjectName(u"bt_TodosClientes"_s);
+    bt_TodosClientes = criterio(new QToolButton, u"bt_TodosClientes"_s);
     bt_TodosClientes->setText(u"X"_s);
     bt_TodosClientes->setToolTip(u"Todos os clientes"_s);
     bt_TodosClientes->setFocusPolicy(Qt::NoFocus);
-    filtros->addWidget(bt_TodosClientes);
-    lb_NomeCliente = new QLabel(aba);
-    lb_NomeCliente->setObjectName(u"lb_NomeCliente"_s);
+    lb_NomeCliente = criterio(new QLabel, u"lb_NomeCliente"_s);
     lb_NomeCliente->setMinimumWidth(220);
-    filtros->addWidget(lb_NomeCliente);
-    auto data = [&](const QString &nome, const QString &rotulo) {
-        auto *l = new QLabel(rotulo, aba);
-        auto *e = new app::EditData(aba);
-        e->setObjectName(nome);
-        e->setMaximumWidth(140);
-        l->setBuddy(e);
-        filtros->addWidget(l);
-        filtros->addWidget(e);
-        return e;
-    };
-    EDIT_DATAINICIAL = data(u"EDIT_DATAINICIAL"_s, u"DATA INICIAL"_s);
-    EDIT_DATAFINAL = data(u"EDIT_DATAFINAL"_s, u"DATA FINAL"_s);
-    auto *ordem = new QGroupBox(u"ORDENAR POR"_s, aba);
-    auto *ho = new QHBoxLayout(ordem);
-    RB_Nome = new QRadioButton(u"Nome"_s, ordem);
-    RB_Nome->setObjectName(u"RB_Nome"_s);
-    RB_Data = new QRadioButton(u"Data"_s, ordem);
-    RB_Data->setObjectName(u"RB_Data"_s);
-    RB_Data->setChecked(true);
-    ho->addWidget(RB_Nome);
-    ho->addWidget(RB_Data);
-    filtros->addWidget(ordem);
-    filtros->addStretch(1);
-    Localizar = botao(aba, filtros, u"Localizar"_s, u"&Localizar"_s);
-    Imprimir = botao(aba, filtros, u"Imprimir"_s, u"Imprimir "_s);
-    Sair = botao(aba, filtros, u"Sair"_s, u"&Sair"_s);
-    va->addLayout(filtros);
+    periodo(EDIT_DATAINICIAL, u"EDIT_DATAINICIAL"_s, EDIT_DATAFINAL, u"EDIT_DATAFINAL"_s, false);
+    opcoes(u"RG_Ordem"_s, u"ORDENAR POR"_s, {{&RB_Nome, u"RB_Nome"_s, u"Nome"_s}, {&RB_Data, u"RB_Data"_s, u"Data"_s}},
+           1);
+    Localizar = botaoLocalizar(u"Localizar"_s);
+    Imprimir = botaoImprimir(u"Imprimir"_s);
+    Sair = botaoSair(u"Sair"_s);
 
-    auto *divisao = new QSplitter(Qt::Vertical, aba);
-    auto *pagamentos = new QGroupBox(u"PAGAMENTOS"_s, divisao);
-    auto *vp = new QVBoxLayout(pagamentos);
-    Grid_Pagamentos = new app::GradeDados(pagamentos);
-    Grid_Pagamentos->setObjectName(u"Grid_Pagamentos"_s);
-    Grid_Pagamentos->setDataset(Q_Pagamentos);
-    vp->addWidget(Grid_Pagamentos);
-    auto *itens = new QGroupBox(u"ITENS DO PAGAMENTO"_s, divisao);
-    auto *vi = new QVBoxLayout(itens);
-    Grid_Itens = new app::GradeDados(itens);
-    Grid_Itens->setObjectName(u"Grid_Itens"_s);
-    Grid_Itens->setDataset(Q_Itens);
-    vi->addWidget(Grid_Itens);
+    auto *divisao = new QSplitter(Qt::Vertical, area());
+    Grid_Pagamentos = grade(u"Grid_Pagamentos"_s, Q_Pagamentos, 1,
+                            new QVBoxLayout(new QGroupBox(u"PAGAMENTOS"_s, divisao)));
+    Grid_Itens = grade(u"Grid_Itens"_s, Q_Itens, 1, new QVBoxLayout(new QGroupBox(u"ITENS DO PAGAMENTO"_s, divisao)));
     divisao->setStretchFactor(0, 3);
     divisao->setStretchFactor(1, 1);
-    va->addWidget(divisao, 1);
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    rodape->addWidget(new QLabel(u"TOTAL PAGAMENTOS:   R$"_s, aba));
-    lb_Total = new QLabel(aba);
-    lb_Total->setObjectName(u"lb_Total"_s);
-    lb_Total->setMinimumWidth(120);
-    lb_Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rodape->addWidget(lb_Total);
-    va->addLayout(rodape);
-    v->addWidget(aba);
+    corpo()->addWidget(divisao, 1);
+    lb_Total = rodape().total(u"TOTAL PAGAMENTOS:   R$"_s, u"lb_Total"_s);
 
-    app::conecta(Localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
-    app::conecta(Imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
-    app::conecta(Sair, &QPushButton::clicked, this, [this] { close(); });
     app::conecta(LKP_CLIENTE, &app::CampoEscolha::escolhido, this, [this] {
         lb_NomeCliente->setText(Q_Clientes->lookup(u"CD_CLIENTE"_s, LKP_CLIENTE->chave(), u"NOME"_s).toString());
     });
@@ -163,10 +99,8 @@ FrmRelRecebimento::FrmRelRecebimento(QWidget *pai) : app::Janela(pai)
 
 void FrmRelRecebimento::LocalizarClick()
 {
-    if (!EDIT_DATAINICIAL->data().isValid() || !EDIT_DATAFINAL->data().isValid()) {
-        app::msg::informacao(u"Preencha as Datas para a busca !"_s);
+    if (!periodoPreenchido(EDIT_DATAINICIAL, EDIT_DATAFINAL))
         return;
-    }
     const QVariant cliente = LKP_CLIENTE->chave();
     const bool umCliente = cliente.isValid() && !cliente.isNull();
     Q_Pagamentos->close();
@@ -189,13 +123,12 @@ void FrmRelRecebimento::LocalizarClick()
 void FrmRelRecebimento::ImprimirClick()
 {
     if (!Q_Pagamentos->isActive() || Q_Pagamentos->isEmpty()) {
-        app::msg::informacao(u"Não exite dados para a impressão!"_s);
+        semDadosParaImprimir();
         return;
     }
-    reports::PageReport relatorio;
-    montaImpRecebimento(relatorio, impRecebimento(*Q_Pagamentos, m_inicio, m_fim, lb_Total->text()),
-                        app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpRecebimento(relatorio, impRecebimento(*Q_Pagamentos, m_inicio, m_fim, lb_Total->text()), razaoSocial);
+    });
 }
 
 } // namespace sales

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 
 class QLabel;
 class QPushButton;
@@ -22,7 +22,7 @@ namespace sales {
 // "Relatório de Recebimento": the receipts of a period, of every customer
 // or of one, by date or by name, with the notes each settled and their
 // total; printed as "RELATORIO DE PAGAMENTO".
-class FrmRelRecebimento : public app::Janela
+class FrmRelRecebimento : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -47,8 +47,8 @@ public:
     app::GradeDados *Grid_Itens = nullptr;
     QLabel *lb_Total = nullptr;
 
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
 
 private:
     // the period as typed when the list was read

@@ -1,21 +1,12 @@
 #include "sales/frmrelvendas.h"
 
-#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
-#include "app/mensagens.h"
 #include "db/dataset.h"
-#include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +16,7 @@ namespace {
 app::RegistroJanela<FrmRelVendas> registro(u"Relatorio_Produtos"_s);
 }
 
-FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
+FrmRelVendas::FrmRelVendas(QWidget *pai) : app::JanelaConsulta(pai)
 {
     setObjectName(u"FrmRelVendas"_s);
     setWindowTitle(u"Relatório de Vendas"_s);
@@ -44,62 +35,24 @@ FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
                                    db::DatasetModel::Column::formatted(u"PESO"_s, u"PESO(KG)"_s, dinheiro),
                                    db::DatasetModel::Column::formatted(u"TOTAL"_s, u"TOTAL"_s, dinheiro)});
 
-    auto *principal = new QVBoxLayout(this);
-    auto *abas = new QTabWidget(this);
-    abas->setObjectName(u"PageControl"_s);
-    principal->addWidget(abas);
-    auto *aba = new QWidget;
-    aba->setObjectName(u"TabSheet_Vendas"_s);
-    abas->addTab(aba, u"Relatório de Vendas"_s);
-    auto *v = new QVBoxLayout(aba);
-    v->addWidget(app::tituloDeLista(u"VENDAS"_s, aba, 1.5));
-    app::BarraBusca busca(aba);
-    LKP_PRODUTO = new app::ComboLookup;
+    emAba(u"PageControl"_s, u"TabSheet_Vendas"_s, u"Relatório de Vendas"_s);
+    titulo(u"VENDAS"_s);
+    LKP_PRODUTO = criterio(new app::ComboLookup, u"LKP_PRODUTO"_s, u"PRODUTO"_s);
     LKP_PRODUTO->setMinimumWidth(220);
-    busca.campo(LKP_PRODUTO, u"LKP_PRODUTO"_s, u"PRODUTO"_s);
-    EDIT_DTINICIAL = new app::EditData;
-    busca.campo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, u"DATA INICIAL"_s);
-    EDIT_DTFINAL = new app::EditData;
-    busca.campo(EDIT_DTFINAL, u"EDIT_DTFINAL"_s, u"DATA FINAL"_s);
-    auto *precos = new QGroupBox(u"PREÇOS"_s);
-    auto *radios = new QHBoxLayout(precos);
-    RB_PorDia = new QRadioButton(u"Venda por dia"_s, precos);
-    RB_PorDia->setObjectName(u"RB_PorDia"_s);
-    RB_Geral = new QRadioButton(u"Venda Geral"_s, precos);
-    RB_Geral->setObjectName(u"RB_Geral"_s);
-    RB_Geral->setChecked(true);
-    radios->addWidget(RB_PorDia);
-    radios->addWidget(RB_Geral);
-    busca.campo(precos, u"RG_Precos"_s);
-    busca.quebraLinha();
-    LKP_CLIENTE = new app::CampoEscolha;
-    LKP_CLIENTE->setMaximumWidth(110);
-    LKP_CLIENTE->setLimpavel(true);
-    LKP_CLIENTE->setLista(Tb_Cliente, u"CD_CLIENTE"_s, u"Escolha o Cliente"_s,
-                          {{u"NOME"_s, u"NOME"_s}, {u"CD_CLIENTE"_s, u"CODIGO"_s}});
-    busca.campo(LKP_CLIENTE, u"LKP_CLIENTE"_s, u"CLIENTE"_s);
-    lb_cliente = new QLabel;
-    lb_cliente->setMinimumWidth(250);
-    busca.campo(lb_cliente, u"lb_cliente"_s);
-    bt_localizar = busca.botao(u"bt_localizar"_s, u"&Localizar"_s);
-    bt_imprimir = busca.botao(u"bt_imprimir"_s, u"Imprimir "_s);
-    bt_sair = busca.botao(u"bt_sair"_s, u"&Sair"_s);
-    v->addWidget(busca.widget());
+    periodo(EDIT_DTINICIAL, u"EDIT_DTINICIAL"_s, EDIT_DTFINAL, u"EDIT_DTFINAL"_s, false);
+    opcoes(u"RG_Precos"_s, u"PREÇOS"_s,
+           {{&RB_PorDia, u"RB_PorDia"_s, u"Venda por dia"_s}, {&RB_Geral, u"RB_Geral"_s, u"Venda Geral"_s}}, 1);
+    criterios().quebraLinha();
+    LKP_CLIENTE = escolha(u"LKP_CLIENTE"_s, u"CLIENTE"_s, Tb_Cliente, u"CD_CLIENTE"_s, u"NOME"_s, u"Escolha o Cliente"_s,
+                          {{u"NOME"_s, u"NOME"_s}, {u"CD_CLIENTE"_s, u"CODIGO"_s}}, &lb_cliente, u"lb_cliente"_s);
+    bt_localizar = botaoLocalizar(u"bt_localizar"_s);
+    bt_imprimir = botaoImprimir(u"bt_imprimir"_s);
+    bt_sair = botaoSair(u"bt_sair"_s);
 
-    Grid_Vendas = new app::GradeDados(aba);
-    Grid_Vendas->setObjectName(u"Grid_Vendas"_s);
-    Grid_Vendas->setDataset(Q_Vendas);
-    v->addWidget(Grid_Vendas, 1);
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    lb_peso = app::totalDoRodape(rodape, u"TOTAIS:  PESO"_s, u"lb_peso"_s, aba);
-    lb_valor = app::totalDoRodape(rodape, u"VALOR "_s, u"lb_valor"_s, aba);
-    v->addLayout(rodape);
-
-    app::conecta(bt_localizar, &QPushButton::clicked, this, [this] { LocalizarClick(); });
-    app::conecta(bt_imprimir, &QPushButton::clicked, this, [this] { ImprimirClick(); });
-    app::conecta(bt_sair, &QPushButton::clicked, this, [this] { close(); });
-    app::conecta(LKP_CLIENTE, &app::CampoEscolha::escolhido, this, [this] { mostraCliente(); });
+    Grid_Vendas = grade(u"Grid_Vendas"_s, Q_Vendas);
+    Rodape &totais = rodape();
+    lb_peso = totais.total(u"TOTAIS:  PESO"_s, u"lb_peso"_s);
+    lb_valor = totais.total(u"VALOR "_s, u"lb_valor"_s);
 
     // FormCreate: the products, a blank one first for all of them
     Tb_Produto->open();
@@ -109,17 +62,10 @@ FrmRelVendas::FrmRelVendas(QWidget *pai) : app::Janela(pai)
     LKP_PRODUTO->setCurrentIndex(0);
 }
 
-void FrmRelVendas::mostraCliente()
-{
-    lb_cliente->setText(Tb_Cliente->lookup(u"CD_CLIENTE"_s, LKP_CLIENTE->chave(), u"NOME"_s).toString().trimmed());
-}
-
 void FrmRelVendas::LocalizarClick()
 {
-    if (!EDIT_DTINICIAL->data().isValid() || !EDIT_DTFINAL->data().isValid()) {
-        app::msg::informacao(u"Preencha as Datas para a busca !"_s);
+    if (!periodoPreenchido(EDIT_DTINICIAL, EDIT_DTFINAL))
         return;
-    }
     m_vendas = leRelVendas(*Q_Vendas->connection(), {.inicio = EDIT_DTINICIAL->data(),
                                                      .fim = EDIT_DTFINAL->data(),
                                                      .produto = LKP_PRODUTO->chave(),
@@ -134,12 +80,12 @@ void FrmRelVendas::ImprimirClick()
 {
     if (m_vendas.linhas.isEmpty())
         return;
-    reports::PageReport relatorio;
-    montaImpRelVendas(relatorio, m_vendas,
-                      {EDIT_DTINICIAL->texto(), EDIT_DTFINAL->texto(), LKP_PRODUTO->currentText().trimmed(),
-                       lb_cliente->text(), lb_peso->text(), lb_valor->text()},
-                      app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaImpRelVendas(relatorio, m_vendas,
+                          {EDIT_DTINICIAL->texto(), EDIT_DTFINAL->texto(), LKP_PRODUTO->currentText().trimmed(),
+                           lb_cliente->text(), lb_peso->text(), lb_valor->text()},
+                          razaoSocial);
+    });
 }
 
 } // namespace sales

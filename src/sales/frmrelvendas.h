@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/janela.h"
+#include "app/janelaconsulta.h"
 #include "sales/relvendas.h"
 
 class QLabel;
@@ -23,7 +23,7 @@ namespace sales {
 // "Relatório de Vendas": what was sold per product over a period, in total,
 // per day or to one customer, optionally of one product, with the weight
 // and value totals, and its printout.
-class FrmRelVendas : public app::Janela
+class FrmRelVendas : public app::JanelaConsulta
 {
     Q_OBJECT
 
@@ -48,11 +48,10 @@ public:
     QLabel *lb_peso = nullptr;
     QLabel *lb_valor = nullptr;
 
-    void LocalizarClick();
-    void ImprimirClick();
+    void LocalizarClick() override;
+    void ImprimirClick() override;
 
 private:
-    void mostraCliente();
 
     RelVendas m_vendas;
 };

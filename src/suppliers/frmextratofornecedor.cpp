@@ -1,21 +1,17 @@
 #include "suppliers/frmextratofornecedor.h"
 
 #include "app/alcance.h"
-#include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/format.h"
-#include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 #include "suppliers/impextrato.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -111,11 +107,6 @@ QString FrmExtratoFornecedor::textoEscolhaFornecedor()
     return u"Escolha o Fornecedor!"_s;
 }
 
-QString FrmExtratoFornecedor::textoSemDados()
-{
-    return u"Não exite dados para a impressão!"_s;
-}
-
 FrmExtratoFornecedor::FrmExtratoFornecedor(QWidget *pai)
     : JanelaRelatorio(u"Extrato do Fornecedor"_s, u"EXTRATO DO FORNECEDOR"_s, true, pai)
 {
@@ -124,10 +115,9 @@ FrmExtratoFornecedor::FrmExtratoFornecedor(QWidget *pai)
 
     Tb_Fornecedor = new db::Dataset(app::principal()->DB_Corvena, u"SELECT * FROM FORNECEDOR ORDER BY NOME"_s, this);
     Tb_Fornecedor->setObjectName(u"Tb_Fornecedor"_s);
-    LKP_Fornecedor = campoEscolha(u"FORNECEDOR"_s, u"LKP_Fornecedor"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"NOME"_s,
-                                  u"Escolha o Fornecedor"_s, {{u"NOME"_s, u"FORNECEDOR"_s}});
+    LKP_Fornecedor = escolha(u"LKP_Fornecedor"_s, u"FORNECEDOR"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"NOME"_s,
+                             u"Escolha o Fornecedor"_s, {{u"NOME"_s, u"FORNECEDOR"_s}});
     campoPeriodo();
-    selecao()->addStretch(1);
 
     m_modelo = new ModeloExtrato(this);
     Grid_Extrato = new app::GradeDados(TabSheet_Relatorio);
@@ -135,13 +125,11 @@ FrmExtratoFornecedor::FrmExtratoFornecedor(QWidget *pai)
     Grid_Extrato->setModel(m_modelo);
     corpo()->addWidget(Grid_Extrato, 1);
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    lb_SaldoAnterior = app::totalDoRodape(rodape, u"SALDO ANTERIOR"_s, u"lb_SaldoAnterior"_s, TabSheet_Relatorio);
-    lb_Creditos = app::totalDoRodape(rodape, u"CRÉDITOS"_s, u"lb_Creditos"_s, TabSheet_Relatorio);
-    lb_Debitos = app::totalDoRodape(rodape, u"DÉBITOS"_s, u"lb_Debitos"_s, TabSheet_Relatorio);
-    lb_SaldoFinal = app::totalDoRodape(rodape, u"SALDO FINAL"_s, u"lb_SaldoFinal"_s, TabSheet_Relatorio);
-    corpo()->addLayout(rodape);
+    Rodape &totais = rodape();
+    lb_SaldoAnterior = totais.total(u"SALDO ANTERIOR"_s, u"lb_SaldoAnterior"_s);
+    lb_Creditos = totais.total(u"CRÉDITOS"_s, u"lb_Creditos"_s);
+    lb_Debitos = totais.total(u"DÉBITOS"_s, u"lb_Debitos"_s);
+    lb_SaldoFinal = totais.total(u"SALDO FINAL"_s, u"lb_SaldoFinal"_s);
 
     Tb_Fornecedor->open();
     const auto [inicio, fim] = periodoPadrao();
@@ -190,12 +178,12 @@ void FrmExtratoFornecedor::mostraTotais()
 void FrmExtratoFornecedor::ImprimirClick()
 {
     if (!m_extrato || m_extrato->nome.isEmpty()) {
-        app::msg::informacao(textoSemDados());
+        semDadosParaImprimir();
         return;
     }
-    reports::PageReport relatorio;
-    montaRelatorioExtrato(relatorio, *m_extrato, app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaRelatorioExtrato(relatorio, *m_extrato, razaoSocial);
+    });
 }
 
 FrmExtratoFornecedor *FrmExtratoFornecedor::abre(int fornecedor, const QDate &inicio, const QDate &fim)

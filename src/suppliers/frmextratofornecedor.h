@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/janelarelatorio.h"
+#include "app/janelaconsulta.h"
 #include "suppliers/extrato.h"
 
 #include <QDate>
@@ -31,7 +31,7 @@ class ModeloExtrato;
 // spreadsheet from the list's context menu. It opens from the menu, from
 // the supplier registry's list (context menu and F9) and from a line of
 // the payment sheet, already showing that supplier.
-class FrmExtratoFornecedor : public production::JanelaRelatorio
+class FrmExtratoFornecedor : public app::JanelaRelatorio
 {
     Q_OBJECT
 
@@ -61,7 +61,6 @@ public:
     static bool liberado();
 
     static QString textoEscolhaFornecedor();
-    static QString textoSemDados();
 
 private:
     void mostraTotais();

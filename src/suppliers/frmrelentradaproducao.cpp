@@ -1,17 +1,10 @@
 #include "suppliers/frmrelentradaproducao.h"
 
 #include "app/frmprincipal.h"
-#include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/format.h"
-#include "reports/pagereport.h"
-#include "reports/previewdialog.h"
 #include "suppliers/impfolha.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
@@ -30,11 +23,6 @@ db::DatasetModel::Column coluna(const QString &campo, const QString &titulo, int
 }
 
 } // namespace
-
-QString FrmRelEntradaProducao::textoSemDados()
-{
-    return u"Não exite dados para a impressão!"_s;
-}
 
 FrmRelEntradaProducao::FrmRelEntradaProducao(QWidget *pai)
     : JanelaRelatorio(u"Relatório de Entrada de Produtos"_s, u"ENTRADA LEITE"_s, true, pai)
@@ -56,51 +44,22 @@ FrmRelEntradaProducao::FrmRelEntradaProducao(QWidget *pai)
                                     coluna(u"TOTACIDO"_s, u"TOT LT ACIDO"_s, 18, reports::fmt::Currency),
                                     coluna(u"TOTAL"_s, u"TOTAL GERAL"_s, 20, reports::fmt::Currency)});
 
-    LKP_Fornecedor = campoEscolha(u"FORNECEDOR"_s, u"LKP_Fornecedor"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s,
-                                  u"NOME"_s, u"Escolha o Fornecedor"_s, {{u"NOME"_s, u"FORNECEDOR"_s}});
+    LKP_Fornecedor = escolha(u"LKP_Fornecedor"_s, u"FORNECEDOR"_s, Tb_Fornecedor, u"CD_FORNECEDOR"_s, u"NOME"_s,
+                             u"Escolha o Fornecedor"_s, {{u"NOME"_s, u"FORNECEDOR"_s}});
     campoPeriodo();
-    RG_Precos = new QGroupBox(u"PREÇOS"_s, TabSheet_Relatorio);
-    RG_Precos->setObjectName(u"RG_Precos"_s);
-    auto *precos = new QHBoxLayout(RG_Precos);
-    RB_PrecoIndividual = new QRadioButton(u"Preço Individual"_s, RG_Precos);
-    RB_PrecoIndividual->setObjectName(u"RB_PrecoIndividual"_s);
-    RB_PrecoGeral = new QRadioButton(u"Preço Geral"_s, RG_Precos);
-    RB_PrecoGeral->setObjectName(u"RB_PrecoGeral"_s);
-    RB_PrecoGeral->setChecked(true);
-    precos->addWidget(RB_PrecoIndividual);
-    precos->addWidget(RB_PrecoGeral);
-    selecao()->addWidget(RG_Precos);
-    selecao()->addStretch(1);
+    RG_Precos = opcoes(u"RG_Precos"_s, u"PREÇOS"_s,
+                       {{&RB_PrecoIndividual, u"RB_PrecoIndividual"_s, u"Preço Individual"_s},
+                        {&RB_PrecoGeral, u"RB_PrecoGeral"_s, u"Preço Geral"_s}},
+                       1);
 
-    Grid_Entrada = new app::GradeDados(TabSheet_Relatorio);
-    Grid_Entrada->setObjectName(u"Grid_Entrada"_s);
-    Grid_Entrada->setDataset(Q_Entrada);
-    corpo()->addWidget(Grid_Entrada, 1);
-
+    Grid_Entrada = grade(u"Grid_Entrada"_s, Q_Entrada);
     // "TOTAIS:" and, under each title, its total
-    auto *totais = new QGridLayout;
-    totais->addWidget(new QLabel(u"TOTAIS:  "_s, TabSheet_Relatorio), 1, 0);
-    const struct
-    {
-        QString titulo;
-        QString nome;
-        QLabel **rotulo;
-    } campos[] = {{u"LT BOM"_s, u"lb_LtBom"_s, &lb_LtBom},
-                  {u"VAL LT BOM"_s, u"lb_ValLtBom"_s, &lb_ValLtBom},
-                  {u"LT ÁCIDO"_s, u"lb_LtAcido"_s, &lb_LtAcido},
-                  {u"VAL LT ÁCIDO"_s, u"lb_ValLtAcido"_s, &lb_ValLtAcido},
-                  {u"GERAL"_s, u"lb_Geral"_s, &lb_Geral}};
-    int coluna = 1;
-    for (const auto &[titulo, nome, rotulo] : campos) {
-        totais->addWidget(new QLabel(titulo, TabSheet_Relatorio), 0, coluna, Qt::AlignRight);
-        *rotulo = new QLabel(TabSheet_Relatorio);
-        (*rotulo)->setObjectName(nome);
-        (*rotulo)->setMinimumWidth(130);
-        (*rotulo)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totais->addWidget(*rotulo, 1, coluna++);
-    }
-    totais->setColumnStretch(0, 1);
-    corpo()->addLayout(totais);
+    Rodape &totais = rodape(u"TOTAIS:  "_s);
+    lb_LtBom = totais.totalSobTitulo(u"LT BOM"_s, u"lb_LtBom"_s);
+    lb_ValLtBom = totais.totalSobTitulo(u"VAL LT BOM"_s, u"lb_ValLtBom"_s);
+    lb_LtAcido = totais.totalSobTitulo(u"LT ÁCIDO"_s, u"lb_LtAcido"_s);
+    lb_ValLtAcido = totais.totalSobTitulo(u"VAL LT ÁCIDO"_s, u"lb_ValLtAcido"_s);
+    lb_Geral = totais.totalSobTitulo(u"GERAL"_s, u"lb_Geral"_s);
 
     Tb_Fornecedor->open();
 }
@@ -141,12 +100,12 @@ void FrmRelEntradaProducao::ImprimirClick()
 {
     const std::optional<RelatorioEntradaLeite> dados = impressao();
     if (!dados || dados->linhas.isEmpty()) {
-        app::msg::informacao(textoSemDados());
+        semDadosParaImprimir();
         return;
     }
-    reports::PageReport relatorio;
-    montaRelatorioEntradaLeite(relatorio, *dados, app::principal()->razaoSocial());
-    reports::preview(relatorio, this);
+    imprime([&dados](reports::PageReport &relatorio, const QString &razaoSocial) {
+        montaRelatorioEntradaLeite(relatorio, *dados, razaoSocial);
+    });
 }
 
 } // namespace suppliers

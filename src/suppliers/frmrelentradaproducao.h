@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/janelarelatorio.h"
+#include "app/janelaconsulta.h"
 #include "suppliers/relentradaleite.h"
 
 #include <optional>
@@ -22,7 +22,7 @@ namespace suppliers {
 // "Relatório de Entrada de Leite": the milk delivered in a period, per day
 // and supplier (one supplier when chosen), valued at the general or the
 // individual prices, with its totals and its printed report.
-class FrmRelEntradaProducao : public production::JanelaRelatorio
+class FrmRelEntradaProducao : public app::JanelaRelatorio
 {
     Q_OBJECT
 
@@ -50,8 +50,6 @@ public:
     // of the search that found them; nothing before a search.
     std::optional<RelatorioEntradaLeite> impressao() const;
 
-    // Said when there is nothing to print.
-    static QString textoSemDados();
 
 private:
     std::optional<FiltroEntradaLeite> m_filtro; // of the last search

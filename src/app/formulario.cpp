@@ -86,6 +86,26 @@ void Formulario::quebraLinha()
     m_coluna = 0;
 }
 
+QLabel *valorDeTotal(QWidget *pai, const QString &nome)
+{
+    auto *valor = new QLabel(pai);
+    valor->setObjectName(nome);
+    valor->setMinimumWidth(120);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = valor->font();
+    f.setBold(true);
+    valor->setFont(f);
+    return valor;
+}
+
+QLabel *totalDoRodape(QBoxLayout *rodape, const QString &rotulo, const QString &nome, QWidget *pai)
+{
+    rodape->addWidget(new QLabel(rotulo, pai));
+    QLabel *valor = valorDeTotal(pai, nome);
+    rodape->addWidget(valor);
+    return valor;
+}
+
 QAction *acaoDaLista(QWidget *lista, const QString &nome, const QString &legenda)
 {
     auto *a = new QAction(legenda, lista);

@@ -76,6 +76,13 @@ W *campoNaLinha(QBoxLayout *linha, W *campo, const QString &nome, const QString 
 // own made in `pai`: the box, for a row of such fields or a form's row.
 QWidget *campoRotulado(const QString &rotulo, QWidget *campo, QWidget *pai);
 
+// The value of a total under a list: named, bold, right-aligned, wide
+// enough for the largest sum; made in `pai`, laid out by the caller.
+QLabel *valorDeTotal(QWidget *pai, const QString &nome);
+// A total at the end of a footer row: its caption, then its value, which
+// is returned.
+QLabel *totalDoRodape(QBoxLayout *rodape, const QString &rotulo, const QString &nome, QWidget *pai);
+
 // An item of a list's context menu (the list shows its actions on a right
 // click or the Menu key), named; returns it.
 QAction *acaoDaLista(QWidget *lista, const QString &nome, const QString &legenda);

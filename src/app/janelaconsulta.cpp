@@ -48,11 +48,7 @@ QLabel *JanelaConsulta::Rodape::totalSobTitulo(const QString &titulo, const QStr
 {
     if (!titulo.isEmpty())
         m_grade->addWidget(new QLabel(titulo, m_pai), 0, m_coluna, Qt::AlignRight);
-    auto *valor = new QLabel(m_pai);
-    valor->setObjectName(nome);
-    valor->setMinimumWidth(120);
-    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valor->setFont(negrito(valor->font()));
+    QLabel *valor = valorDeTotal(m_pai, nome);
     m_grade->addWidget(valor, 1, m_coluna++);
     return valor;
 }

@@ -1,5 +1,6 @@
 #include "cashbook/frmrelcaixageral.h"
 
+#include "app/acao.h"
 #include "app/barrabusca.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
@@ -191,8 +192,13 @@ void FrmrelCaixaGeral::localizarconsultaClick()
         app::msg::informacao(kPreencha);
         return;
     }
-    m_despesa = tb_conta->connection()->snapshot(
-        [&](db::Transaction &tx) { return leDespesaGeral(tx, inicio, fim); });
+    // SOMA_CONTA leaves the period's totals in CONTA: a writing action, so
+    // that another workstation's run waits for this one
+    std::optional<DespesaGeral> despesa;
+    if (!app::executaAcao(*tb_conta->connection(),
+                          [&](db::Transaction &tx) { despesa = leDespesaGeral(tx, inicio, fim); }))
+        return;
+    m_despesa = std::move(despesa);
     tb_contaconsulta->open(m_despesa->contas);
     lb_totalgeral->setText(emReais(m_despesa->total.toVariant()));
 }

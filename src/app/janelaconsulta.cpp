@@ -1,6 +1,7 @@
 #include "app/janelaconsulta.h"
 
 #include "app/campos.h"
+#include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"

@@ -6,6 +6,7 @@
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
+#include "app/formulario.h"
 #include "app/globais.h"
 #include "app/gradelancamento.h"
 #include "app/mensagens.h"

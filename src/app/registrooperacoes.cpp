@@ -54,9 +54,10 @@ const QStringList &operacoes()
     static const QStringList nomes = {
         VendaGravada, VendaAtrasadaGravada, VendaApagada, DevolucaoGravada, DevolucaoAlterada,
         DevolucaoApagada, Recebimento, RecebimentoEstornado, ValeLancado, ValeEstornado,
-        ValeCorrigido, FolhaCriada, FolhaLancada, FolhaApagada, ProdutosPagos,
-        LancamentoIncluido, LancamentoAlterado, LancamentoApagado, CaixaAberto, CaixaEncerrado,
-        CaixaAlterado, ChequeBaixado, EstoqueCorrigido, PrecoCorrigido, SaldoCorrigido,
+        ValeCorrigido, FolhaCriada, FolhaLancada, FolhaApagada, FolhaRefeita, ValeMarcado,
+        ValeDesmarcado, FornecedorRetirado, ProdutosPagos, LancamentoIncluido, LancamentoAlterado,
+        LancamentoApagado, CaixaAberto, CaixaEncerrado, CaixaAlterado, ChequeBaixado, ChequeLancado,
+        ChequeApagado, EstoqueCorrigido, PrecoCorrigido, SaldoCorrigido,
         ProducaoGravada, ProducaoApagada, LeiteGravado, LeiteAlterado, LeiteApagado,
         CompraGravada, CompraAlterada, CompraApagada, CremeGravado, CremeAlterado, CremeApagado,
         EntradaAdmitida, EntradaRecusada,

@@ -288,8 +288,10 @@ void FrmAlteraCheque::Apagar_Este_ChequeClick()
         return;
     if (!app::msg::perguntaDestrutiva(u"Deseja Realmente Apagar este cheque ?"_s, QMessageBox::Information))
         return;
+    const ChequeApagado apagado{Q_Cheques->value(u"CD_CHEQUE"_s).toInt(), Q_Cheques->value(u"NUM_CHEQUE"_s).toInt(),
+                                db::Decimal::fromVariant(Q_Cheques->value(u"VALOR"_s), 2)};
     Q_Cheques->remove();
-    if (grava())
+    if (grava([&](db::Transaction &tx) { registraApagado(tx, apagado); }))
         releLista();
 }
 

@@ -28,6 +28,15 @@ QVariant dataOuNula(const QDate &data)
     return data.isValid() ? QVariant(data) : QVariant();
 }
 
+// Cheque keys as the record lists them: "12, 13".
+QString chavesEmTexto(const QList<int> &chaves)
+{
+    QStringList textos;
+    for (int c : chaves)
+        textos << QString::number(c);
+    return textos.join(u", "_s);
+}
+
 } // namespace
 
 QString textoCamposVazios()
@@ -101,6 +110,32 @@ std::optional<QString> emitenteDuplicado(db::Transaction &tx, const QString &con
     return std::nullopt;
 }
 
+namespace {
+
+// The dialog's closing in the record of who did what: the cheques stored
+// (with the payment they settle) and those deleted, and the sum of the new.
+void registraLancamento(db::Transaction &tx, const Lancamento &lancamento, const QList<int> &novos)
+{
+    if (novos.isEmpty() && lancamento.apagados.isEmpty())
+        return;
+    QStringList partes;
+    if (lancamento.pagamento > 0)
+        partes << u"PAGAMENTO %1"_s.arg(lancamento.pagamento);
+    if (!novos.isEmpty())
+        partes << u"CHEQUES "_s + chavesEmTexto(novos);
+    if (!lancamento.apagados.isEmpty())
+        partes << u"APAGADOS "_s + chavesEmTexto(lancamento.apagados);
+    db::Decimal total(0, 2);
+    for (const Cheque &c : lancamento.novos)
+        total += c.valor.rescaled(2);
+    if (novos.isEmpty())
+        app::registraOperacao(tx, app::operacao::ChequeApagado, partes.join(u", "_s));
+    else
+        app::registraOperacao(tx, app::operacao::ChequeLancado, partes.join(u", "_s), {{u"TOTAL"_s, total}});
+}
+
+} // namespace
+
 QList<int> gravaCheques(db::Transaction &tx, const Lancamento &lancamento)
 {
     for (int chave : lancamento.apagados)
@@ -131,18 +166,23 @@ QList<int> gravaCheques(db::Transaction &tx, const Lancamento &lancamento)
                                 {u"POBS"_s, textoOuNulo(c.obs)}});
         chaves << r.value(u"CD_CHEQUE"_s).toInt();
     }
+    registraLancamento(tx, lancamento, chaves);
     return chaves;
 }
 
 void registraBaixa(db::Transaction &tx, const Baixa &baixa)
 {
-    QStringList chaves;
-    for (int c : baixa.cheques)
-        chaves << QString::number(c);
     app::registraOperacao(tx, app::operacao::ChequeBaixado,
                           u"TIPO %1, BAIXA %2, CHEQUES %3"_s.arg(baixa.tipo)
-                              .arg(baixa.dia.toString(u"dd/MM/yyyy"_s), chaves.join(u", "_s)),
+                              .arg(baixa.dia.toString(u"dd/MM/yyyy"_s), chavesEmTexto(baixa.cheques)),
                           {{u"TOTAL"_s, baixa.total}});
+}
+
+void registraApagado(db::Transaction &tx, const ChequeApagado &apagado)
+{
+    app::registraOperacao(tx, app::operacao::ChequeApagado,
+                          u"CHEQUE %1, Nº %2"_s.arg(apagado.chave).arg(apagado.numero),
+                          {{u"VALOR"_s, apagado.valor}});
 }
 
 } // namespace cheques

@@ -92,4 +92,14 @@ struct Baixa
 };
 void registraBaixa(db::Transaction &tx, const Baixa &baixa);
 
+// A stored cheque deleted on its own (CD_CHEQUE, NUM_CHEQUE, VALOR) in the
+// record of who did what; in the transaction that deletes it.
+struct ChequeApagado
+{
+    int chave = 0;
+    int numero = 0;
+    db::Decimal valor{0, 2};
+};
+void registraApagado(db::Transaction &tx, const ChequeApagado &apagado);
+
 } // namespace cheques

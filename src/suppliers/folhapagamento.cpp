@@ -166,7 +166,7 @@ void somaLado(db::Transaction &tx, LadoFolha lado, const QDate &folha)
 
 // The line's haver on the side: the sum of its ticked open vouchers as
 // stored, never the window's copy.
-void somaHaver(db::Transaction &tx, LadoFolha lado, const QDate &folha, int linha, const Linha &l)
+db::Decimal somaHaver(db::Transaction &tx, LadoFolha lado, const QDate &folha, int linha, const Linha &l)
 {
     const db::Decimal haver = centavos(tx.execute(kHaver, parametrosVales(folha, l.fornecedor)).value(u"HAVER"_s));
     if (lado == LadoFolha::Leite) {
@@ -180,6 +180,7 @@ void somaHaver(db::Transaction &tx, LadoFolha lado, const QDate &folha, int linh
                                          {u"PLINHA"_s, linha}});
     }
     somaLado(tx, lado, folha);
+    return haver;
 }
 
 // The line of a side open for voucher marks.
@@ -200,6 +201,14 @@ QString marca(bool marcado)
 QString chaveDaFolha(const QDate &data)
 {
     return u"FOLHA %1"_s.arg(data.toString(u"dd/MM/yyyy"_s));
+}
+
+// A line of a sheet in the record: the sheet, the side when it is the
+// products', the line and its supplier.
+QString chaveDaLinha(LadoFolha lado, const QDate &folha, int linha, int fornecedor)
+{
+    return chaveDaFolha(folha) + (lado == LadoFolha::Produtos ? u" PRODUTOS"_s : QString())
+           + u", LINHA %1, FORNECEDOR %2"_s.arg(linha).arg(fornecedor);
 }
 
 } // namespace
@@ -270,6 +279,8 @@ void montaFolha(db::Transaction &tx, const QDate &data, bool precoIndividual)
 {
     travaLado(tx, LadoFolha::Leite, data);
     tx.execute(precoIndividual ? kMontaIndividual : kMontaGeral, {{u"PDTPAGAMENTO"_s, data}});
+    app::registraOperacao(tx, app::operacao::FolhaRefeita,
+                          chaveDaFolha(data) + (precoIndividual ? u", PREÇO INDIVIDUAL"_s : u", PREÇO GERAL"_s));
 }
 
 void apagaFolha(db::Transaction &tx, const QDate &data)
@@ -330,9 +341,14 @@ void marcaVale(db::Transaction &tx, LadoFolha lado, const QDate &folha, int linh
     const db::Result r = tx.execute(kVale, p);
     if (r.isEmpty())
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
-    if (marcadoS(r.value(u"ACAO"_s)) != marcado)
+    const bool muda = marcadoS(r.value(u"ACAO"_s)) != marcado;
+    if (muda)
         tx.execute(kMarcaVale, {{u"PACAO"_s, marca(marcado)}, {u"PVALE"_s, vale}});
-    somaHaver(tx, lado, folha, linha, l);
+    const db::Decimal haver = somaHaver(tx, lado, folha, linha, l);
+    if (muda)
+        app::registraOperacao(tx, marcado ? app::operacao::ValeMarcado : app::operacao::ValeDesmarcado,
+                              chaveDaLinha(lado, folha, linha, l.fornecedor) + u", VALE %1"_s.arg(vale),
+                              {{u"HAVER"_s, haver}});
 }
 
 void marcaTodosVales(db::Transaction &tx, LadoFolha lado, const QDate &folha, int linha, bool marcado)
@@ -341,7 +357,10 @@ void marcaTodosVales(db::Transaction &tx, LadoFolha lado, const QDate &folha, in
     db::Params p = parametrosVales(folha, l.fornecedor);
     p.push_back({u"PACAO"_s, marca(marcado)});
     tx.execute(kMarcaVales, p);
-    somaHaver(tx, lado, folha, linha, l);
+    const db::Decimal haver = somaHaver(tx, lado, folha, linha, l);
+    app::registraOperacao(tx, marcado ? app::operacao::ValeMarcado : app::operacao::ValeDesmarcado,
+                          chaveDaLinha(lado, folha, linha, l.fornecedor) + u", TODOS OS VALES"_s,
+                          {{u"HAVER"_s, haver}});
 }
 
 void somaTotais(db::Transaction &tx, LadoFolha lado, const QDate &folha)
@@ -356,6 +375,8 @@ void removeDoPagamento(db::Transaction &tx, const QDate &folha, int linha)
     if (tx.execute(kRemoveProdutos, {{u"PLINHA"_s, linha}, {u"PDATA"_s, folha}}).affectedRows() == 0)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     somaLado(tx, LadoFolha::Produtos, folha);
+    app::registraOperacao(tx, app::operacao::FornecedorRetirado,
+                          chaveDaFolha(folha) + u" PRODUTOS, LINHA %1"_s.arg(linha));
 }
 
 // ---------------------------------------------------------------------------

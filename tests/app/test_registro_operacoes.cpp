@@ -10,6 +10,7 @@
 #include "app/recusa.h"
 #include "app/registrooperacoes.h"
 #include "cashbook/lancamentos.h"
+#include "cheques/lancamento.h"
 #include "db/database.h"
 #include "db/upgrade.h"
 #include "production/compras.h"
@@ -18,6 +19,7 @@
 #include "sales/recebimentos.h"
 #include "sales/vendas.h"
 #include "suppliers/entregas.h"
+#include "suppliers/estrada_folha.h"
 #include "suppliers/folhapagamento.h"
 #include "suppliers/vales.h"
 #include "support/testdb.h"
@@ -88,6 +90,7 @@ class TestRegistroOperacoes : public QObject
 private Q_SLOTS:
     void init();
     void eachCommittedActionLeavesExactlyOneRow();
+    void sheetAndChequeActionsAreRecorded();
     void refusedHalfWayLeavesNoRow_data();
     void refusedHalfWayLeavesNoRow();
     void rowsAreNeverChangedNorDeleted();
@@ -194,6 +197,84 @@ void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
                  && !linha(11).contains(u"FORNECEDOR 2)"_s) && linha(11).endsWith(u"VALOR 30,00"_s),
              qPrintable(linha(11)));
     QCOMPARE(linha(14), u"MOVIMENTO %1, CONTA 1 | VALOR 85,00"_s.arg(movimento));
+}
+
+void TestRegistroOperacoes::sheetAndChequeActionsAreRecorded()
+{
+    // what changes what a supplier is paid on a sheet, and the cheques
+    // entered or deleted in the entry dialog
+    auto c = testsupport::freshDatabase();
+    estrada::prepara(*c);
+    const QString quem = u"ADMIN 1 | "_s + app::estacao() + u" | "_s;
+    c->transaction([](db::Transaction &tx) { suppliers::criaFolha(tx, estrada::kFolha); });
+    const int antonio = estrada::chaveDaLinha(*c, 1), dorival = estrada::chaveDaLinha(*c, 4);
+    const int vale = c->execute(u"SELECT CD_ADIANTAMENTO FROM ADIANTAMENTO WHERE CD_FORNECEDOR = 1 AND DTVALE = '2026-03-05'"_s)
+                         .value(u"CD_ADIANTAMENTO"_s)
+                         .toInt();
+    const QString linhaAntonio = u"FOLHA 15/03/2026, LINHA %1, FORNECEDOR 1"_s.arg(antonio);
+    int cheque = 0;
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(db::Transaction &)> acao;
+        QString esperado; // the last row, from the keys on; empty: no row
+    };
+    const QList<Caso> casos = {
+        {"rebuilt", [](db::Transaction &tx) { suppliers::montaFolha(tx, estrada::kFolha, true); },
+         u"FOLHA REFEITA | "_s + quem + u"FOLHA 15/03/2026, PREÇO INDIVIDUAL | "_s},
+        {"voucher unticked",
+         [&](db::Transaction &tx) {
+             suppliers::marcaVale(tx, suppliers::LadoFolha::Leite, estrada::kFolha, antonio, vale, false);
+         },
+         u"VALE DESMARCADO NA FOLHA | "_s + quem + linhaAntonio + u", VALE %1 | HAVER 0,00"_s.arg(vale)},
+        // as it was already: nothing changed, nothing recorded
+        {"voucher unticked again",
+         [&](db::Transaction &tx) {
+             suppliers::marcaVale(tx, suppliers::LadoFolha::Leite, estrada::kFolha, antonio, vale, false);
+         },
+         QString()},
+        {"all vouchers ticked",
+         [&](db::Transaction &tx) {
+             suppliers::marcaTodosVales(tx, suppliers::LadoFolha::Leite, estrada::kFolha, antonio, true);
+         },
+         u"VALE MARCADO NA FOLHA | "_s + quem + linhaAntonio + u", TODOS OS VALES | HAVER 40,00"_s},
+        {"supplier taken out of the products payment",
+         [&](db::Transaction &tx) { suppliers::removeDoPagamento(tx, estrada::kFolha, dorival); },
+         u"FORNECEDOR RETIRADO DA FOLHA | "_s + quem + u"FOLHA 15/03/2026 PRODUTOS, LINHA %1 | "_s.arg(dorival)},
+        {"cheque entered",
+         [&](db::Transaction &tx) {
+             cheques::Cheque ch;
+             ch.numero = 555;
+             ch.banco = u"001"_s;
+             ch.emitente = u"MARIA"_s;
+             ch.valor = d("75.50");
+             ch.recebimento = estrada::kFolha;
+             cheque = cheques::gravaCheques(tx, {0, {ch}, {}}).value(0);
+         },
+         u"*"_s},
+        {"cheque deleted",
+         [&](db::Transaction &tx) { cheques::gravaCheques(tx, {0, {}, {cheque}}); },
+         u"*"_s},
+    };
+    for (const Caso &caso : casos) {
+        const int antes = linhas(*c);
+        c->transaction(caso.acao);
+        QVERIFY2(linhas(*c) == antes + (caso.esperado.isEmpty() ? 0 : 1), caso.nome);
+        if (!caso.esperado.isEmpty() && caso.esperado != u"*"_s)
+            QCOMPARE(ultima(*c), caso.esperado);
+    }
+    const QString lancado = u"CHEQUE LANÇADO | "_s + quem + u"CHEQUES %1 | TOTAL 75,50"_s.arg(cheque);
+    const QString apagado = u"CHEQUE APAGADO | "_s + quem + u"APAGADOS %1 | "_s.arg(cheque);
+    const db::Result r = c->execute(u"SELECT ACAO FROM REGISTRO_OPERACAO ORDER BY DATA_HORA DESC, RDB$DB_KEY DESC"_s);
+    QCOMPARE(r.value(0, u"ACAO"_s).toString(), u"CHEQUE APAGADO"_s);
+    QCOMPARE(r.value(1, u"ACAO"_s).toString(), u"CHEQUE LANÇADO"_s);
+    QCOMPARE(ultima(*c), apagado);
+    QVERIFY(c->execute(u"SELECT COUNT(*) AS N FROM REGISTRO_OPERACAO WHERE ACAO || ' | ' || LOGIN || ' ' || CDUSUARIO "
+                       "|| ' | ' || ESTACAO || ' | ' || CHAVES || ' | ' || VALORES = :L"_s,
+                       {{u"L"_s, lancado}})
+                .value(u"N"_s)
+                .toInt()
+            == 1);
 }
 
 void TestRegistroOperacoes::refusedHalfWayLeavesNoRow_data()

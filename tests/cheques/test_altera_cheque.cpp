@@ -413,10 +413,20 @@ void TestAlteraCheque::deletionOnlyForMasters()
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
     }
     QCOMPARE(listados(w), QString("101 102 106 104"));
+    const auto apagados = [&c] {
+        return c.execute("SELECT LIST(CHAVES || ' | ' || VALORES) AS L FROM REGISTRO_OPERACAO "
+                         "WHERE ACAO = 'CHEQUE APAGADO'")
+            .value("L")
+            .toString();
+    };
+    QCOMPARE(apagados(), QString()); // neither refused nor answered No
+    const QString chave = c.execute("SELECT CD_CHEQUE FROM CHEQUE WHERE NUM_CHEQUE = 104").value("CD_CHEQUE").toString();
     Mensagens m;
     m.responde(QMessageBox::Yes);
     w->Apagar_Este_Cheque->trigger();
     QCOMPARE(fixos::situacao(c, 104), QString("104 apagado"));
+    // the deletion in the record of who did what, with the cheque's value
+    QCOMPARE(apagados(), "CHEQUE " + chave + ", Nº 104 | VALOR 75,50");
     QCOMPARE(listados(w), QString("101 102 106"));
     QCOMPARE(w->lb_TotalCheques->text(), QString("R$ 310,00"));
 }

@@ -160,7 +160,12 @@ void lista(const QString &banco, int clientes, int rodadas)
     }
     confere(rel->Q_Clientes->recordCount() == clientes, "a lista não tem os clientes");
     bench::fecha(rel);
+    // its total, which the list shows at once: every customer's balance read
+    std::vector<double> soma;
+    for (int i = 0; i < rodadas; ++i)
+        soma.push_back(milliseconds([&] { c.execute("SELECT SUM(DEBITO) AS T FROM CLIENTE"); }));
     std::printf("\"Relatório de Clientes\", TODOS\n");
+    testsupport::print("floor: the total of the balances, SELECT SUM(DEBITO)", figures(soma), piso);
     testsupport::print("\"&Localizar\", the first rows painted", figures(todos), piso, meta(figures(todos), limite));
 
     // a grid of the year's special prices sorted by the looked-up name

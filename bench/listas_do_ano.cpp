@@ -160,7 +160,12 @@ void lista(const QString &banco, int clientes, int rodadas)
     }
     confere(rel->Q_Clientes->recordCount() == clientes, "a lista não tem os clientes");
     bench::fecha(rel);
+    // its total, which the list shows at once: every customer's balance read
+    std::vector<double> soma;
+    for (int i = 0; i < rodadas; ++i)
+        soma.push_back(milliseconds([&] { c.execute("SELECT SUM(DEBITO) AS T FROM CLIENTE"); }));
     std::printf("\"Relatório de Clientes\", TODOS\n");
+    testsupport::print("floor: the total of the balances, SELECT SUM(DEBITO)", figures(soma), piso);
     testsupport::print("\"&Localizar\", the first rows painted", figures(todos), piso, meta(figures(todos), limite));
 
     // a grid of the year's special prices sorted by the looked-up name
@@ -182,7 +187,18 @@ void lista(const QString &banco, int clientes, int rodadas)
         }));
         precos.setIndexFieldNames({});
     }
+    // what ordering by the name costs the database itself: the first screen
+    // of the prices joined to their customers and sorted by name
+    std::vector<double> pelaBase;
+    for (int i = 0; i < rodadas; ++i)
+        pelaBase.push_back(milliseconds([&] {
+            QVector<QVector<QVariant>> linhas;
+            c.openCursor("SELECT X.* FROM CLIENTE_PRODUTO_DESCONTO X LEFT JOIN CLIENTE L ON L.CD_CLIENTE = X.CD_CLIENTE "
+                         "ORDER BY L.NOME")
+                ->fetch(db::Dataset::kFirstRows, linhas);
+        }));
     std::printf("a grid of the special prices sorted by the looked-up name\n");
+    testsupport::print("floor: the database's own join sorted by the name, first screen", figures(pelaBase), piso);
     testsupport::print("opened sorted, the first rows painted", figures(ordena), piso, meta(figures(ordena), limite));
 }
 

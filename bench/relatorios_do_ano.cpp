@@ -39,9 +39,11 @@
 #include "sales/frmrelcliente.h"
 #include "sales/frmrelvendas.h"
 #include "suppliers/frmrelentradaproducao.h"
+#include "suppliers/relentradaleite.h"
 #include "support/gui.h"
 #include "support/medida.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -226,6 +228,33 @@ void mede(const char *nome, int rodadas, const QString &pasta, const std::functi
                 antes, pico, pico < 200 ? "OK" : "MISSED");
 }
 
+// "Localizar" until the window is painted with the first rows of its list
+// and its totals; floor: the first screen of the list's SELECT read through
+// a cursor (the database sorts every row before it gives the first one).
+void localizar(int rodadas, QWidget *w, QAbstractButton *localizar, const db::Dataset *lista, const QString &sql,
+               const db::Params &params)
+{
+    std::vector<double> tela, primeiras;
+    db::Connection &c = *lista->connection();
+    for (int i = 0; i < rodadas; ++i) {
+        primeiras.push_back(milliseconds([&] {
+            QVector<QVector<QVariant>> linhas;
+            c.openCursor(sql, params)->fetch(db::Dataset::kFirstRows, linhas);
+        }));
+        tela.push_back(milliseconds([&] {
+            localizar->click();
+            w->repaint();
+            QApplication::processEvents();
+        }));
+        confere(!lista->isEmpty(), "a busca não achou nada");
+    }
+    const Figures piso = figures(primeiras);
+    std::printf("\n\"Localizar\": %d rows\n", lista->recordCount());
+    testsupport::print("floor: the first screen of its SELECT through a cursor", piso, piso);
+    testsupport::print("\"Localizar\" until the first rows and totals are painted", figures(tela), piso,
+                       figures(tela).median < 500 ? "goal < 500 ms: OK" : "goal < 500 ms: MISSED");
+}
+
 // The four reports, each opened in its window over the year.
 const char *const kRelatorios[] = {"leite", "clientes", "consulta", "vendas"};
 
@@ -235,7 +264,8 @@ void relatorio(const QString &qual, int rodadas, const QString &pasta, const ben
         auto *w = app::abreJanela<suppliers::FrmRelEntradaProducao>();
         w->Edit_DataInicial->setData(ano.inicio);
         w->Edit_DataFinal->setData(ano.fim());
-        w->Localizar->click();
+        localizar(rodadas, w, w->Localizar, w->Q_Entrada, suppliers::sqlEntradaLeite(false),
+                  suppliers::FiltroEntradaLeite{ano.inicio, ano.fim(), {}, false}.parametros());
         mede("\"Relatório de Entrada de Leite\", the year", rodadas, pasta, [&] { w->Imprimir->click(); });
         bench::fecha(w);
     } else if (qual == QLatin1String("clientes")) {

@@ -119,6 +119,12 @@ public:
     // as they were read. Closes first when open. refresh() runs the
     // statement, when the dataset has one.
     void open(Result rows);
+    // Opens as open() does, and asks `sql` (a SELECT: totals over all the
+    // rows) in the snapshot the rows are read in, before the first of them:
+    // what it returns agrees with the rows, however many are still to be
+    // read. A list of thousands shows its first screen with its totals
+    // without reading the rest first.
+    Result openAsking(const QString &sql, const Params &params = {});
     void close();
     // Reopens and tries to stay on the row with the same key.
     void refresh();

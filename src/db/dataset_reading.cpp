@@ -23,8 +23,14 @@ constexpr qint64 kSliceMs = 4;
 
 void Dataset::open()
 {
+    openAsking({});
+}
+
+Result Dataset::openAsking(const QString &sql, const Params &params)
+{
+    Result asked;
     if (isActive())
-        return;
+        return asked;
     if (!m_connection)
         throw Error(QStringLiteral("Conjunto de dados sem conexão"));
     fire(BeforeOpen);
@@ -36,6 +42,8 @@ void Dataset::open()
     try {
         cursor = m_connection->openCursor(m_sql, m_params);
         fields = cursor->fields();
+        if (!sql.isEmpty())
+            asked = cursor->execute(sql, params);
         while (cursor->fetch(whole ? kRowsAtATime : kFirstRows, rows) && whole) {
         }
     } catch (const Error &e) {
@@ -45,9 +53,14 @@ void Dataset::open()
         cursor.reset();
     }
     if (!cursor) {
-        Result r = m_connection->execute(m_sql, m_params);
+        Result r;
+        m_connection->snapshot([&](Transaction &tx) {
+            r = tx.execute(m_sql, m_params);
+            if (!sql.isEmpty())
+                asked = tx.execute(sql, params);
+        });
         load(r);
-        return;
+        return asked;
     }
     if (!cursor->atEnd())
         m_cursor = std::move(cursor);
@@ -60,6 +73,7 @@ void Dataset::open()
         }
         m_reading->start();
     }
+    return asked;
 }
 
 bool Dataset::onLastRow() const

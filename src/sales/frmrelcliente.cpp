@@ -6,6 +6,7 @@
 #include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/pagereport.h"
+#include "reports/rows.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -123,9 +124,13 @@ void FrmRelCliente::LocalizarClick()
         app::msg::informacao(u"DIGITE A DATA "_s);
         return;
     }
-    m_lista = leClientes(*Q_Clientes->connection(), consulta, LKP_CLIENTE->chave(), EDIT_DATA->data());
+    // the list's first rows at once, the rest as they are wanted; the first
+    // customer's notes follow, read for this consultation
+    m_lista = ListaClientes();
+    m_lista->consulta = consulta;
+    m_lista->data = EDIT_DATA->data();
+    m_lista->total = abreClientes(*Q_Clientes, consulta, LKP_CLIENTE->chave(), EDIT_DATA->data());
     lb_totalgeral->setText(textoTotalClientes(m_lista->total));
-    Q_Clientes->open(m_lista->clientes); // the first customer's notes follow
 }
 
 void FrmRelCliente::Q_ClientesAfterScroll()
@@ -150,12 +155,15 @@ void FrmRelCliente::Q_ClientesAfterScroll()
 
 void FrmRelCliente::ImprimirClick()
 {
-    if (!m_lista || m_lista->clientes.isEmpty()) {
+    if (!m_lista || !Q_Clientes->isActive() || Q_Clientes->isEmpty()) {
         semDadosParaImprimir();
         return;
     }
     imprime([this](reports::PageReport &relatorio, const QString &razaoSocial) {
-        montaImpRelCliente(relatorio, *m_lista, lb_totalgeral->text(), razaoSocial);
+        montaImpRelCliente(relatorio,
+                           reports::Rows::fromDataset(*Q_Clientes, {u"CD_CLIENTE"_s, u"NOME"_s, u"CPF_CGC"_s,
+                                                                   u"MUNICIPIO"_s, u"DEBITO"_s}),
+                           lb_totalgeral->text(), razaoSocial);
     });
 }
 

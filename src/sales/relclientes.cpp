@@ -1,6 +1,8 @@
 #include "sales/relclientes.h"
 
+#include "db/dataset.h"
 #include "reports/listagem.h"
+#include "reports/rows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,40 +29,69 @@ reports::Listagem listagem(const QString &razaoSocial)
 
 } // namespace
 
+namespace {
+
+// A consultation's statements: its customers by name, and the total under
+// the list (null when there is nothing to add).
+struct Consulta
+{
+    QString clientes;
+    QString total;
+    db::Params params;
+};
+
+Consulta consulta(ConsultaClientes consulta, const QVariant &cliente, const QDate &data)
+{
+    switch (consulta) {
+    case ConsultaClientes::PorNome:
+        return {kCampos + u"WHERE (CD_CLIENTE = :pCDCLIENTE) ORDER BY NOME"_s,
+                u"SELECT SUM(DEBITO) AS TOT FROM CLIENTE WHERE (CD_CLIENTE = :pCDCLIENTE)"_s,
+                {{u"pCDCLIENTE"_s, cliente}}};
+    case ConsultaClientes::ComDebito:
+        return {kCampos + u"WHERE (DEBITO > 0) ORDER BY NOME"_s,
+                u"SELECT SUM(DEBITO) AS TOT FROM CLIENTE WHERE (DEBITO > 0)"_s,
+                {}};
+    case ConsultaClientes::Todos:
+        return {kCampos + u"ORDER BY NOME"_s, u"SELECT SUM(DEBITO) AS TOT FROM CLIENTE"_s, {}};
+    case ConsultaClientes::NotasVencidas:
+        break;
+    }
+    // the notes that put the customers in the list
+    return {u"SELECT distinct C.CD_CLIENTE,c.nome,c.cpf_cgc,c.municipio,c.debito FROM CLIENTE c, pedido p "
+            "where c.cd_cliente = p.cd_cliente and p.pago = 'N' and dt_vencimento <= :pdata order by nome"_s,
+            u"SELECT sum(p.falta) as tot FROM cliente c, pedido p where c.cd_cliente = p.cd_cliente "
+            "and p.pago ='N' and p.dt_vencimento <= :pdata "_s,
+            {{u"pdata"_s, data}}};
+}
+
+} // namespace
+
 ListaClientes leClientes(db::Connection &conexao, ConsultaClientes consulta, const QVariant &cliente,
                          const QDate &data)
 {
     ListaClientes l;
     l.consulta = consulta;
     l.data = data;
+    const Consulta c = sales::consulta(consulta, cliente, data);
     conexao.snapshot([&](db::Transaction &tx) {
-        switch (consulta) {
-        case ConsultaClientes::PorNome:
-            l.clientes = tx.execute(kCampos + u"WHERE (CD_CLIENTE = :pCDCLIENTE) ORDER BY NOME"_s,
-                                    {{u"pCDCLIENTE"_s, cliente}});
-            break;
-        case ConsultaClientes::ComDebito:
-            l.clientes = tx.execute(kCampos + u"WHERE (DEBITO > 0) ORDER BY NOME"_s);
-            break;
-        case ConsultaClientes::Todos:
-            l.clientes = tx.execute(kCampos + u"ORDER BY NOME"_s);
-            break;
-        case ConsultaClientes::NotasVencidas:
-            l.clientes = tx.execute(
-                u"SELECT distinct C.CD_CLIENTE,c.nome,c.cpf_cgc,c.municipio,c.debito FROM CLIENTE c, pedido p "
-                "where c.cd_cliente = p.cd_cliente and p.pago = 'N' and dt_vencimento <= :pdata order by nome"_s,
-                {{u"pdata"_s, data}});
-            // the notes that put the customers in the list
-            l.total = db::Decimal::fromVariant(
-                tx.execute(u"SELECT sum(p.falta) as tot FROM cliente c, pedido p where c.cd_cliente = p.cd_cliente "
-                           "and p.pago ='N' and p.dt_vencimento <= :pdata "_s,
-                           {{u"pdata"_s, data}})
-                    .value(u"TOT"_s));
-            return;
-        }
-        l.total = l.clientes.sum(u"DEBITO"_s);
+        l.clientes = tx.execute(c.clientes, c.params);
+        l.total = consulta == ConsultaClientes::NotasVencidas
+                      ? db::Decimal::fromVariant(tx.execute(c.total, c.params).value(u"TOT"_s))
+                      : l.clientes.sum(u"DEBITO"_s);
     });
     return l;
+}
+
+db::Decimal abreClientes(db::Dataset &lista, ConsultaClientes consulta, const QVariant &cliente, const QDate &data)
+{
+    const Consulta c = sales::consulta(consulta, cliente, data);
+    lista.close();
+    lista.setSql(c.clientes);
+    lista.clearParams();
+    for (const db::Param &p : c.params)
+        lista.setParam(p.name, p.value);
+    // no customer adds nothing: a zero of cents, as a sum of no rows
+    return db::Decimal::fromVariant(lista.openAsking(c.total, c.params).value(u"TOT"_s), 2);
 }
 
 NotasCliente leNotasCliente(db::Connection &conexao, const ListaClientes &lista, int cliente, const QDate &hoje)
@@ -94,7 +125,7 @@ QString textoTotalClientes(const db::Decimal &total)
     return db::formatNumber(total, kDinheiro);
 }
 
-void montaImpRelCliente(reports::PageReport &r, const ListaClientes &lista, const QString &total,
+void montaImpRelCliente(reports::PageReport &r, const reports::Rows &clientes, const QString &total,
                         const QString &razaoSocial)
 {
     reports::Listagem l = listagem(razaoSocial);
@@ -105,7 +136,7 @@ void montaImpRelCliente(reports::PageReport &r, const ListaClientes &lista, cons
                  {u"DÉBITO"_s, u"DEBITO"_s, 30, reports::Align::Right, kDinheiro}};
     l.totais = {{u"TOTAL DÉBITO:  R$"_s, total, u"DEBITO"_s}};
     reports::montaListagem(r, l);
-    r.setRows(lista.clientes);
+    r.setRows(clientes);
 }
 
 void montaImpRelClienteNotas(reports::PageReport &r, const NotasCliente &notas, const QString &cliente,

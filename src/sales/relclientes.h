@@ -8,8 +8,13 @@
 
 #include <optional>
 
+namespace db {
+class Dataset;
+}
+
 namespace reports {
 class PageReport;
+class Rows;
 }
 
 // "Relatório de Clientes": customers with their balances, and for one of
@@ -35,6 +40,10 @@ struct ListaClientes
 // `cliente` is the customer of POR NOME, `data` the date of NOTAS VENCIDAS.
 ListaClientes leClientes(db::Connection &conexao, ConsultaClientes consulta, const QVariant &cliente,
                          const QDate &data);
+// The same list opened in a window's dataset, which reads its first rows at
+// once and the rest as they are wanted; its total, returned, is asked of the
+// database in the snapshot the rows are read in.
+db::Decimal abreClientes(db::Dataset &lista, ConsultaClientes consulta, const QVariant &cliente, const QDate &data);
 
 struct NotasCliente
 {
@@ -59,9 +68,10 @@ struct TextosNotas
 TextosNotas textosNotas(const NotasCliente &notas);
 QString textoTotalClientes(const db::Decimal &total);
 
-// The customer list printed (FrmImpRelCliente), with the list's total as
-// the window shows it.
-void montaImpRelCliente(reports::PageReport &relatorio, const ListaClientes &lista, const QString &total,
+// The customer list printed (FrmImpRelCliente): CD_CLIENTE, NOME, CPF_CGC,
+// MUNICIPIO and DEBITO of the rows listed, with the list's total as the
+// window shows it.
+void montaImpRelCliente(reports::PageReport &relatorio, const reports::Rows &clientes, const QString &total,
                         const QString &razaoSocial);
 
 // One customer's notes printed (FrmImpRelClienteNotas), with the footer's

@@ -70,15 +70,9 @@ void FrmRelEntradaProducao::LocalizarClick()
         return;
     FiltroEntradaLeite filtro{Edit_DataInicial->data(), Edit_DataFinal->data(), LKP_Fornecedor->chave(),
                               RB_PrecoIndividual->isChecked()};
-    Q_Entrada->close();
-    Q_Entrada->setSql(sqlEntradaLeite(filtro.precoIndividual));
-    reabre(Q_Entrada, filtro.parametros());
+    // the first rows at once, the rest as they are wanted
+    m_totais = abreEntradaLeite(*Q_Entrada, filtro);
     m_filtro = filtro;
-    m_totais = {};
-    for (int i = 0; i < Q_Entrada->recordCount(); ++i)
-        m_totais.soma(Q_Entrada->value(i, u"QBOM"_s), Q_Entrada->value(i, u"TOTBOM"_s),
-                      Q_Entrada->value(i, u"QACIDO"_s), Q_Entrada->value(i, u"TOTACIDO"_s),
-                      Q_Entrada->value(i, u"TOTAL"_s));
     lb_LtBom->setText(m_totais.textoLitrosBom());
     lb_ValLtBom->setText(m_totais.textoValorBom());
     lb_LtAcido->setText(m_totais.textoLitrosAcido());

@@ -1,5 +1,6 @@
 #include "suppliers/relentradaleite.h"
 
+#include "db/dataset.h"
 #include "reports/format.h"
 #include "reports/pagereport.h"
 
@@ -24,7 +25,10 @@ db::Params FiltroEntradaLeite::parametros() const
     return {{u"pDTINICIO"_s, inicio}, {u"pDTFIM"_s, fim}, {u"PCDFORNECEDOR"_s, ouNulo(fornecedor)}};
 }
 
-QString sqlEntradaLeite(bool precoIndividual)
+namespace {
+
+// The rows of a filter (see sqlEntradaLeite), in no particular order.
+QString linhasEntradaLeite(bool precoIndividual)
 {
     // the litres of each day and supplier summed first, then valued at the
     // supplier's or the general price and rounded to the cent, so that the
@@ -40,10 +44,35 @@ FROM (SELECT E.DTENTRADA, E.CD_FORNECEDOR,
    AND (CAST(:PCDFORNECEDOR AS INTEGER) IS NULL OR E.CD_FORNECEDOR = :PCDFORNECEDOR)
   GROUP BY E.DTENTRADA, E.CD_FORNECEDOR) G
 JOIN FORNECEDOR F ON F.CD_FORNECEDOR = G.CD_FORNECEDOR
-LEFT JOIN CONFIGURACAO C ON C.CD_CONFIGURACAO = 1
-ORDER BY G.DTENTRADA, F.NOME)"_s
+LEFT JOIN CONFIGURACAO C ON C.CD_CONFIGURACAO = 1)"_s
         .arg(precoIndividual ? u"COALESCE(F.PRECO, 0)"_s : u"COALESCE(C.PRECO_LEITE, 0)"_s,
              precoIndividual ? u"COALESCE(F.PRECO, 0)"_s : u"COALESCE(C.PRECOLEITEACIDO, 0)"_s);
+}
+
+} // namespace
+
+QString sqlEntradaLeite(bool precoIndividual)
+{
+    return linhasEntradaLeite(precoIndividual) + u"\nORDER BY G.DTENTRADA, F.NOME"_s;
+}
+
+TotaisEntradaLeite abreEntradaLeite(db::Dataset &lista, const FiltroEntradaLeite &filtro)
+{
+    lista.close();
+    lista.setSql(sqlEntradaLeite(filtro.precoIndividual));
+    const db::Params params = filtro.parametros();
+    for (const db::Param &p : params)
+        lista.setParam(p.name, p.value);
+    // the sums of the rows, asked while the rows are sorted for the list
+    const db::Result somas = lista.openAsking(
+        u"SELECT SUM(X.QBOM) AS QBOM, SUM(X.TOTBOM) AS TOTBOM, SUM(X.QACIDO) AS QACIDO, "
+        "SUM(X.TOTACIDO) AS TOTACIDO, SUM(X.TOTAL) AS TOTAL FROM ("_s
+            + linhasEntradaLeite(filtro.precoIndividual) + u") X"_s,
+        params);
+    TotaisEntradaLeite t;
+    t.soma(somas.value(u"QBOM"_s), somas.value(u"TOTBOM"_s), somas.value(u"QACIDO"_s), somas.value(u"TOTACIDO"_s),
+           somas.value(u"TOTAL"_s));
+    return t;
 }
 
 void TotaisEntradaLeite::soma(const QVariant &qBom, const QVariant &totBom, const QVariant &qAcido,

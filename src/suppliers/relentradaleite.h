@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Dataset;
+}
+
 namespace reports {
 class PageReport;
 }
@@ -60,6 +64,11 @@ struct RelatorioEntradaLeite
     reports::Rows linhas;
     TotaisEntradaLeite totais;
 };
+
+// Opens the window's list on the rows of the filter (sqlEntradaLeite), its
+// first rows at once and the rest as they are wanted, and returns their
+// totals, asked of the database in the snapshot the rows are read in.
+TotaisEntradaLeite abreEntradaLeite(db::Dataset &lista, const FiltroEntradaLeite &filtro);
 
 // The report (FrmImpRelEntradaProducao, "RELATÓRIO ENTRADA DE LEITE"):
 // Letter portrait, one line per row, the totals at the end.

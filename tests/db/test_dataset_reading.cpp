@@ -1,7 +1,8 @@
 // A dataset of many rows reads a screen of them as it opens and the rest
 // while the program waits: the rest come as they were when it opened,
 // whatever is committed meanwhile; whatever needs every row reads them
-// first (the count, the last row, editing, a filter or an order); a search
+// first (the count, the last row, editing, a filter or an order); totals
+// asked as it opens agree with its rows; a search
 // stops at the first row that matches; a name looked up among rows not yet
 // read is asked of the database, a few at a time.
 
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void namesOfRowsNotYetReadAreAsked();
     void editingTakesEveryRow();
     void rowsStoredSinceAreAddedAtTheEnd();
+    void totalsAskedAgreeWithTheRows_data();
+    void totalsAskedAgreeWithTheRows();
 
 private:
     std::unique_ptr<db::Connection> c;
@@ -300,6 +303,38 @@ void TestDatasetReading::rowsStoredSinceAreAddedAtTheEnd()
     // a list ordered otherwise is read again
     ds.setIndexFieldNames({"NOME"});
     QVERIFY(!ds.readNewer("CD_CLIENTE"));
+}
+
+void TestDatasetReading::totalsAskedAgreeWithTheRows_data()
+{
+    QTest::addColumn<QString>("onde");
+    QTest::addColumn<int>("linhas");
+    QTest::newRow("many, read as wanted") << QString() << kClientes;
+    QTest::newRow("one screen, read at once") << QStringLiteral("WHERE CD_CLIENTE <= 10 ") << 10;
+}
+
+void TestDatasetReading::totalsAskedAgreeWithTheRows()
+{
+    QFETCH(QString, onde);
+    QFETCH(int, linhas);
+    Dataset ds(c.get(), QStringLiteral("SELECT CD_CLIENTE, NOME, DEBITO FROM CLIENTE ") + onde + QStringLiteral("ORDER BY NOME"));
+    const db::Result total =
+        ds.openAsking(QStringLiteral("SELECT SUM(DEBITO) AS T, COUNT(*) AS N FROM CLIENTE ") + onde);
+    QCOMPARE(ds.isComplete(), linhas <= Dataset::kFirstRows);
+    // another workstation changes the rows before the rest are read: the
+    // total is still that of the rows listed
+    auto other = db::Connection::open(c->databaseName());
+    other->transaction([](db::Transaction &tx) {
+        tx.execute("INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (5000, 'CLIENTE 0005A', 7)");
+        tx.execute("UPDATE CLIENTE SET DEBITO = DEBITO + 100 WHERE CD_CLIENTE IN (3, 900)");
+    });
+    QCOMPARE(total.value("N").toInt(), linhas);
+    QCOMPARE(ds.recordCount(), linhas);
+    db::Decimal soma(0, 2);
+    for (int i = 0; i < ds.recordCount(); ++i)
+        soma += db::Decimal::fromVariant(ds.value(i, "DEBITO"));
+    QCOMPARE(db::Decimal::fromVariant(total.value("T")), soma);
+    QCOMPARE(soma, db::Decimal(static_cast<qint64>(linhas) * (linhas + 1) / 2 * 100, 2));
 }
 
 QTEST_MAIN(TestDatasetReading)

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void notesOfTheSelectedCustomer();
     void overdueNotesBoundaryAndTotal();
     void printouts();
+    void longListShowsItsTotalAtOnce();
 };
 
 void TestRelatorioClientes::whatTheSearchNeeds()
@@ -271,6 +272,25 @@ void TestRelatorioClientes::printouts()
     texto = testsupport::textoDoPdf(pdfNotas);
     for (const QString &t : {kEmpresa, QString("ANA MARIA"), QString("TOTAL A VENCER"), QString("50,00")})
         QVERIFY2(texto.contains(t), qPrintable(t));
+}
+
+void TestRelatorioClientes::longListShowsItsTotalAtOnce()
+{
+    // 1.000 customers: the first screen is shown with the total of them all
+    // before the rest are read, and the printout has every one
+    Ambiente amb(false);
+    dados(amb);
+    amb.conexao().executeImmediate("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 1005) DO BEGIN "
+                                   "INSERT INTO CLIENTE (CD_CLIENTE, NOME, MUNICIPIO, DEBITO) "
+                                   "VALUES (:I, 'OUTRO ' || LPAD(:I, 4, '0'), 'UBA', 2); I = I + 1; END END");
+    FrmRelCliente *w = abre(amb);
+    localiza(w, "TODOS");
+    QVERIFY(!w->Q_Clientes->isComplete());
+    QCOMPARE(w->lb_totalgeral->text(), QString("2.150,00")); // 160,00 + 995 x 2,00
+    QCOMPARE(w->lb_titulonotas->text(), QString("  NOTAS CLIENTE: ANA MARIA"));
+    const QStringList l = linhasDaPrevia(previaDe([&] { w->bt_imprimir->click(); }));
+    QCOMPARE(l.filter(QRegularExpression("^detalhe: ")).size(), 1000);
+    QCOMPARE(l.last(), QString("resumo: TOTAL DÉBITO:  R$ | 2.150,00"));
 }
 
 QTEST_MAIN(TestRelatorioClientes)

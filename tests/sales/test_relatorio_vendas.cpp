@@ -7,6 +7,7 @@
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"
+#include "db/upgrade.h"
 #include "sales/frmrelvendas.h"
 #include "sales/relvendas.h"
 #include "support/gui.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void perDayAndCustomerPrintouts();
     void customerWithoutPurchases();
     void readWithoutWindow();
+    void linesFollowTheirSalesDate();
+    void upgradeOfAnOfficesDatabase();
 };
 
 void TestRelatorioVendas::datesRequired()
@@ -277,6 +280,86 @@ void TestRelatorioVendas::readWithoutWindow()
     QCOMPARE(r.linhas.rowCount(), 2);
     QCOMPARE(r.peso, db::Decimal(325, 2));
     QCOMPARE(r.total, db::Decimal(4342, 2)); // 15,00 + 15,50 + 12,92
+}
+
+namespace {
+
+// Lines whose date is not their sale's (none but those of no sale).
+int linhasForaDaData(db::Connection &c)
+{
+    return c.execute("SELECT COUNT(*) AS N FROM ITENS_PEDIDOS I JOIN PEDIDO P ON P.CD_PEDIDO = I.CD_PEDIDO "
+                     "WHERE I.DATA IS DISTINCT FROM P.DATA")
+        .value("N")
+        .toInt();
+}
+
+db::Decimal estoque(db::Connection &c, int produto)
+{
+    return db::Decimal::fromVariant(
+        c.execute("SELECT ESTOQUE_ATUAL FROM PRODUTO WHERE CD_PRODUTO = :P", {{"P", produto}}).value("ESTOQUE_ATUAL"));
+}
+
+// Every mode, every product and every customer of the period as the lines
+// joined to their sales sum them, against the report.
+void confereComAsVendas(db::Connection &c, const QDate &inicio, const QDate &fim)
+{
+    const db::Result porDia = c.execute(
+        "SELECT I.CD_PRODUTO, P.DATA, SUM(I.QUANTIDADE) AS QUANT, SUM(I.PESO) AS PESO, "
+        "SUM(ROUND(I.PESO * I.VALOR_UNITARIO, 2)) AS TOTAL FROM ITENS_PEDIDOS I JOIN PEDIDO P ON P.CD_PEDIDO = "
+        "I.CD_PEDIDO WHERE P.DATA BETWEEN :A AND :B GROUP BY I.CD_PRODUTO, P.DATA ORDER BY 1, 2",
+        {{"A", inicio}, {"B", fim}});
+    QVERIFY(porDia.rowCount() > 0);
+    const sales::RelVendas r = sales::leRelVendas(c, {.inicio = inicio, .fim = fim, .porDia = true});
+    QCOMPARE(r.linhas.rowCount(), porDia.rowCount());
+    QCOMPARE(r.total, porDia.sum("TOTAL"));
+    QCOMPARE(r.peso, porDia.sum("PESO"));
+    const sales::RelVendas geral = sales::leRelVendas(c, {.inicio = inicio, .fim = fim});
+    QCOMPARE(geral.total, porDia.sum("TOTAL"));
+    const int produto = porDia.value(0, "CD_PRODUTO").toInt();
+    const sales::RelVendas um = sales::leRelVendas(c, {.inicio = inicio, .fim = fim, .produto = produto});
+    QCOMPARE(um.linhas.rowCount(), 1);
+    QCOMPARE(um.total, porDia.sum("TOTAL", [&](int i) { return porDia.value(i, "CD_PRODUTO").toInt() == produto; }));
+}
+
+} // namespace
+
+void TestRelatorioVendas::linesFollowTheirSalesDate()
+{
+    Ambiente amb(false);
+    dados(amb);
+    db::Connection &c = amb.conexao();
+    QCOMPARE(linhasForaDaData(c), 0);
+    const db::Decimal queijo = estoque(c, 2);
+    // a sale moved to another day takes its lines, and the stock stays
+    c.execute("UPDATE PEDIDO SET DATA = :D WHERE CD_PEDIDO = 1", {{"D", QDate(2024, 5, 12)}});
+    QCOMPARE(linhasForaDaData(c), 0);
+    QCOMPARE(estoque(c, 2), queijo);
+    // a line cannot be given a date of its own
+    c.execute("UPDATE ITENS_PEDIDOS SET DATA = :D WHERE CD_PEDIDO = 2", {{"D", QDate(2020, 1, 1)}});
+    QCOMPARE(linhasForaDaData(c), 0);
+    // a line altered still moves the stock by its difference
+    c.execute("UPDATE ITENS_PEDIDOS SET QUANTIDADE = QUANTIDADE + 4 WHERE CD_PEDIDO = 2");
+    QCOMPARE(estoque(c, 2), queijo - db::Decimal(4, 0));
+    const sales::RelVendas r = sales::leRelVendas(c, {.inicio = QDate(2024, 5, 12), .fim = QDate(2024, 5, 12)});
+    QCOMPARE(r.linhas.rowCount(), 2);
+    QCOMPARE(r.total, db::Decimal(3050, 2)); // 15,50 + 15,00
+    confereComAsVendas(c, QDate(2024, 5, 1), QDate(2024, 6, 30));
+}
+
+void TestRelatorioVendas::upgradeOfAnOfficesDatabase()
+{
+    auto c = db::Connection::open(testsupport::versionOneDatabasePath());
+    const db::Result antes = c->execute("SELECT CD_PRODUTO, ESTOQUE_ATUAL FROM PRODUTO ORDER BY CD_PRODUTO");
+    db::schema::applySteps(*c);
+    QVERIFY(c->execute("SELECT COUNT(*) AS N FROM ITENS_PEDIDOS").value("N").toInt() > 0);
+    QCOMPARE(linhasForaDaData(*c), 0);
+    // dating the lines moved no stock
+    const db::Result depois = c->execute("SELECT CD_PRODUTO, ESTOQUE_ATUAL FROM PRODUTO ORDER BY CD_PRODUTO");
+    QCOMPARE(depois.rowCount(), antes.rowCount());
+    for (int i = 0; i < antes.rowCount(); ++i)
+        QCOMPARE(db::Decimal::fromVariant(depois.value(i, "ESTOQUE_ATUAL")),
+                 db::Decimal::fromVariant(antes.value(i, "ESTOQUE_ATUAL")));
+    confereComAsVendas(*c, QDate(2026, 3, 1), QDate(2026, 3, 31));
 }
 
 QTEST_MAIN(TestRelatorioVendas)

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using production::CompraProduto;
 using namespace comprastest;
 
@@ -51,7 +53,45 @@ void apaga(db::Connection &c, int chave)
     c.transaction([&](db::Transaction &tx) { production::apagaCompra(tx, chave); });
 }
 
+// The stored rows a refusal is tried on.
+struct Chaves
+{
+    int aberta = 0, paga = 0, apagada = 0, leite = 0;
+};
+// What a row of refusals does, in one transaction.
+using Tentativa = std::function<void(db::Transaction &, const Chaves &)>;
+using Mudanca = std::function<void(CompraProduto &)>;
+
+// A purchase of 6 of product 53 from supplier 4, changed as told.
+CompraProduto compraMudada(const Mudanca &muda)
+{
+    CompraProduto e = compra(4, 53, "6", "1.5", "4");
+    if (muda)
+        muda(e);
+    return e;
+}
+
+Tentativa tentaGravar(const Mudanca &muda)
+{
+    return [muda](db::Transaction &tx, const Chaves &) { production::gravaCompra(tx, compraMudada(muda)); };
+}
+
+// The row the keys pick altered into the purchase told.
+Tentativa tentaAlterar(int Chaves::*qual, const Mudanca &muda = {})
+{
+    return [qual, muda](db::Transaction &tx, const Chaves &k) {
+        production::alteraCompra(tx, k.*qual, compraMudada(muda));
+    };
+}
+
+Tentativa tentaApagar(int Chaves::*qual)
+{
+    return [qual](db::Transaction &tx, const Chaves &k) { production::apagaCompra(tx, k.*qual); };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tentativa)
 
 class TestCompras : public QObject
 {
@@ -155,36 +195,38 @@ void TestCompras::alterationsAndDeletions()
 
 void TestCompras::refusals_data()
 {
-    QTest::addColumn<QString>("acao");
+    QTest::addColumn<Tentativa>("tentativa");
     QTest::addColumn<QString>("texto");
     const QString campos = production::textoCampos();
     const QString produto = production::textoProduto();
     const QString negativo = production::textoNegativo();
     const QString semTotal = production::textoSemTotal();
-    QTest::newRow("new, no date") << "grava sem-dia" << campos;
-    QTest::newRow("new, no supplier") << "grava sem-fornecedor" << campos;
-    QTest::newRow("new, no quantity") << "grava sem-quantidade" << campos;
-    QTest::newRow("new, quantity 0") << "grava quantidade-0" << campos;
-    QTest::newRow("new, negative quantity") << "grava quantidade--3" << campos;
-    QTest::newRow("new, no product") << "grava sem-produto" << produto;
-    QTest::newRow("new, milk") << "grava leite" << produto;
-    QTest::newRow("new, negative kg") << "grava kg--1" << negativo;
-    QTest::newRow("new, negative price") << "grava valor--1" << negativo;
-    QTest::newRow("new, no kg") << "grava sem-kg" << semTotal;
-    QTest::newRow("new, no price") << "grava sem-valor" << semTotal;
-    QTest::newRow("altered to no price") << "altera sem-valor" << semTotal;
-    QTest::newRow("altered to quantity 0") << "altera quantidade-0" << campos;
-    QTest::newRow("altered, gone meanwhile") << "altera apagada" << app::textoAlteradoEmOutraEstacao();
-    QTest::newRow("altered, settled by a sheet") << "altera paga" << production::textoPaga();
-    QTest::newRow("altered, a milk delivery") << "altera leite" << app::textoAlteradoEmOutraEstacao();
-    QTest::newRow("deleted, gone meanwhile") << "apaga apagada" << app::textoAlteradoEmOutraEstacao();
-    QTest::newRow("deleted, settled by a sheet") << "apaga paga" << production::textoPaga();
-    QTest::newRow("deleted, a milk delivery") << "apaga leite" << app::textoAlteradoEmOutraEstacao();
+    const auto quantidade = [](const char *q) { return [q](CompraProduto &e) { e.quantidade = dec(q); }; };
+    const auto semValor = [](CompraProduto &e) { e.valorKg.reset(); };
+    QTest::newRow("new, no date") << tentaGravar([](CompraProduto &e) { e.dia = QDate(); }) << campos;
+    QTest::newRow("new, no supplier") << tentaGravar([](CompraProduto &e) { e.fornecedor = 0; }) << campos;
+    QTest::newRow("new, no quantity") << tentaGravar([](CompraProduto &e) { e.quantidade.reset(); }) << campos;
+    QTest::newRow("new, quantity 0") << tentaGravar(quantidade("0")) << campos;
+    QTest::newRow("new, negative quantity") << tentaGravar(quantidade("-3")) << campos;
+    QTest::newRow("new, no product") << tentaGravar([](CompraProduto &e) { e.produto = 0; }) << produto;
+    QTest::newRow("new, milk") << tentaGravar([](CompraProduto &e) { e.produto = 1; }) << produto;
+    QTest::newRow("new, negative kg") << tentaGravar([](CompraProduto &e) { e.totalKg = dec("-1"); }) << negativo;
+    QTest::newRow("new, negative price") << tentaGravar([](CompraProduto &e) { e.valorKg = dec("-1"); }) << negativo;
+    QTest::newRow("new, no kg") << tentaGravar([](CompraProduto &e) { e.totalKg.reset(); }) << semTotal;
+    QTest::newRow("new, no price") << tentaGravar(semValor) << semTotal;
+    QTest::newRow("altered to no price") << tentaAlterar(&Chaves::aberta, semValor) << semTotal;
+    QTest::newRow("altered to quantity 0") << tentaAlterar(&Chaves::aberta, quantidade("0")) << campos;
+    QTest::newRow("altered, gone meanwhile") << tentaAlterar(&Chaves::apagada) << app::textoAlteradoEmOutraEstacao();
+    QTest::newRow("altered, settled by a sheet") << tentaAlterar(&Chaves::paga) << production::textoPaga();
+    QTest::newRow("altered, a milk delivery") << tentaAlterar(&Chaves::leite) << app::textoAlteradoEmOutraEstacao();
+    QTest::newRow("deleted, gone meanwhile") << tentaApagar(&Chaves::apagada) << app::textoAlteradoEmOutraEstacao();
+    QTest::newRow("deleted, settled by a sheet") << tentaApagar(&Chaves::paga) << production::textoPaga();
+    QTest::newRow("deleted, a milk delivery") << tentaApagar(&Chaves::leite) << app::textoAlteradoEmOutraEstacao();
 }
 
 void TestCompras::refusals()
 {
-    QFETCH(QString, acao);
+    QFETCH(Tentativa, tentativa);
     QFETCH(QString, texto);
     auto c = testsupport::freshDatabase(true);
     cadastraProdutos(*c);
@@ -202,42 +244,9 @@ void TestCompras::refusals()
     const QStringList antes = compras(*c);
     const QString estoqueAntes = estoques(*c) + estoque(*c, 1);
 
-    const QString verbo = acao.section(' ', 0, 0), caso = acao.section(' ', 1);
-    CompraProduto e = compra(4, 53, "6", "1.5", "4");
-    int chave = aberta;
-    if (caso == "sem-dia")
-        e.dia = QDate();
-    else if (caso == "sem-fornecedor")
-        e.fornecedor = 0;
-    else if (caso == "sem-quantidade")
-        e.quantidade.reset();
-    else if (caso.startsWith("quantidade-"))
-        e.quantidade = dec(caso.mid(11).toLatin1());
-    else if (caso == "sem-produto")
-        e.produto = 0;
-    else if (caso == "leite" && verbo == "grava")
-        e.produto = 1;
-    else if (caso == "leite")
-        chave = leite;
-    else if (caso.startsWith("kg-"))
-        e.totalKg = dec(caso.mid(3).toLatin1());
-    else if (caso.startsWith("valor-"))
-        e.valorKg = dec(caso.mid(6).toLatin1());
-    else if (caso == "sem-kg")
-        e.totalKg.reset();
-    else if (caso == "sem-valor")
-        e.valorKg.reset();
-    else if (caso == "apagada")
-        chave = apagada;
-    else if (caso == "paga")
-        chave = paga;
+    const Chaves chaves{aberta, paga, apagada, leite};
     try {
-        if (verbo == "grava")
-            grava(*c, e);
-        else if (verbo == "altera")
-            altera(*c, chave, e);
-        else
-            apaga(*c, chave);
+        c->transaction([&](db::Transaction &tx) { tentativa(tx, chaves); });
         QFAIL("not refused");
     } catch (const app::Recusa &r) {
         QCOMPARE(r.texto(), texto);

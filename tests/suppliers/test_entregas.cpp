@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using suppliers::EntregaLeite;
 
 namespace {
@@ -53,7 +55,42 @@ void altera(db::Connection &c, int chave, const EntregaLeite &e)
     c.transaction([&](db::Transaction &tx) { suppliers::alteraEntrega(tx, chave, e); });
 }
 
+// The stored deliveries a refusal is tried on.
+struct Chaves
+{
+    int bom = 0, acido = 0, paga = 0, apagada = 0;
+};
+// What a row of refusals does, in one transaction.
+using Tentativa = std::function<void(db::Transaction &, const Chaves &)>;
+
+// A new delivery of supplier 1, good milk, 10 litres, changed as told.
+EntregaLeite entrega(const std::function<void(EntregaLeite &)> &muda = {})
+{
+    EntregaLeite e{1, kDia, true, litros("10")};
+    if (muda)
+        muda(e);
+    return e;
+}
+
+Tentativa tentaGravar(const std::function<void(EntregaLeite &)> &muda)
+{
+    return [muda](db::Transaction &tx, const Chaves &) { suppliers::gravaEntrega(tx, entrega(muda)); };
+}
+
+// The delivery the keys pick altered into the one told.
+Tentativa tentaAlterar(int Chaves::*qual, const std::function<void(EntregaLeite &)> &muda = {})
+{
+    return [qual, muda](db::Transaction &tx, const Chaves &k) { suppliers::alteraEntrega(tx, k.*qual, entrega(muda)); };
+}
+
+Tentativa tentaApagar(int Chaves::*qual)
+{
+    return [qual](db::Transaction &tx, const Chaves &k) { suppliers::apagaEntrega(tx, k.*qual); };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tentativa)
 
 class TestEntregas : public QObject
 {
@@ -106,26 +143,29 @@ void TestEntregas::alterationsAndDeletions()
 
 void TestEntregas::refusals_data()
 {
-    QTest::addColumn<QString>("acao");
+    QTest::addColumn<Tentativa>("tentativa");
     QTest::addColumn<QString>("texto");
     const QString campos = suppliers::textoCampos();
     const QString duplicada = suppliers::textoDuplicada();
-    QTest::newRow("new, no date") << "grava sem-dia" << campos;
-    QTest::newRow("new, no supplier") << "grava sem-fornecedor" << campos;
-    QTest::newRow("new, no litres") << "grava 0" << campos;
-    QTest::newRow("new, negative litres") << "grava -5" << campos;
-    QTest::newRow("new, second good row") << "grava duplicada" << duplicada;
-    QTest::newRow("altered to no litres") << "altera 0" << campos;
-    QTest::newRow("altered into another good row") << "altera duplicada" << duplicada;
-    QTest::newRow("altered, gone meanwhile") << "altera apagada" << app::textoAlteradoEmOutraEstacao();
-    QTest::newRow("altered, settled by a sheet") << "altera paga" << suppliers::textoPaga();
-    QTest::newRow("deleted, gone meanwhile") << "apaga apagada" << app::textoAlteradoEmOutraEstacao();
-    QTest::newRow("deleted, settled by a sheet") << "apaga paga" << suppliers::textoPaga();
+    const auto litrosDe = [](const char *texto) { return [texto](EntregaLeite &e) { e.litros = litros(texto); }; };
+    QTest::newRow("new, no date") << tentaGravar([](EntregaLeite &e) { e.dia = QDate(); }) << campos;
+    QTest::newRow("new, no supplier") << tentaGravar([](EntregaLeite &e) { e.fornecedor = 0; }) << campos;
+    QTest::newRow("new, no litres") << tentaGravar(litrosDe("0")) << campos;
+    QTest::newRow("new, negative litres") << tentaGravar(litrosDe("-5")) << campos;
+    // supplier 2 has good milk already
+    QTest::newRow("new, second good row") << tentaGravar([](EntregaLeite &e) { e.fornecedor = 2; }) << duplicada;
+    QTest::newRow("altered to no litres") << tentaAlterar(&Chaves::bom, litrosDe("0")) << campos;
+    QTest::newRow("altered into another good row")
+        << tentaAlterar(&Chaves::acido, [](EntregaLeite &e) { e.fornecedor = 2; }) << duplicada;
+    QTest::newRow("altered, gone meanwhile") << tentaAlterar(&Chaves::apagada) << app::textoAlteradoEmOutraEstacao();
+    QTest::newRow("altered, settled by a sheet") << tentaAlterar(&Chaves::paga) << suppliers::textoPaga();
+    QTest::newRow("deleted, gone meanwhile") << tentaApagar(&Chaves::apagada) << app::textoAlteradoEmOutraEstacao();
+    QTest::newRow("deleted, settled by a sheet") << tentaApagar(&Chaves::paga) << suppliers::textoPaga();
 }
 
 void TestEntregas::refusals()
 {
-    QFETCH(QString, acao);
+    QFETCH(Tentativa, tentativa);
     QFETCH(QString, texto);
     auto c = testsupport::freshDatabase(true);
     const int bom = grava(*c, {2, kDia, true, litros("100")});
@@ -138,31 +178,10 @@ void TestEntregas::refusals()
     const QStringList antes = entradas(*c);
     const QString estoqueAntes = estoque(*c);
 
-    const QString verbo = acao.section(' ', 0, 0), caso = acao.section(' ', 1);
-    EntregaLeite e{1, kDia, true, litros("10")};
-    int chave = bom;
-    if (caso == "sem-dia")
-        e.dia = QDate();
-    else if (caso == "sem-fornecedor")
-        e.fornecedor = 0;
-    else if (caso == "duplicada")
-        e.fornecedor = 2, chave = acido; // supplier 2 has good milk already
-    else if (caso == "apagada")
-        chave = apagada;
-    else if (caso == "paga")
-        chave = paga;
-    else
-        e.litros = litros(caso.toLatin1());
+    const Chaves chaves{bom, acido, paga, apagada};
     bool duplicadaVista = false;
     try {
-        c->transaction([&](db::Transaction &tx) {
-            if (verbo == "grava")
-                suppliers::gravaEntrega(tx, e);
-            else if (verbo == "altera")
-                suppliers::alteraEntrega(tx, chave, e);
-            else
-                suppliers::apagaEntrega(tx, chave);
-        });
+        c->transaction([&](db::Transaction &tx) { tentativa(tx, chaves); });
         QFAIL("not refused");
     } catch (const suppliers::EntregaDuplicada &r) {
         duplicadaVista = true;

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using cashbook::Lancamento;
 using cashbook::Natureza;
 
@@ -62,7 +64,18 @@ int grava(db::Connection &c, const QDate &d, Natureza n, const Lancamento &l)
     return c.transaction([&](db::Transaction &tx) { return cashbook::gravaLancamento(tx, d, n, l); });
 }
 
+// The stored entries a refusal is tried on: one kept, one deleted by
+// another workstation.
+struct Chaves
+{
+    int guardado = 0, apagado = 0;
+};
+// What a row of refusals does, in one transaction.
+using Tentativa = std::function<void(db::Transaction &, const Chaves &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tentativa)
 
 class TestLancamentos : public QObject
 {
@@ -117,21 +130,34 @@ void TestLancamentos::alteredAndDeletedEntriesMoveThemBack()
 
 void TestLancamentos::refusals_data()
 {
-    QTest::addColumn<QString>("acao");
+    QTest::addColumn<Tentativa>("tentativa");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("campo");
     const QString positivo = cashbook::textoValorPositivo();
-    QTest::newRow("new, zero") << "grava 0" << positivo << "VALOR";
-    QTest::newRow("new, negative") << "grava -20" << positivo << "VALOR";
-    QTest::newRow("new, without a day") << "grava sem dia" << "Entre com a Data do Caixa! " << "";
-    QTest::newRow("altered to a negative value") << "altera -1" << positivo << "VALOR";
-    QTest::newRow("altered, gone meanwhile") << "altera apagado" << app::textoAlteradoEmOutraEstacao() << "";
-    QTest::newRow("deleted, gone meanwhile") << "apaga apagado" << app::textoAlteradoEmOutraEstacao() << "";
+    const auto grava = [](QDate d, const char *v) {
+        return Tentativa([d, v](db::Transaction &tx, const Chaves &) {
+            cashbook::gravaLancamento(tx, d, Natureza::Debito, {3, "X", valor(v)});
+        });
+    };
+    const auto altera = [](int Chaves::*qual, const char *v) {
+        return Tentativa([qual, v](db::Transaction &tx, const Chaves &k) {
+            cashbook::alteraLancamento(tx, k.*qual, {3, "X", valor(v)});
+        });
+    };
+    QTest::newRow("new, zero") << grava(dia(10), "0") << positivo << "VALOR";
+    QTest::newRow("new, negative") << grava(dia(10), "-20") << positivo << "VALOR";
+    QTest::newRow("new, without a day") << grava(QDate(), "1") << "Entre com a Data do Caixa! " << "";
+    QTest::newRow("altered to a negative value") << altera(&Chaves::guardado, "-1") << positivo << "VALOR";
+    QTest::newRow("altered, gone meanwhile") << altera(&Chaves::apagado, "1") << app::textoAlteradoEmOutraEstacao()
+                                             << "";
+    QTest::newRow("deleted, gone meanwhile")
+        << Tentativa([](db::Transaction &tx, const Chaves &k) { cashbook::apagaLancamento(tx, k.apagado); })
+        << app::textoAlteradoEmOutraEstacao() << "";
 }
 
 void TestLancamentos::refusals()
 {
-    QFETCH(QString, acao);
+    QFETCH(Tentativa, tentativa);
     QFETCH(QString, texto);
     QFETCH(QString, campo);
     auto c = testsupport::freshDatabase(true);
@@ -140,21 +166,9 @@ void TestLancamentos::refusals()
     c->execute("delete from MOVIMENTO where CD_MOVIMENTO = :K", {{"K", apagado}}); // another workstation
     const QStringList antes = lancamentos(*c);
     const QStringList diasAntes = dias(*c);
-    const QStringList partes = acao.split(' ');
+    const Chaves chaves{guardado, apagado};
     try {
-        c->transaction([&](db::Transaction &tx) {
-            if (partes[0] == "grava") {
-                const bool semDia = partes[1] == "sem";
-                cashbook::gravaLancamento(tx, semDia ? QDate() : dia(10), Natureza::Debito,
-                                          {3, "X", semDia ? valor("1") : valor(partes[1].toLatin1())});
-            } else if (partes[0] == "altera") {
-                const bool sumiu = partes[1] == "apagado";
-                cashbook::alteraLancamento(tx, sumiu ? apagado : guardado,
-                                           {3, "X", sumiu ? valor("1") : valor(partes[1].toLatin1())});
-            } else {
-                cashbook::apagaLancamento(tx, apagado);
-            }
-        });
+        c->transaction([&](db::Transaction &tx) { tentativa(tx, chaves); });
         QFAIL("not refused");
     } catch (const app::Recusa &r) {
         QCOMPARE(r.texto(), texto);

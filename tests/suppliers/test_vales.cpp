@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 const QDate kDia(2024, 5, 20);
@@ -32,7 +34,18 @@ QString estado(db::Connection &c)
     return partes.join('\n');
 }
 
+// The stored vouchers a refusal is tried on: one open, one settled by a
+// sheet, one reversed.
+struct Chaves
+{
+    int aberto = 0, pago = 0, apagado = 0;
+};
+// What a row of refusals does, in one transaction.
+using Tentativa = std::function<void(db::Transaction &, const Chaves &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tentativa)
 
 class TestVales : public QObject
 {
@@ -92,21 +105,39 @@ void TestVales::sheetsThatHoldAReversalBack()
 
 void TestVales::refusals_data()
 {
-    QTest::addColumn<QString>("acao");
+    QTest::addColumn<Tentativa>("tentativa");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("campo");
-    QTest::newRow("issue, supplier gone") << "lanca 99" << app::textoAlteradoEmOutraEstacao() << "";
-    QTest::newRow("issue, marked without a date") << "marcados sem-data" << suppliers::textoSemData() << "";
-    QTest::newRow("reverse, settled") << "estorna pago" << suppliers::textoValeFechado() << "";
-    QTest::newRow("reverse, gone") << "estorna apagado" << suppliers::textoValeFechado() << "";
-    QTest::newRow("correct, settled") << "corrige pago" << suppliers::textoValeFechado() << "";
-    QTest::newRow("correct, gone") << "corrige apagado" << suppliers::textoValeFechado() << "";
-    QTest::newRow("correct, no date") << "corrige sem-data" << suppliers::textoDataVaziaVale() << "DTVALE";
+    const auto estorna = [](int Chaves::*qual) {
+        return Tentativa([qual](db::Transaction &tx, const Chaves &k) { suppliers::estornaVale(tx, k.*qual); });
+    };
+    const auto corrige = [](int Chaves::*qual, QDate dia) {
+        return Tentativa(
+            [qual, dia](db::Transaction &tx, const Chaves &k) { suppliers::corrigeVale(tx, k.*qual, "NOVA", dia); });
+    };
+    QTest::newRow("issue, supplier gone")
+        << Tentativa([](db::Transaction &tx, const Chaves &) {
+               suppliers::lancaVale(tx, {99, db::Decimal(500, 2)}, kDia);
+           })
+        << app::textoAlteradoEmOutraEstacao() << "";
+    QTest::newRow("issue, marked without a date")
+        << Tentativa([](db::Transaction &tx, const Chaves &) {
+               suppliers::lancaValesMarcados(tx, {{1, db::Decimal(500, 2)}}, QDate());
+           })
+        << suppliers::textoSemData() << "";
+    QTest::newRow("reverse, settled") << estorna(&Chaves::pago) << suppliers::textoValeFechado() << "";
+    QTest::newRow("reverse, gone") << estorna(&Chaves::apagado) << suppliers::textoValeFechado() << "";
+    QTest::newRow("correct, settled") << corrige(&Chaves::pago, kDia.addDays(1)) << suppliers::textoValeFechado()
+                                      << "";
+    QTest::newRow("correct, gone") << corrige(&Chaves::apagado, kDia.addDays(1)) << suppliers::textoValeFechado()
+                                   << "";
+    QTest::newRow("correct, no date") << corrige(&Chaves::aberto, QDate()) << suppliers::textoDataVaziaVale()
+                                      << "DTVALE";
 }
 
 void TestVales::refusals()
 {
-    QFETCH(QString, acao);
+    QFETCH(Tentativa, tentativa);
     QFETCH(QString, texto);
     QFETCH(QString, campo);
     auto c = testsupport::freshDatabase(true);
@@ -122,19 +153,9 @@ void TestVales::refusals()
     c->transaction([&](db::Transaction &tx) { suppliers::estornaVale(tx, apagado); });
     const QString antes = estado(*c);
 
-    const QString verbo = acao.section(' ', 0, 0), caso = acao.section(' ', 1);
-    const int chave = caso == "pago" ? pago : caso == "apagado" ? apagado : aberto;
+    const Chaves chaves{aberto, pago, apagado};
     try {
-        c->transaction([&](db::Transaction &tx) {
-            if (verbo == "lanca")
-                suppliers::lancaVale(tx, {caso.toInt(), db::Decimal(500, 2)}, kDia);
-            else if (verbo == "marcados")
-                suppliers::lancaValesMarcados(tx, {{1, db::Decimal(500, 2)}}, QDate());
-            else if (verbo == "estorna")
-                suppliers::estornaVale(tx, chave);
-            else
-                suppliers::corrigeVale(tx, chave, "NOVA", caso == "sem-data" ? QDate() : kDia.addDays(1));
-        });
+        c->transaction([&](db::Transaction &tx) { tentativa(tx, chaves); });
         QFAIL("not refused");
     } catch (const app::Recusa &r) {
         QCOMPARE(r.texto(), texto);

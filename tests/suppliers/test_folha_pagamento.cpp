@@ -14,6 +14,7 @@
 
 #include <QtTest>
 
+#include <functional>
 #include <thread>
 
 using namespace estrada;
@@ -97,7 +98,17 @@ db::Decimal preco(const char *texto)
     return *db::Decimal::parse(QString::fromLatin1(texto));
 }
 
+// The lines and the voucher the steps below work on.
+struct Linhas
+{
+    int antonio = 0, dorival = 0, vale = 0;
+};
+// A step of one workstation, in one transaction.
+using Passo = std::function<void(db::Transaction &, const Linhas &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Passo)
 
 class TestFolhaPagamento : public QObject
 {
@@ -394,51 +405,55 @@ void TestFolhaPagamento::productsSide()
 
 void TestFolhaPagamento::sideClosedAtAnotherWorkstation_data()
 {
-    QTest::addColumn<QString>("outra"); // what the other workstation did
-    QTest::addColumn<QString>("acao");  // what this one tries then
-    for (const char *outra : {"posted the milk", "deleted the sheet"}) {
-        for (const char *acao : {"price", "mark", "untick all", "totals", "prices mode"})
-            QTest::addRow("%s, %s", outra, acao) << outra << acao;
+    QTest::addColumn<Passo>("outra"); // what the other workstation did
+    QTest::addColumn<Passo>("acao");  // what this one tries then
+    const QList<std::pair<const char *, Passo>> outras = {
+        {"posted the milk",
+         [](db::Transaction &tx, const Linhas &) { suppliers::lancaLeite(tx, kFolha, QDate(2026, 3, 16)); }},
+        {"deleted the sheet", [](db::Transaction &tx, const Linhas &) { suppliers::apagaFolha(tx, kFolha); }},
+    };
+    const auto somaTotais = [](LadoFolha lado) {
+        return Passo([lado](db::Transaction &tx, const Linhas &) { suppliers::somaTotais(tx, lado, kFolha); });
+    };
+    const QList<std::pair<const char *, Passo>> acoes = {
+        {"price",
+         [](db::Transaction &tx, const Linhas &l) {
+             suppliers::corrigePreco(tx, {kFolha, l.antonio, TipoLeite::Bom, preco("3")});
+         }},
+        {"mark",
+         [](db::Transaction &tx, const Linhas &l) {
+             suppliers::marcaVale(tx, LadoFolha::Leite, kFolha, l.antonio, l.vale, false);
+         }},
+        {"untick all",
+         [](db::Transaction &tx, const Linhas &l) {
+             suppliers::marcaTodosVales(tx, LadoFolha::Leite, kFolha, l.antonio, false);
+         }},
+        {"totals", somaTotais(LadoFolha::Leite)},
+        {"prices mode", [](db::Transaction &tx, const Linhas &) { suppliers::montaFolha(tx, kFolha, false); }},
+    };
+    for (const auto &[outra, feito] : outras) {
+        for (const auto &[acao, tentado] : acoes)
+            QTest::addRow("%s, %s", outra, acao) << feito << tentado;
     }
-    QTest::newRow("posted the products, remove") << "posted the products" << "remove";
-    QTest::newRow("posted the products, totals") << "posted the products" << "totals";
+    const Passo produtosPagos = [](db::Transaction &tx, const Linhas &) { suppliers::lancaProdutos(tx, kFolha); };
+    QTest::newRow("posted the products, remove")
+        << produtosPagos
+        << Passo([](db::Transaction &tx, const Linhas &l) { suppliers::removeDoPagamento(tx, kFolha, l.dorival); });
+    QTest::newRow("posted the products, totals") << produtosPagos << somaTotais(LadoFolha::Produtos);
 }
 
 void TestFolhaPagamento::sideClosedAtAnotherWorkstation()
 {
-    QFETCH(QString, outra);
-    QFETCH(QString, acao);
+    QFETCH(Passo, outra);
+    QFETCH(Passo, acao);
     Laticinio l;
     l.cria();
     l.monta(true);
-    const int antonio = chaveDaLinha(*l.c, 1), dorival = chaveDaLinha(*l.c, 4), v = l.vale(1, "2026-03-05");
+    const Linhas linhas{chaveDaLinha(*l.c, 1), chaveDaLinha(*l.c, 4), l.vale(1, "2026-03-05")};
     auto estacao = db::Connection::open(l.c->databaseName());
-    estacao->transaction([&](db::Transaction &tx) {
-        if (outra == "posted the milk")
-            suppliers::lancaLeite(tx, kFolha, QDate(2026, 3, 16));
-        else if (outra == "posted the products")
-            suppliers::lancaProdutos(tx, kFolha);
-        else
-            suppliers::apagaFolha(tx, kFolha);
-    });
+    estacao->transaction([&](db::Transaction &tx) { outra(tx, linhas); });
     const QString antes = tudo(*l.c);
-    const QString r = recusa([&] {
-        l.acao([&](db::Transaction &tx) {
-            if (acao == "price")
-                suppliers::corrigePreco(tx, {kFolha, antonio, TipoLeite::Bom, preco("3")});
-            else if (acao == "mark")
-                suppliers::marcaVale(tx, LadoFolha::Leite, kFolha, antonio, v, false);
-            else if (acao == "untick all")
-                suppliers::marcaTodosVales(tx, LadoFolha::Leite, kFolha, antonio, false);
-            else if (acao == "totals")
-                suppliers::somaTotais(tx, outra == "posted the products" ? LadoFolha::Produtos : LadoFolha::Leite,
-                                      kFolha);
-            else if (acao == "prices mode")
-                suppliers::montaFolha(tx, kFolha, false);
-            else
-                suppliers::removeDoPagamento(tx, kFolha, dorival);
-        });
-    });
+    const QString r = recusa([&] { l.acao([&](db::Transaction &tx) { acao(tx, linhas); }); });
     QCOMPARE(r, suppliers::textoFolhaFechada());
     QCOMPARE(tudo(*l.c), antes);
 }

@@ -81,7 +81,13 @@ sales::Venda venda(db::Connection &c, const QString &metodo, int forma, int clie
     return v;
 }
 
+// A step of the tests below, in one transaction, knowing the sale on the
+// note they start from.
+using Passo = std::function<void(db::Transaction &, db::Connection &, const sales::Venda &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Passo)
 
 class TestRegistroOperacoes : public QObject
 {
@@ -279,64 +285,65 @@ void TestRegistroOperacoes::sheetAndChequeActionsAreRecorded()
 
 void TestRegistroOperacoes::refusedHalfWayLeavesNoRow_data()
 {
-    QTest::addColumn<int>("caso");
+    // each runs after a sale on the note of customer 1 (`nota`)
+    QTest::addColumn<Passo>("antes");
+    QTest::addColumn<Passo>("acao");
+    const Passo nada;
     // the day's sums are raised before the note finds no customer
-    QTest::newRow("sale on the note of a customer gone") << 0;
+    QTest::newRow("sale on the note of a customer gone")
+        << nada << Passo([](db::Transaction &tx, db::Connection &c, const sales::Venda &) {
+               sales::gravaVenda(tx, venda(c, u"NT"_s, 3, 999));
+           });
     // the day is raised before the amount is found too large
-    QTest::newRow("receipt above what is owed") << 1;
+    QTest::newRow("receipt above what is owed")
+        << nada << Passo([](db::Transaction &tx, db::Connection &, const sales::Venda &nota) {
+               sales::Recebimento r;
+               r.pedido = nota.pedido;
+               r.formaPagamento = 1;
+               r.pago = d("500");
+               r.dia = kDia;
+               sales::recebe(tx, r);
+           });
     // a whole action recorded, then the transaction refused after it
-    QTest::newRow("delivery, then refused in the same transaction") << 2;
+    QTest::newRow("delivery, then refused in the same transaction")
+        << nada << Passo([](db::Transaction &tx, db::Connection &, const sales::Venda &) {
+               suppliers::gravaEntrega(tx, {1, kDia, true, d("100")});
+               throw app::Recusa(u"recusada"_s);
+           });
     // the day's row locked, then found closed already
-    QTest::newRow("cash day closed twice") << 3;
+    const Passo encerra = [](db::Transaction &tx, db::Connection &, const sales::Venda &) {
+        sales::encerraCaixa(tx, kDia);
+    };
+    QTest::newRow("cash day closed twice") << encerra << encerra;
     // the first of two vouchers issued, the second refused
-    QTest::newRow("second voucher of a supplier gone") << 4;
+    QTest::newRow("second voucher of a supplier gone")
+        << nada << Passo([](db::Transaction &tx, db::Connection &, const sales::Venda &) {
+               suppliers::lancaValesMarcados(tx, {{1, d("10")}, {999, d("20")}}, kDia, kDia);
+           });
 }
 
 void TestRegistroOperacoes::refusedHalfWayLeavesNoRow()
 {
-    QFETCH(int, caso);
+    QFETCH(Passo, antes);
+    QFETCH(Passo, acao);
     auto c = testsupport::freshDatabase(true);
     c->transaction([](db::Transaction &tx) { sales::abreCaixa(tx, kDia); });
     sales::Venda nota = venda(*c, u"NT"_s, 3, 1);
     c->transaction([&](db::Transaction &tx) { sales::gravaVenda(tx, nota); });
-    if (caso == 3)
-        c->transaction([](db::Transaction &tx) { sales::encerraCaixa(tx, kDia); });
-    const int antes = linhas(*c);
+    if (antes)
+        c->transaction([&](db::Transaction &tx) { antes(tx, *c, nota); });
+    const int linhasAntes = linhas(*c);
     const QString estadoAntes = estado(*c);
     bool recusada = false;
     try {
-        c->transaction([&](db::Transaction &tx) {
-            switch (caso) {
-            case 0:
-                sales::gravaVenda(tx, venda(*c, u"NT"_s, 3, 999));
-                break;
-            case 1: {
-                sales::Recebimento r;
-                r.pedido = nota.pedido;
-                r.formaPagamento = 1;
-                r.pago = d("500");
-                r.dia = kDia;
-                sales::recebe(tx, r);
-                break;
-            }
-            case 2:
-                suppliers::gravaEntrega(tx, {1, kDia, true, d("100")});
-                throw app::Recusa(u"recusada"_s);
-            case 3:
-                sales::encerraCaixa(tx, kDia);
-                break;
-            case 4:
-                suppliers::lancaValesMarcados(tx, {{1, d("10")}, {999, d("20")}}, kDia, kDia);
-                break;
-            }
-        });
+        c->transaction([&](db::Transaction &tx) { acao(tx, *c, nota); });
     } catch (const app::Recusa &) {
         recusada = true;
     } catch (const db::Error &) {
         recusada = true;
     }
     QVERIFY(recusada);
-    QCOMPARE(linhas(*c), antes);
+    QCOMPARE(linhas(*c), linhasAntes);
     QCOMPARE(estado(*c), estadoAntes);
 }
 

@@ -106,9 +106,16 @@ struct Linhas
 // A step of one workstation, in one transaction.
 using Passo = std::function<void(db::Transaction &, const Linhas &)>;
 
+// A case of the sheet: set up on the dairy (with another workstation's
+// connection), it gives what is then tried; and what is checked after.
+using Prepara = std::function<std::function<void()>(Laticinio &, db::Connection &)>;
+using Confere = std::function<void(Laticinio &)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Passo)
+Q_DECLARE_METATYPE(Prepara)
+Q_DECLARE_METATYPE(Confere)
 
 class TestFolhaPagamento : public QObject
 {
@@ -264,41 +271,91 @@ void TestFolhaPagamento::postingMilk()
 // Each case starts from the sheet built at the individual prices.
 void TestFolhaPagamento::cases_data()
 {
-    QTest::addColumn<int>("caso");
+    QTest::addColumn<Prepara>("prepara"); // sets the case up; returns what is tried
+    QTest::addColumn<Confere>("depois");  // checked at the end, when anything more
     QTest::addColumn<QString>("recusa");
     QTest::addColumn<QString>("fornecedor"); // whose line is checked
     QTest::addColumn<QString>("linha");
     QTest::addColumn<QString>("folha");
     QTest::newRow("price confirmed twice")
-        << 1 << "" << "ANTONIO" << "ANTONIO 150.50+20.00 @2.345/1.000 C372.92 H40.00 L332.92 | P0.00 H0.00 L0.00"
+        << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
+               // a second Enter on the same price
+               return [&l] {
+                   QVERIFY(l.corrige(1, TipoLeite::Bom, preco("2.345")));
+                   QVERIFY(!l.corrige(1, TipoLeite::Bom, preco("2.345")));
+               };
+           })
+        << Confere() << "" << "ANTONIO"
+        << "ANTONIO 150.50+20.00 @2.345/1.000 C372.92 H40.00 L332.92 | P0.00 H0.00 L0.00"
         << "573.92 135.00 438.92 95.50 0.00 95.50 N N S";
     QTest::newRow("Marcar Este twice")
-        << 2 << "" << "BENEDITO" << "BENEDITO 10.00+0.00 @2.100/1.000 C21.00 H30.00 L-9.00 | P0.00 H0.00 L0.00"
+        << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
+               l.marcaTodos(LadoFolha::Leite, 2, false);
+               return [&l] {
+                   l.marca(LadoFolha::Leite, 2, "2026-03-14", true);
+                   l.marca(LadoFolha::Leite, 2, "2026-03-14", true);
+               };
+           })
+        << Confere() << "" << "BENEDITO"
+        << "BENEDITO 10.00+0.00 @2.100/1.000 C21.00 H30.00 L-9.00 | P0.00 H0.00 L0.00"
         << "552.10 85.00 467.10 95.50 0.00 95.50 N N S";
     QTest::newRow("untick all")
-        << 3 << "" << "BENEDITO" << "BENEDITO 10.00+0.00 @2.100/1.000 C21.00 H0.00 L21.00 | P0.00 H0.00 L0.00"
+        << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
+               return [&l] { l.marcaTodos(LadoFolha::Leite, 2, false); };
+           })
+        << Confere() << "" << "BENEDITO"
+        << "BENEDITO 10.00+0.00 @2.100/1.000 C21.00 H0.00 L21.00 | P0.00 H0.00 L0.00"
         << "552.10 55.00 497.10 95.50 0.00 95.50 N N S";
     QTest::newRow("mode switch keeps paid products")
-        << 4 << "" << "DORIVAL" << "DORIVAL 80.00+0.00 @2.000/1.000 C160.00 H15.00 L145.00 | P35.50 H0.00 L35.50"
+        << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
+               l.lancaProdutos();
+               return [&l] { l.monta(false); };
+           })
+        << Confere() << "" << "DORIVAL"
+        << "DORIVAL 80.00+0.00 @2.000/1.000 C160.00 H15.00 L145.00 | P35.50 H0.00 L35.50"
         << "501.00 135.00 366.00 95.50 0.00 95.50 N S N";
     QTest::newRow("delivery stored elsewhere after the build")
-        << 5 << kDesatualizada << "ANTONIO"
+        << Prepara([](Laticinio &l, db::Connection &outra) -> std::function<void()> {
+               leite(outra, 1, "2026-03-14", 7, 0);
+               return [&l] { l.lancaLeite(); };
+           })
+        << Confere() << kDesatualizada << "ANTONIO"
         << "ANTONIO 150.50+20.00 @2.200/1.000 C351.10 H40.00 L311.10 | P0.00 H0.00 L0.00"
         << "552.10 135.00 417.10 95.50 0.00 95.50 N N S";
     QTest::newRow("voucher reversed elsewhere after the build")
-        << 6 << kDesatualizada << "DORIVAL"
+        << Prepara([](Laticinio &l, db::Connection &outra) -> std::function<void()> {
+               outra.execute("DELETE FROM ADIANTAMENTO WHERE CD_FORNECEDOR = 4");
+               return [&l] { l.lancaLeite(); };
+           })
+        << Confere() << kDesatualizada << "DORIVAL"
         << "DORIVAL 80.00+0.00 @2.250/1.000 C180.00 H15.00 L165.00 | P35.50 H0.00 L35.50"
         << "552.10 135.00 417.10 95.50 0.00 95.50 N N S";
     QTest::newRow("deleting a posted sheet")
-        << 7 << "Esta folha já foi lançada e não pode ser apagada." << "CICERO"
+        << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
+               l.lancaLeite();
+               return [&l] { l.acao([](db::Transaction &tx) { suppliers::apagaFolha(tx, kFolha); }); };
+           })
+        << Confere() << "Esta folha já foi lançada e não pode ser apagada." << "CICERO"
         << "CICERO 0.00+0.00 @2.300/1.000 C0.00 H0.00 L0.00 | P60.00 H0.00 L60.00"
         << "552.10 135.00 417.10 95.50 0.00 95.50 S N S";
-    QTest::newRow("deleting a sheet being built") << 8 << "" << "ANTONIO" << "" << "";
+    QTest::newRow("deleting a sheet being built") 
+        << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
+               return [&l] { l.acao([](db::Transaction &tx) { suppliers::apagaFolha(tx, kFolha); }); };
+           })
+        << Confere([](Laticinio &l) {
+               QCOMPARE(linhas(*l.c), QStringList());
+               // a sheet created again for the date is built afresh: its
+               // first build ticks the open vouchers again
+               l.c->execute("UPDATE ADIANTAMENTO SET ACAO = 'N'");
+               l.cria();
+               QCOMPARE(estrada::folha(*l.c), QString("501.00 135.00 366.00 95.50 0.00 95.50 N N N"));
+           }) << "" << "ANTONIO" << "" << "";
 }
 
 void TestFolhaPagamento::cases()
 {
-    QFETCH(int, caso);
+    QFETCH(Prepara, prepara);
+    QFETCH(Confere, depois);
     QFETCH(QString, recusa);
     QFETCH(QString, fornecedor);
     QFETCH(QString, linha);
@@ -307,58 +364,15 @@ void TestFolhaPagamento::cases()
     l.cria();
     l.monta(true);
     auto other = db::Connection::open(l.c->databaseName());
-    std::function<void()> acao;
-    switch (caso) {
-    case 1: // a second Enter on the same price
-        acao = [&] {
-            QVERIFY(l.corrige(1, TipoLeite::Bom, preco("2.345")));
-            QVERIFY(!l.corrige(1, TipoLeite::Bom, preco("2.345")));
-        };
-        break;
-    case 2:
-        l.marcaTodos(LadoFolha::Leite, 2, false);
-        acao = [&] {
-            l.marca(LadoFolha::Leite, 2, "2026-03-14", true);
-            l.marca(LadoFolha::Leite, 2, "2026-03-14", true);
-        };
-        break;
-    case 3:
-        acao = [&] { l.marcaTodos(LadoFolha::Leite, 2, false); };
-        break;
-    case 4:
-        l.lancaProdutos();
-        acao = [&] { l.monta(false); };
-        break;
-    case 5:
-        leite(*other, 1, "2026-03-14", 7, 0);
-        acao = [&] { l.lancaLeite(); };
-        break;
-    case 6:
-        other->execute("DELETE FROM ADIANTAMENTO WHERE CD_FORNECEDOR = 4");
-        acao = [&] { l.lancaLeite(); };
-        break;
-    case 7:
-        l.lancaLeite();
-        acao = [&] { l.acao([&](db::Transaction &tx) { suppliers::apagaFolha(tx, kFolha); }); };
-        break;
-    case 8:
-        acao = [&] { l.acao([&](db::Transaction &tx) { suppliers::apagaFolha(tx, kFolha); }); };
-        break;
-    }
+    const std::function<void()> acao = prepara(l, *other);
     const QString antes = tudo(*l.c);
     QCOMPARE(::recusa(acao), recusa);
     if (!recusa.isEmpty())
         QCOMPARE(tudo(*l.c), antes); // nothing stored, the cash rows included
     QCOMPARE(estrada::linha(*l.c, fornecedor), linha);
     QCOMPARE(estrada::folha(*l.c), folha);
-    if (caso == 8) {
-        QCOMPARE(linhas(*l.c), QStringList());
-        // a sheet created again for the date is built afresh: its first
-        // build ticks the open vouchers again
-        l.c->execute("UPDATE ADIANTAMENTO SET ACAO = 'N'");
-        l.cria();
-        QCOMPARE(estrada::folha(*l.c), QString("501.00 135.00 366.00 95.50 0.00 95.50 N N N"));
-    }
+    if (depois)
+        depois(l);
 }
 
 void TestFolhaPagamento::productsSide()

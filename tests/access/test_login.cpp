@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 using accesscontrol::Frm_Login;
 using testsupport::Ambiente;
 using testsupport::Mensagens;
@@ -79,7 +81,15 @@ void entra(Frm_Login &login, const QString &usuario, const QString &senha)
     tecla(&login, Qt::Key_Return);
 }
 
+// A case of start-up: what is done to the database first, and in the
+// login window.
+using Preparo = std::function<void(db::Connection &)>;
+using NoLogin = std::function<void(Frm_Login *)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Preparo)
+Q_DECLARE_METATYPE(NoLogin)
 
 class TestLogin : public QObject
 {
@@ -240,20 +250,40 @@ void TestLogin::closingWithoutAdmission()
 
 void TestLogin::startup_data()
 {
-    QTest::addColumn<int>("caso");
-    QTest::newRow("admitted") << 0;
-    QTest::newRow("close box") << 1;
-    QTest::newRow("escape") << 2;
-    QTest::newRow("empty USUARIO admits nobody") << 3;
+    QTest::addColumn<Preparo>("preparo");  // on the database first, when anything
+    QTest::addColumn<NoLogin>("noLogin");  // what the user does in the login window
+    QTest::addColumn<bool>("admitido");
+    QTest::addColumn<QStringList>("mensagens");
+    const NoLogin entraComoAdmin = [](Frm_Login *login) {
+        digita(login->E_Usuario, "admin");
+        digita(login->E_Senha, "admin");
+        login->Image3Click();
+    };
+    QTest::newRow("admitted") << Preparo() << entraComoAdmin << true << QStringList();
+    QTest::newRow("close box") << Preparo() << NoLogin([](Frm_Login *login) { login->close(); }) << false
+                               << QStringList();
+    QTest::newRow("escape") << Preparo()
+                            << NoLogin([](Frm_Login *login) { QTest::keyClick(login, Qt::Key_Escape); }) << false
+                            << QStringList();
+    QTest::newRow("empty USUARIO admits nobody")
+        << Preparo([](db::Connection &c) { c.execute("delete from USUARIO"); })
+        << NoLogin([entraComoAdmin](Frm_Login *login) {
+               entraComoAdmin(login);
+               login->close();
+           })
+        << false << QStringList{"Usuário não cadastrado !!!"};
 }
 
 void TestLogin::startup()
 {
-    QFETCH(int, caso);
+    QFETCH(Preparo, preparo);
+    QFETCH(NoLogin, noLogin);
+    QFETCH(bool, admitido);
+    QFETCH(QStringList, mensagens);
     const QString caminho = testsupport::freshDatabasePath(true);
-    if (caso == 3) {
+    if (preparo) {
         auto c = db::Connection::open(caminho);
-        c->execute("delete from USUARIO");
+        preparo(*c);
     }
     testsupport::escreveIni(&caminho);
     app::zeraGlobais();
@@ -261,33 +291,16 @@ void TestLogin::startup()
     bool abriu = false;
     testsupport::quandoAbrir<Frm_Login>([&](Frm_Login *login) {
         abriu = true;
-        switch (caso) {
-        case 0:
-            digita(login->E_Usuario, "admin");
-            digita(login->E_Senha, "admin");
-            login->Image3Click();
-            break;
-        case 1:
-            login->close();
-            break;
-        case 2:
-            QTest::keyClick(login, Qt::Key_Escape);
-            break;
-        default:
-            digita(login->E_Usuario, "admin");
-            digita(login->E_Senha, "admin");
-            login->Image3Click();
-            login->close();
-        }
+        noLogin(login);
     });
     std::unique_ptr<app::FrmPrincipal> p;
     const int r = app::inicia(p);
     QVERIFY(abriu);
     QVERIFY(p);
-    QCOMPARE(r, caso == 0 ? 0 : 2);
-    QCOMPARE(p->Tag, caso == 0 ? 0 : 1);
-    QCOMPARE(app::UsuarioMaster, caso == 0 ? QString("S") : QString());
-    QCOMPARE(m.textos(), caso == 3 ? QStringList{"Usuário não cadastrado !!!"} : QStringList());
+    QCOMPARE(r, admitido ? 0 : 2);
+    QCOMPARE(p->Tag, admitido ? 0 : 1);
+    QCOMPARE(app::UsuarioMaster, admitido ? QString("S") : QString());
+    QCOMPARE(m.textos(), mensagens);
     QVERIFY(!QApplication::activeModalWidget());
     p.reset();
     app::zeraGlobais();

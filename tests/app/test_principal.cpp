@@ -28,8 +28,14 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <functional>
+
 using testsupport::Ambiente;
 using testsupport::Mensagens;
+
+// What a case of start-up writes into Corvena.INI.
+using EscreveIni = std::function<void()>;
+Q_DECLARE_METATYPE(EscreveIni)
 
 // A window for the tests of the opening pattern.
 class JanelaTeste : public app::Janela
@@ -240,27 +246,24 @@ void TestPrincipal::statusBarPanels()
 void TestPrincipal::startupFailsWithoutDatabase_data()
 {
     // (no Corvena.INI at all is a first start: tests/app/test_primeiro_uso.cpp)
-    QTest::addColumn<int>("caso");
-    QTest::newRow("no key") << 1;
-    QTest::newRow("blank key") << 2;
-    QTest::newRow("wrong path") << 3;
+    QTest::addColumn<EscreveIni>("escreve"); // the Corvena.INI of the case
+    QTest::addColumn<QString>("nomeado");    // what the message names, when it must
+    QTest::newRow("no key") << EscreveIni([] { testsupport::escreveIni(nullptr); }) << "";
+    QTest::newRow("blank key") << EscreveIni([] {
+        const QString branco = "   ";
+        testsupport::escreveIni(&branco);
+    }) << "";
+    QTest::newRow("wrong path") << EscreveIni([] {
+        const QString semArquivo = testsupport::scratchDir() + "/nao-existe/corvena.fdb";
+        testsupport::escreveIni(&semArquivo);
+    }) << "nao-existe";
 }
 
 void TestPrincipal::startupFailsWithoutDatabase()
 {
-    QFETCH(int, caso);
-    const QString semArquivo = testsupport::scratchDir() + "/nao-existe/corvena.fdb";
-    const QString branco = "   ";
-    switch (caso) {
-    case 1:
-        testsupport::escreveIni(nullptr);
-        break;
-    case 2:
-        testsupport::escreveIni(&branco);
-        break;
-    default:
-        testsupport::escreveIni(&semArquivo);
-    }
+    QFETCH(EscreveIni, escreve);
+    QFETCH(QString, nomeado);
+    escreve();
     Mensagens m;
     std::unique_ptr<app::FrmPrincipal> p;
     QCOMPARE(app::inicia(p), 1);
@@ -268,8 +271,7 @@ void TestPrincipal::startupFailsWithoutDatabase()
     QCOMPARE(m.quantas(), 1);
     QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
     QVERIFY(!m.ultimo().isEmpty());
-    if (caso == 3)
-        QVERIFY2(m.ultimo().contains("nao-existe"), qPrintable(m.ultimo()));
+    QVERIFY2(m.ultimo().contains(nomeado), qPrintable(m.ultimo()));
 }
 
 void TestPrincipal::startupReadsTheOpenCashDay()

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <functional>
+
 using production::FrmItensProduzidos;
 using production::FrmSaidaProducao;
 using testsupport::Ambiente;
@@ -168,7 +170,22 @@ QStringList linhasDoBanco(db::Connection &c)
     return l;
 }
 
+// A case of the stock shown while a run is typed: what is stored first,
+// what is typed, what the window says, and the stock after the save
+// ("stock/returned").
+struct EstoqueAoDigitar
+{
+    QStringList guardadas;        // the run's stored lines
+    QString estoqueP, estoqueS;   // then the stock of 601 and 602
+    QString devolvidoQueijo;
+    QStringList mensagens;        // while typing
+    QString depoisP, depoisS, depoisQueijo;
+    std::function<void(FrmSaidaProducao *)> digita;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(EstoqueAoDigitar)
 
 class TestSaidaProducao : public QObject
 {
@@ -313,40 +330,64 @@ void TestSaidaProducao::newRunSavedWithItsLines()
 
 void TestSaidaProducao::stockWhileTyping_data()
 {
-    QTest::addColumn<int>("caso");
+    QTest::addColumn<EstoqueAoDigitar>("caso");
     QTest::addColumn<bool>("grava");
+    const QString insuficiente = "Quantidade Insufuciente em estoque!\nDisponível = ";
+    const QList<EstoqueAoDigitar> casos = {
+        {{}, "10", "50", "0", {insuficiente + "0"}, "0.00/0.00", "50.00/0.00", "0.00/0.00",
+         [](FrmSaidaProducao *w) {
+             digitaLinha(w, "P", kPrimario, "10");
+             digitaLinha(w, "P", kPrimario, "0,01");
+             // refused: the line stays, with nothing taken
+             QCOMPARE(w->Tb_Saida->state(), db::Dataset::State::Insert);
+             QCOMPARE(w->Tb_Saida->decimal("QUANT"), dec("0"));
+             QCOMPARE(w->Grid_Saida->campoAtual(), QString("QUANT"));
+         }},
+        {{"P:601:8", "S:602:1"}, "5", "50", "0", {insuficiente + "13"}, "13.00/0.00", "50.00/0.00", "0.00/0.00",
+         [](FrmSaidaProducao *w) {
+             alteraQuantidade(w, 0, "15");
+             QCOMPARE(w->Tb_Saida->state(), db::Dataset::State::Edit);
+             QCOMPARE(w->Tb_Saida->decimal("QUANT"), dec("0"));
+         }},
+        {{"P:601:8", "S:602:1"}, "5", "50", "0", {}, "10.00/0.00", "50.00/0.00", "0.00/0.00",
+         [](FrmSaidaProducao *w) {
+             alteraQuantidade(w, 0, "3");
+             QCOMPARE(w->disponivel("P", kPrimario), dec("10"));
+         }},
+        {{"P:601:5"}, "5", "50", "0", {}, "10.00/0.00", "48.00/0.00", "0.00/0.00",
+         [](FrmSaidaProducao *w) {
+             // another category empties the line: the cream goes back
+             w->Grid_Saida->setFocus();
+             w->Grid_Saida->vaiParaColuna("CATEGORIA");
+             digitaNoFoco("S");
+             tecla(w, Qt::Key_Return);
+             QVERIFY(w->Tb_Saida->isNull("CD_PRODUTO"));
+             QVERIFY(w->Tb_Saida->isNull("QUANT"));
+             QCOMPARE(w->disponivel("P", kPrimario), dec("10"));
+             digitaLinha(w, "S", kSecundario, "2");
+         }},
+        {{}, "10", "50", "4", {insuficiente + "4"}, "10.00/0.00", "50.00/0.00", "0.00/1.00",
+         [](FrmSaidaProducao *w) {
+             digitaLinha(w, "R", kQueijo, "5");
+             alteraQuantidade(w, 0, "3");
+         }},
+    };
     const char *nomes[] = {"10 of 10, then 0,01", "8 raised to 15 with 5 in stock", "8 lowered to 3",
                            "category P to S", "returned goods"};
     for (int i = 0; i < 5; ++i) {
-        QTest::newRow(qPrintable(QString("%1, saved").arg(nomes[i]))) << i << true;
-        QTest::newRow(qPrintable(QString("%1, cancelled").arg(nomes[i]))) << i << false;
+        QTest::newRow(qPrintable(QString("%1, saved").arg(nomes[i]))) << casos[i] << true;
+        QTest::newRow(qPrintable(QString("%1, cancelled").arg(nomes[i]))) << casos[i] << false;
     }
 }
 
 void TestSaidaProducao::stockWhileTyping()
 {
-    QFETCH(int, caso);
+    QFETCH(EstoqueAoDigitar, caso);
     QFETCH(bool, grava);
     Ambiente amb;
     auto &c = amb.conexao();
     cadastraProdutos(c);
-    struct Caso
-    {
-        QStringList guardadas;        // the run's stored lines
-        QString estoqueP, estoqueS;   // then the stock of 601 and 602
-        QString devolvidoQueijo;
-        QStringList mensagens;        // while typing
-        QString depoisP, depoisS, depoisQueijo; // after the save ("stock/returned")
-    };
-    const QString insuficiente = "Quantidade Insufuciente em estoque!\nDisponível = ";
-    const Caso casos[] = {
-        {{}, "10", "50", "0", {insuficiente + "0"}, "0.00/0.00", "50.00/0.00", "0.00/0.00"},
-        {{"P:601:8", "S:602:1"}, "5", "50", "0", {insuficiente + "13"}, "13.00/0.00", "50.00/0.00", "0.00/0.00"},
-        {{"P:601:8", "S:602:1"}, "5", "50", "0", {}, "10.00/0.00", "50.00/0.00", "0.00/0.00"},
-        {{"P:601:5"}, "5", "50", "0", {}, "10.00/0.00", "48.00/0.00", "0.00/0.00"},
-        {{}, "10", "50", "4", {insuficiente + "4"}, "10.00/0.00", "50.00/0.00", "0.00/1.00"},
-    };
-    const Caso &k = casos[caso];
+    const EstoqueAoDigitar &k = caso;
     if (!k.guardadas.isEmpty())
         guardaRun(c, 2, k.guardadas);
     poeEstoque(c, kPrimario, k.estoqueP);
@@ -362,40 +403,7 @@ void TestSaidaProducao::stockWhileTyping()
         tecla(w, Qt::Key_F5);
         QVERIFY(w->editando());
     }
-    switch (caso) {
-    case 0:
-        digitaLinha(w, "P", kPrimario, "10");
-        digitaLinha(w, "P", kPrimario, "0,01");
-        // refused: the line stays, with nothing taken
-        QCOMPARE(w->Tb_Saida->state(), db::Dataset::State::Insert);
-        QCOMPARE(w->Tb_Saida->decimal("QUANT"), dec("0"));
-        QCOMPARE(w->Grid_Saida->campoAtual(), QString("QUANT"));
-        break;
-    case 1:
-        alteraQuantidade(w, 0, "15");
-        QCOMPARE(w->Tb_Saida->state(), db::Dataset::State::Edit);
-        QCOMPARE(w->Tb_Saida->decimal("QUANT"), dec("0"));
-        break;
-    case 2:
-        alteraQuantidade(w, 0, "3");
-        QCOMPARE(w->disponivel("P", kPrimario), dec("10"));
-        break;
-    case 3:
-        // another category empties the line: the cream goes back
-        w->Grid_Saida->setFocus();
-        w->Grid_Saida->vaiParaColuna("CATEGORIA");
-        digitaNoFoco("S");
-        tecla(w, Qt::Key_Return);
-        QVERIFY(w->Tb_Saida->isNull("CD_PRODUTO"));
-        QVERIFY(w->Tb_Saida->isNull("QUANT"));
-        QCOMPARE(w->disponivel("P", kPrimario), dec("10"));
-        digitaLinha(w, "S", kSecundario, "2");
-        break;
-    case 4:
-        digitaLinha(w, "R", kQueijo, "5");
-        alteraQuantidade(w, 0, "3");
-        break;
-    }
+    k.digita(w);
     QCOMPARE(m.textos(), k.mensagens);
     for (const auto &v : m.vistas()) {
         QCOMPARE(v.icone, QMessageBox::Warning);

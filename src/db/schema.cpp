@@ -19,6 +19,7 @@ namespace {
 
 const QString kResourceDir = QStringLiteral(":/db");
 const QString kDemoScript = QStringLiteral("demo.sql");
+const QString kDemoAfterUpgrades = QStringLiteral("demo/after_upgrades.sql");
 
 bool startsWithWord(const QString &text, qsizetype at, QStringView word)
 {
@@ -182,9 +183,13 @@ void installVersionOne(Connection &connection)
 void install(Connection &connection, bool demo)
 {
     installVersionOne(connection);
-    completeNewDatabase(connection);
+    // the demo as release 1.0.0 made it, then the same steps as every
+    // office's database, then what a demo made today shows besides
     if (demo)
         runScript(connection, kDemoScript);
+    completeNewDatabase(connection);
+    if (demo)
+        runScript(connection, kDemoAfterUpgrades);
 }
 
 std::unique_ptr<Connection> createDatabase(const QString &path, bool demo, bool forcedWrites)

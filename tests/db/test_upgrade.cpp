@@ -191,9 +191,25 @@ void TestUpgrade::officeDataKeptThroughTheUpgrade()
     const QMap<QString, QString> before = countsAndTotals(*c);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QVERIFY2(!it.value().startsWith("0"), qPrintable(it.key() + " has no rows in the copy"));
+    // begun from the demo of that release, its prices are its own: what a
+    // demo made today shows besides (prices per kilo) never touches them
+    const auto precos = [&] {
+        return c->execute("SELECT LIST(CD_PRODUTO || ':' || PRECO_VENDA, ' ') AS P FROM "
+                          "(SELECT CD_PRODUTO, PRECO_VENDA FROM PRODUTO ORDER BY CD_PRODUTO)")
+                   .value("P")
+                   .toString()
+               + " / "
+               + c->execute("SELECT LIST(CD_CLIENTE || '-' || CD_PRODUTO || ':' || PRECO, ' ') AS P FROM "
+                            "(SELECT * FROM CLIENTE_PRODUTO_DESCONTO ORDER BY CD_CLIENTE, CD_PRODUTO)")
+                     .value("P")
+                     .toString();
+    };
+    const QString precosAntes = precos();
+    QVERIFY2(precosAntes.contains("4:6.900"), qPrintable(precosAntes));
 
     const bool record = db::schema::applySteps(*c) > 0; // nothing recorded with no step yet
     QCOMPARE(db::schema::databaseVersion(*c).version, db::schema::newestVersion());
+    QCOMPARE(precos(), precosAntes);
     auto fresh = testsupport::freshDatabase();
     QCOMPARE(db::schema::describe(*c, record), db::schema::describe(*fresh, record));
     const QMap<QString, QString> after = countsAndTotals(*c);

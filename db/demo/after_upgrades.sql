@@ -1,0 +1,19 @@
+/* The demo dairy as a demo made today starts: `corvena-db create --demo`
+   loads release 1.0.0's demo (demo.sql) right after version 1, lets it take
+   every upgrade step as an office's database does (its counter user's
+   password is hashed by the step that hashes passwords, its configured
+   group gets the new menu items' rows), then runs this. It holds only what
+   a demo should show differently from that road; an office's database,
+   even one begun from the demo, never runs it, so its own prices stay.
+
+   Prices are per kilogram, as a sale prices a line (price times weight):
+   a pack costs its weight (PESO, kilograms per unit) times PRECO_VENDA. Ten
+   200 g butters weigh 2 kg and cost 2 x 34,50 = 69,00 (6,90 a pack). */
+
+UPDATE PRODUTO SET PRECO_VENDA = 34.5 WHERE CD_PRODUTO = 4;
+UPDATE PRODUTO SET PRECO_VENDA = 31 WHERE CD_PRODUTO = 5;
+UPDATE CLIENTE_PRODUTO_DESCONTO SET PRECO = 32.5 WHERE CD_CLIENTE = 1 AND CD_PRODUTO = 4;
+
+/* The record of operations is no counter work (it opens for master users
+   only): the counter group does not see its item. */
+INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Registro_de_Operacoes', 'N');

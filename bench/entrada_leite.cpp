@@ -33,6 +33,7 @@
 #include "programa.h"
 #include "suppliers/entregas.h"
 #include "suppliers/frmentleite.h"
+#include "support/medida.h"
 #include "support/servidor.h"
 
 #include <QApplication>
@@ -49,17 +50,9 @@
 #include <thread>
 #include <vector>
 
+using testsupport::confere;
+
 namespace {
-
-int falhas = 0;
-
-void confere(bool ok, const char *oque)
-{
-    if (!ok) {
-        std::printf("  ERRO: %s\n", oque);
-        ++falhas;
-    }
-}
 
 double percentil(std::vector<double> v, double p)
 {
@@ -178,7 +171,7 @@ void tresEstacoes(int fornecedores, int dias)
     const QString erro = servidor.inicia();
     if (!erro.isEmpty()) {
         std::printf("três estações: o servidor não iniciou (%s)\n", qPrintable(erro));
-        ++falhas;
+        testsupport::falhou();
         return;
     }
     const QString banco = servidor.banco(QStringLiteral("estacoes"), false);
@@ -252,7 +245,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    if (falhas)
-        std::printf("ERRO: %d resultados não conferem\n", falhas);
-    return falhas ? 1 : 0;
+    if (testsupport::falhas())
+        std::printf("ERRO: %d resultados não conferem\n", testsupport::falhas());
+    return testsupport::falhas() ? 1 : 0;
 }

@@ -68,21 +68,12 @@
 
 using testsupport::Figures;
 using testsupport::figures;
+using testsupport::confere;
 using testsupport::milliseconds;
 
 namespace {
 
 constexpr int kRodadas = 7;
-
-int falhas = 0;
-
-void confere(bool ok, const char *oque)
-{
-    if (!ok) {
-        std::printf("  ERRO: %s\n", oque);
-        ++falhas;
-    }
-}
 
 Figures vezes(int n, const std::function<void()> &trabalho)
 {
@@ -393,7 +384,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    if (falhas)
-        std::printf("  ERRO: %d resultados não conferem\n", falhas);
-    return falhas ? 1 : 0;
+    if (testsupport::falhas())
+        std::printf("  ERRO: %d resultados não conferem\n", testsupport::falhas());
+    return testsupport::falhas() ? 1 : 0;
 }

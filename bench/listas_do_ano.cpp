@@ -40,19 +40,10 @@
 
 using testsupport::Figures;
 using testsupport::figures;
+using testsupport::confere;
 using testsupport::milliseconds;
 
 namespace {
-
-int falhas = 0;
-
-void confere(bool ok, const char *oque)
-{
-    if (!ok) {
-        std::printf("  ERRO: %s\n", oque);
-        ++falhas;
-    }
-}
 
 // The window shown and painted: the events of one turn of the loop.
 void pinta(QWidget *w)
@@ -223,7 +214,7 @@ int main(int argc, char **argv)
         }
         lista(banco, clientes, rodadas);
     }
-    if (falhas)
-        std::printf("ERRO: %d results did not match\n", falhas);
-    return falhas ? 1 : 0;
+    if (testsupport::falhas())
+        std::printf("ERRO: %d results did not match\n", testsupport::falhas());
+    return testsupport::falhas() ? 1 : 0;
 }

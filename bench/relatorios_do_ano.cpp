@@ -68,11 +68,10 @@
 
 using testsupport::Figures;
 using testsupport::figures;
+using testsupport::confere;
 using testsupport::milliseconds;
 
 namespace {
-
-int falhas = 0;
 
 // The program's resident memory now and at its peak since the last reset,
 // in MB (Linux).
@@ -156,14 +155,6 @@ void pdfDosTextos(const Textos &t, const QString &caminho, reports::Paper papel)
             }
             p.drawText(QPointF(x.ponto.x() * dpm, x.ponto.y() * dpm), x.texto);
         }
-    }
-}
-
-void confere(bool ok, const char *oque)
-{
-    if (!ok) {
-        std::printf("  ERRO: %s\n", oque);
-        ++falhas;
     }
 }
 
@@ -310,7 +301,7 @@ int main(int argc, char **argv)
         QTemporaryDir pasta;
         const auto programa = bench::programa(args[2]);
         relatorio(args[3], args[4].toInt(), pasta.path(), ano);
-        return falhas ? 1 : 0;
+        return testsupport::falhas() ? 1 : 0;
     }
 
     const int rodadas = args.size() > 1 ? args[1].toInt() : 5;

@@ -38,4 +38,26 @@ void print(const char *what, const Figures &f, const Figures &floor, const char 
                 f.median / floor.median, goal);
 }
 
+namespace {
+int g_falhas = 0;
+}
+
+void confere(bool ok, const char *what)
+{
+    if (!ok) {
+        std::printf("  ERRO: %s\n", what);
+        falhou();
+    }
+}
+
+void falhou()
+{
+    ++g_falhas;
+}
+
+int falhas()
+{
+    return g_falhas;
+}
+
 } // namespace testsupport

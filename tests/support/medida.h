@@ -25,4 +25,12 @@ Figures time(int runs, const std::function<void()> &before, const std::function<
 // to the floor's median, and the goal's text.
 void print(const char *what, const Figures &f, const Figures &floor, const char *goal = "");
 
+// A check of a benchmark's results: printed ("ERRO: ...") when it fails,
+// and counted, so that the benchmark ends with an error when any failed.
+void confere(bool ok, const char *what);
+// A failure found otherwise (already said), counted with the others.
+void falhou();
+// How many checks failed so far.
+int falhas();
+
 } // namespace testsupport

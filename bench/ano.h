@@ -17,6 +17,7 @@
 // - The company row, when there is none, so that the printouts have their
 //   heading.
 
+#include "cadastros_do_ano.h"
 #include "db/database.h"
 
 #include <QDate>
@@ -89,20 +90,7 @@ inline void preencheAno(db::Connection &c, const Ano &a)
     }
 
     if (a.clientes > 0 || a.vendas > 0 || a.lancamentos > 0) {
-        bloco({}, QStringLiteral("I = 1; WHILE (I <= %1) DO BEGIN "
-                                 "  INSERT INTO CLIENTE (CD_CLIENTE, NOME, MUNICIPIO, CPF_CGC, DEBITO, PRAZO) "
-                                 "  VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0'), 'CIDADE ' || MOD(:I, 40), "
-                                 "          '' || (10000000000 + :I), MOD(:I, 700) - 100, 30); "
-                                 "  I = I + 1; END "
-                                 "I = 2; WHILE (I <= 51) DO BEGIN "
-                                 "  INSERT INTO PRODUTO (CD_PRODUTO, NOME, UNIDADE, PESO, PRECO_VENDA, ESTOQUE_ATUAL) "
-                                 "  VALUES (:I, 'PRODUTO ' || LPAD(:I, 3, '0'), 'KG', 1, 10, 1000000); "
-                                 "  I = I + 1; END "
-                                 "I = 10; WHILE (I <= 19) DO BEGIN "
-                                 "  INSERT INTO CONTA (CD_CONTA, NUM_CONTA, DESCRICAO, SAIREL, SALDO) "
-                                 "  VALUES (:I, :I, 'CONTA ' || :I, IIF(:I < 17, 'S', 'N'), 0); "
-                                 "  I = I + 1; END")
-                      .arg(std::max(a.clientes, 1)));
+        bloco({}, cadastrosDoAno(std::max(a.clientes, 1)));
     }
     if (a.precosEspeciais) {
         bloco({}, QStringLiteral("I = 1; WHILE (I <= %1) DO BEGIN "

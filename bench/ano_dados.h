@@ -9,6 +9,7 @@
 // still to pay; a sales cash day open on the last day and a few products
 // without stock.
 
+#include "cadastros_do_ano.h"
 #include "db/database.h"
 #include "folha_dados.h"
 #include "suppliers/folhapagamento.h"
@@ -23,21 +24,8 @@ namespace bench {
 inline void preencheVendas(db::Connection &c, const QDate &primeiro, int dias = 365)
 {
     const QString inicio = QStringLiteral("DATE '%1'").arg(primeiro.toString(Qt::ISODate));
-    c.executeImmediate(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= 10000) DO BEGIN "
-        "  INSERT INTO CLIENTE (CD_CLIENTE, NOME, MUNICIPIO, CPF_CGC, DEBITO, PRAZO) "
-        "  VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0'), 'CIDADE ' || MOD(:I, 40), '' || (10000000000 + :I), "
-        "          MOD(:I, 700) - 100, 30); "
-        "  I = I + 1; END "
-        "I = 2; WHILE (I <= 51) DO BEGIN "
-        "  INSERT INTO PRODUTO (CD_PRODUTO, NOME, UNIDADE, PESO, PRECO_VENDA, ESTOQUE_ATUAL) "
-        "  VALUES (:I, 'PRODUTO ' || LPAD(:I, 3, '0'), 'KG', 1, 10, 1000000); "
-        "  I = I + 1; END "
-        "I = 10; WHILE (I <= 19) DO BEGIN "
-        "  INSERT INTO CONTA (CD_CONTA, NUM_CONTA, DESCRICAO, SAIREL, SALDO) "
-        "  VALUES (:I, :I, 'CONTA ' || :I, IIF(:I < 17, 'S', 'N'), 0); "
-        "  I = I + 1; END END"));
+    c.executeImmediate(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER; BEGIN ") + cadastrosDoAno(10000)
+                       + QStringLiteral(" END"));
     // 60,000 sales with three lines each
     c.executeImmediate(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE K INTEGER; DECLARE D DATE; DECLARE T CHAR(2); "

@@ -1,6 +1,7 @@
 // The banded page report: layout, formats, page breaks with repeated
 // headers, groups and sub-detail rows, sums, the PDF and the preview.
 
+#include "relatorio_teste.h"
 #include "support/gui.h"
 #include "support/pdf.h"
 #include "reports/document.h"
@@ -30,15 +31,10 @@ using reports::Level;
 using reports::PageReport;
 using reports::Rows;
 namespace fmt = reports::fmt;
+using relatorioteste::money;
+using relatorioteste::PrintTime;
 
 namespace {
-
-const QDateTime PrintTime(QDate(2024, 5, 3), QTime(14, 5, 0));
-
-QVariant money(qint64 cents)
-{
-    return Decimal(cents, 2).toVariant();
-}
 
 Rows cashEntries()
 {

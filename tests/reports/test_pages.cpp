@@ -3,6 +3,7 @@
 // time; the PDF written a page at a time; the preview of a long report
 // open on its first page while the rest are counted.
 
+#include "relatorio_teste.h"
 #include "reports/document.h"
 #include "reports/pagereport.h"
 #include "reports/pages.h"
@@ -26,15 +27,10 @@ using reports::Align;
 using reports::PageReport;
 using reports::Rows;
 namespace fmt = reports::fmt;
+using relatorioteste::money;
+using relatorioteste::PrintTime;
 
 namespace {
-
-const QDateTime PrintTime(QDate(2024, 5, 3), QTime(14, 5, 0));
-
-QVariant money(qint64 cents)
-{
-    return Decimal(cents, 2).toVariant();
-}
 
 // A list with a running total, the page number ("Página n de N") and the
 // page's sum at the foot of every page, and the grand total.

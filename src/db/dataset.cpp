@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace db {
 
@@ -543,8 +544,10 @@ void Dataset::setIndexFieldNames(const QStringList &fields)
 
 void Dataset::rebuildVisible(int keepRecord, bool notifyModel)
 {
-    // a filter or an order takes every row
-    if (m_cursor && ((m_filtered && m_filter) || !m_indexFields.isEmpty()))
+    // a filter or an order takes every row, but for the rows of an opening
+    // the database ordered
+    const bool ordering = !m_indexFields.isEmpty() && !std::exchange(m_inDatabaseOrder, false);
+    if (m_cursor && ((m_filtered && m_filter) || ordering))
         readAll();
     notifyModel = notifyModel && m_model;
     if (notifyModel)
@@ -560,7 +563,7 @@ void Dataset::rebuildVisible(int keepRecord, bool notifyModel)
             continue;
         m_visible.append(static_cast<int>(i));
     }
-    if (!m_indexFields.isEmpty()) {
+    if (ordering) {
         QVector<int> idx;
         for (const QString &f : m_indexFields) {
             if (const int i = fieldIndex(f); i >= 0)

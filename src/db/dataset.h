@@ -260,7 +260,13 @@ public:
     void setFilterText(const QString &expression);
     void setFiltered(bool on);
     bool isFiltered() const { return m_filtered; }
-    // Orders the rows by these fields (ascending), like an index.
+    // Orders the rows by these fields (ascending), like an index. Set
+    // before the dataset opens, the database orders the rows where it can
+    // (columns of the statement, names looked up in a list of the same
+    // connection read whole from a statement of its own): the first screen
+    // comes at once and the rest are read as for any list. Otherwise, and
+    // whenever the rows change or the order is set on an open dataset,
+    // every row is read and ordered here.
     void setIndexFieldNames(const QStringList &fields);
 
     // --- grids ---------------------------------------------------------------
@@ -328,6 +334,12 @@ private:
     QVariant recordValue(int record, int fieldIndex) const;
     // the record whose field equals key (-1: none), through the index
     int findRecord(int field, const QVariant &key) const;
+    // The statement ordered by the index fields, or nothing when the
+    // database cannot order it as this dataset would.
+    QString orderedSql() const;
+    // A column of the statement as it names it; nothing for a looked-up or
+    // calculated field.
+    QString columnName(const QString &name) const;
     // while rows are still to be read: the row of a key asked of the
     // database in the rows' snapshot (empty: none; nothing: not asked)
     std::optional<QVector<QVariant>> rowOfKey(int field, const QVariant &key) const;
@@ -385,6 +397,7 @@ private:
     std::function<bool(const RowView &)> m_filter;
     bool m_filtered = false;
     QStringList m_indexFields;
+    bool m_inDatabaseOrder = false; // the rows being loaded came ordered
     QPointer<Dataset> m_master;
     QList<QPair<QString, QString>> m_masterLinks;
     QPointer<Dataset> m_linkMaster;

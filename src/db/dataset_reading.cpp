@@ -37,14 +37,29 @@ Result Dataset::openAsking(const QString &sql, const Params &params)
     std::unique_ptr<Cursor> cursor;
     QVector<Field> fields;
     QVector<QVector<QVariant>> rows;
-    // a filter or an order shows nothing before it has every row
-    const bool whole = (m_filtered && m_filter) || !m_indexFields.isEmpty();
-    try {
-        cursor = m_connection->openCursor(m_sql, m_params);
+    // the database orders the rows where it can; a filter, or an order it
+    // cannot give, shows nothing before every row is here
+    QString ordered = orderedSql();
+    auto read = [&](const QString &statement) {
+        cursor = m_connection->openCursor(statement, m_params);
         fields = cursor->fields();
         if (!sql.isEmpty())
             asked = cursor->execute(sql, params);
+        const bool whole = (m_filtered && m_filter) || (!m_indexFields.isEmpty() && ordered.isEmpty());
         while (cursor->fetch(whole ? kRowsAtATime : kFirstRows, rows) && whole) {
+        }
+    };
+    try {
+        try {
+            read(ordered.isEmpty() ? m_sql : ordered);
+        } catch (const Error &e) {
+            if (ordered.isEmpty() || e.isConnectionLost())
+                throw;
+            // a statement the database does not order that way: ordered here
+            ordered.clear();
+            cursor.reset();
+            rows.clear();
+            read(m_sql);
         }
     } catch (const Error &e) {
         // a connection found lost is made again by a whole reading
@@ -64,6 +79,7 @@ Result Dataset::openAsking(const QString &sql, const Params &params)
     }
     if (!cursor->atEnd())
         m_cursor = std::move(cursor);
+    m_inDatabaseOrder = !ordered.isEmpty();
     load(fields, rows);
     if (m_cursor && isActive()) {
         if (!m_reading) {
@@ -74,6 +90,53 @@ Result Dataset::openAsking(const QString &sql, const Params &params)
         m_reading->start();
     }
     return asked;
+}
+
+QString Dataset::columnName(const QString &name) const
+{
+    const auto named = [&](const auto &f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; };
+    if (std::any_of(m_lookups.begin(), m_lookups.end(), named)
+        || std::any_of(m_calculated.begin(), m_calculated.end(), named))
+        return {};
+    // before the first opening the columns are not known: the name in
+    // capitals, as the database names them
+    const int i = fieldIndex(name);
+    return i >= 0 && i < m_dataFieldCount ? m_fields[i].name : name.toUpper();
+}
+
+QString Dataset::orderedSql() const
+{
+    if (m_indexFields.isEmpty() || m_sql.isEmpty())
+        return {};
+    const auto quoted = [](QString name) {
+        name.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + name + u'"';
+    };
+    QStringList terms;
+    for (const QString &name : m_indexFields) {
+        if (const QString column = columnName(name); !column.isEmpty()) {
+            terms << QStringLiteral("X.") + quoted(column);
+            continue;
+        }
+        const auto lk = std::find_if(m_lookups.begin(), m_lookups.end(), [&](const Lookup &l) {
+            return l.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (lk == m_lookups.end() || !lk->dataset)
+            return {}; // calculated here
+        // a name looked up in a list the database reads as this dataset
+        // finds it: of the same connection, a statement of its own without
+        // parameters, nothing changed in it here; the first row of a key
+        const Dataset &list = *lk->dataset;
+        const QString key = columnName(lk->keyField);
+        const QString listKey = list.columnName(lk->lookupKey);
+        const QString result = list.columnName(lk->lookupResult);
+        if (list.m_connection != m_connection || list.m_sql.isEmpty() || list.m_sql.contains(u':')
+            || list.changeCount() > 0 || key.isEmpty() || listKey.isEmpty() || result.isEmpty())
+            return {};
+        terms << QStringLiteral("(SELECT FIRST 1 L.%1 FROM (%2) L WHERE L.%3 = X.%4)")
+                     .arg(quoted(result), list.m_sql, quoted(listKey), quoted(key));
+    }
+    return QStringLiteral("SELECT X.* FROM (%1) X ORDER BY %2").arg(m_sql, terms.join(QStringLiteral(", ")));
 }
 
 bool Dataset::onLastRow() const
@@ -143,12 +206,13 @@ void Dataset::appendRows(QVector<QVector<QVariant>> &rows)
 {
     if (rows.isEmpty())
         return;
-    // no filter, order or row being edited while rows are still to come:
-    // the new ones go at the end
+    // no filter, row being edited or order made here while rows are still
+    // to come (the database's order goes on in the rows it sends): the new
+    // ones go at the end. The vector grows by its own steps: a reserve of
+    // each slice would move every row read so far, slice after slice.
     const int first = static_cast<int>(m_visible.size());
     if (m_model)
         m_model->beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    m_records.reserve(m_records.size() + static_cast<size_t>(rows.size()));
     for (auto &row : rows) {
         Record rec;
         rec.current = std::move(row);
@@ -228,6 +292,9 @@ void Dataset::readAgain()
     m_visible.clear();
     for (int i = 0; i < static_cast<int>(m_records.size()); ++i)
         m_visible.append(i);
+    // read in the statement's own order: ordered here
+    if (!m_indexFields.isEmpty())
+        rebuildVisible(-1, false);
     m_current = m_visible.isEmpty() ? -1 : std::clamp(keep, 0, static_cast<int>(m_visible.size()) - 1);
     m_bof = m_current <= 0;
     m_eof = m_visible.isEmpty();

@@ -1,12 +1,14 @@
 // A dataset of many rows reads a screen of them as it opens and the rest
 // while the program waits: the rest come as they were when it opened,
 // whatever is committed meanwhile; whatever needs every row reads them
-// first (the count, the last row, editing, a filter or an order); totals
+// first (the count, the last row, editing, a filter or an order made
+// here; an order set before it opens is the database's); totals
 // asked as it opens agree with its rows; a search
 // stops at the first row that matches; a name looked up among rows not yet
 // read is asked of the database, a few at a time.
 
 #include "db/dataset.h"
+#include "db/dataset_p.h"
 #include "support/testdb.h"
 
 #include <QSignalSpy>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void opensOnAScreenOfRowsAndReadsTheRestWhileWaiting();
     void whatNeedsEveryRowReadsThemFirst_data();
     void whatNeedsEveryRowReadsThemFirst();
+    void anOrderSetBeforeOpeningIsAskedOfTheDatabase_data();
+    void anOrderSetBeforeOpeningIsAskedOfTheDatabase();
     void theRowsAreThoseOfTheMomentItOpened();
     void searchStopsAtTheFirstMatch();
     void namesOfRowsNotYetReadAreAsked();
@@ -146,12 +150,105 @@ void TestDatasetReading::whatNeedsEveryRowReadsThemFirst()
         QVERIFY(ds.isComplete());
     QVERIFY(ds.model()->rowCount() <= kClientes);
 
-    // filtered or ordered as it opens: every row read at once
-    Dataset ordered(c.get(), kPorNome);
-    ordered.setIndexFieldNames({"DEBITO"});
-    ordered.open();
-    QVERIFY(ordered.isComplete());
-    QCOMPARE(ordered.model()->rowCount(), kClientes);
+    // filtered as it opens: every row read at once (ordered as it opens:
+    // see anOrderSetBeforeOpeningIsAskedOfTheDatabase)
+    Dataset filtered(c.get(), kPorNome);
+    filtered.setFilterText("CD_CLIENTE > 990");
+    filtered.setFiltered(true);
+    filtered.open();
+    QVERIFY(filtered.isComplete());
+    QCOMPARE(filtered.model()->rowCount(), 10);
+}
+
+void TestDatasetReading::anOrderSetBeforeOpeningIsAskedOfTheDatabase_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("ordem");
+    QTest::addColumn<QString>("nomes"); // the list names are looked up in
+    QTest::addColumn<bool>("pelaBase");
+    const QString codigos = QStringLiteral("SELECT CD_CLIENTE, DEBITO FROM CLIENTE ORDER BY CD_CLIENTE");
+    const QString todos = QStringLiteral("SELECT CD_CLIENTE, NOME FROM CLIENTE WHERE CD_CLIENTE <> 1000");
+    QTest::newRow("a column, named in small letters") << kPorNome << QStringList{"debito"} << todos << true;
+    QTest::newRow("a looked-up name") << codigos << QStringList{"NOME_LISTA"} << todos << true;
+    QTest::newRow("a column, then a looked-up name") << codigos << QStringList{"DEBITO", "NOME_LISTA"} << todos << true;
+    QTest::newRow("names of a list with parameters")
+        << codigos << QStringList{"NOME_LISTA"}
+        << QStringLiteral("SELECT CD_CLIENTE, NOME FROM CLIENTE WHERE CD_CLIENTE > :MINIMO") << false;
+    QTest::newRow("a calculated field") << codigos << QStringList{"DOBRO"} << todos << false;
+    QTest::newRow("a statement the database does not order that way")
+        << QStringLiteral("SELECT CD_CLIENTE, DEBITO, DEBITO FROM CLIENTE") << QStringList{"NOME_LISTA"} << todos
+        << false;
+}
+
+void TestDatasetReading::anOrderSetBeforeOpeningIsAskedOfTheDatabase()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, ordem);
+    QFETCH(QString, nomes);
+    QFETCH(bool, pelaBase);
+    // names in another order than the codes, balances with ties, and a
+    // code without a name in the list
+    c->execute("UPDATE CLIENTE SET NOME = 'CLIENTE ' || LPAD(MOD(CD_CLIENTE * 7, 1000), 4, '0'), "
+               "DEBITO = MOD(CD_CLIENTE, 10)");
+    Dataset lista(c.get(), nomes);
+    if (nomes.contains(u':'))
+        lista.setParam("MINIMO", 1);
+    lista.open();
+    Dataset ds(c.get(), sql);
+    ds.addLookupField("NOME_LISTA", "CD_CLIENTE", &lista, "CD_CLIENTE", "NOME");
+    ds.addCalculatedField("DOBRO", [](const db::RowView &r) { return r.value("CD_CLIENTE").toInt() * 2; });
+    ds.setIndexFieldNames(ordem);
+    ds.open();
+    QCOMPARE(ds.isComplete(), !pelaBase);
+    QCOMPARE(ds.model()->rowCount(), pelaBase ? Dataset::kFirstRows : kClientes);
+    const auto chave = [&](int row) {
+        QVariantList k;
+        for (const QString &f : ordem)
+            k << ds.value(row, f);
+        return k;
+    };
+    const auto codigos = [&] {
+        QList<int> r;
+        for (int row = 0; row < ds.recordCount(); ++row)
+            r << ds.value(row, "CD_CLIENTE").toInt();
+        return r;
+    };
+    const auto emOrdem = [&] {
+        for (int row = 1; row < ds.recordCount(); ++row) {
+            const QVariantList a = chave(row - 1), b = chave(row);
+            for (int i = 0; i < a.size(); ++i) {
+                const int cmp = db::compareVariants(a[i], b[i]);
+                if (cmp > 0)
+                    return false;
+                if (cmp < 0)
+                    break;
+            }
+        }
+        return true;
+    };
+    // the first screen begins with the first of them all (no name first)
+    if (ordem.contains("NOME_LISTA"))
+        QVERIFY(ds.value(0, "NOME_LISTA").isNull());
+    // the rest come in the order, as it would be made here, ties kept in
+    // the order they came
+    QTRY_VERIFY(ds.isComplete());
+    QCOMPARE(ds.recordCount(), kClientes);
+    QVERIFY(emOrdem());
+    const QList<int> lidos = codigos();
+    ds.setIndexFieldNames(ordem);
+    QCOMPARE(codigos(), lidos);
+
+    // a row altered while the rest are still coming: every row, ordered here
+    ds.close();
+    ds.open();
+    ds.edit();
+    QVERIFY(ds.isComplete());
+    ds.setValue("CD_CLIENTE", 5000);
+    ds.setValue("DEBITO", 99);
+    ds.post();
+    QCOMPARE(ds.recordCount(), kClientes);
+    QVERIFY(codigos().contains(5000));
+    QVERIFY(emOrdem());
 }
 
 void TestDatasetReading::theRowsAreThoseOfTheMomentItOpened()

@@ -10,6 +10,9 @@
 //   - the peak of the program's memory while the PDF is written (the
 //     engine and the window's rows included, measured before too). Goal:
 //     under 200 MB.
+//   - for the milk report, "Localizar" of the year until its first rows and
+//     totals are painted; floor: the first screen of its SELECT and its
+//     totals from the database. Goal: under 0,5 s.
 // The reports: "Relatório de Entrada de Leite" of the year, "Relatório de
 // Clientes" (TODOS), "Consulta de Vendas" of the year (every method) and
 // "Relatório de Vendas" per day of the year.
@@ -220,17 +223,20 @@ void mede(const char *nome, int rodadas, const QString &pasta, const std::functi
 }
 
 // "Localizar" until the window is painted with the first rows of its list
-// and its totals; floor: the first screen of the list's SELECT read through
-// a cursor (the database sorts every row before it gives the first one).
+// and its totals; floor: what the database must give before that, the
+// first screen of the list's SELECT read through a cursor and the totals
+// of all its rows asked in the same snapshot.
 void localizar(int rodadas, QWidget *w, QAbstractButton *localizar, const db::Dataset *lista, const QString &sql,
-               const db::Params &params)
+               const QString &totais, const db::Params &params)
 {
     std::vector<double> tela, primeiras;
     db::Connection &c = *lista->connection();
     for (int i = 0; i < rodadas; ++i) {
         primeiras.push_back(milliseconds([&] {
             QVector<QVector<QVariant>> linhas;
-            c.openCursor(sql, params)->fetch(db::Dataset::kFirstRows, linhas);
+            const auto cursor = c.openCursor(sql, params);
+            cursor->execute(totais, params);
+            cursor->fetch(db::Dataset::kFirstRows, linhas);
         }));
         tela.push_back(milliseconds([&] {
             localizar->click();
@@ -241,7 +247,7 @@ void localizar(int rodadas, QWidget *w, QAbstractButton *localizar, const db::Da
     }
     const Figures piso = figures(primeiras);
     std::printf("\n\"Localizar\": %d rows\n", lista->recordCount());
-    testsupport::print("floor: the first screen of its SELECT through a cursor", piso, piso);
+    testsupport::print("floor: the first screen of its SELECT and its totals", piso, piso);
     testsupport::print("\"Localizar\" until the first rows and totals are painted", figures(tela), piso,
                        figures(tela).median < 500 ? "goal < 500 ms: OK" : "goal < 500 ms: MISSED");
 }
@@ -256,6 +262,7 @@ void relatorio(const QString &qual, int rodadas, const QString &pasta, const ben
         w->Edit_DataInicial->setData(ano.inicio);
         w->Edit_DataFinal->setData(ano.fim());
         localizar(rodadas, w, w->Localizar, w->Q_Entrada, suppliers::sqlEntradaLeite(false),
+                  suppliers::sqlTotaisEntradaLeite(false),
                   suppliers::FiltroEntradaLeite{ano.inicio, ano.fim(), {}, false}.parametros());
         mede("\"Relatório de Entrada de Leite\", the year", rodadas, pasta, [&] { w->Imprimir->click(); });
         bench::fecha(w);

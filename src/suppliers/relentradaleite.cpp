@@ -25,35 +25,20 @@ db::Params FiltroEntradaLeite::parametros() const
     return {{u"pDTINICIO"_s, inicio}, {u"pDTFIM"_s, fim}, {u"PCDFORNECEDOR"_s, ouNulo(fornecedor)}};
 }
 
-namespace {
-
-// The rows of a filter (see sqlEntradaLeite), in no particular order.
-QString linhasEntradaLeite(bool precoIndividual)
-{
-    // the litres of each day and supplier summed first, then valued at the
-    // supplier's or the general price and rounded to the cent, so that the
-    // totals are the sums of what is shown
-    return uR"(SELECT G.DTENTRADA, F.NOME, G.CD_FORNECEDOR,
- G.QBOM, CAST(G.QBOM * %1 AS NUMERIC(18,2)) AS TOTBOM,
- G.QACIDO, CAST(G.QACIDO * %2 AS NUMERIC(18,2)) AS TOTACIDO,
- CAST(G.QBOM * %1 AS NUMERIC(18,2)) + CAST(G.QACIDO * %2 AS NUMERIC(18,2)) AS TOTAL
-FROM (SELECT E.DTENTRADA, E.CD_FORNECEDOR,
-   COALESCE(SUM(E.QUANTLTBOM), 0) AS QBOM, COALESCE(SUM(E.QUANTLTACIDO), 0) AS QACIDO
-  FROM ENTRADA_PRODUTO E
-  WHERE E.CD_PRODUTO = 1 AND E.DTENTRADA BETWEEN :pDTINICIO AND :pDTFIM
-   AND (CAST(:PCDFORNECEDOR AS INTEGER) IS NULL OR E.CD_FORNECEDOR = :PCDFORNECEDOR)
-  GROUP BY E.DTENTRADA, E.CD_FORNECEDOR) G
-JOIN FORNECEDOR F ON F.CD_FORNECEDOR = G.CD_FORNECEDOR
-LEFT JOIN CONFIGURACAO C ON C.CD_CONFIGURACAO = 1)"_s
-        .arg(precoIndividual ? u"COALESCE(F.PRECO, 0)"_s : u"COALESCE(C.PRECO_LEITE, 0)"_s,
-             precoIndividual ? u"COALESCE(F.PRECO, 0)"_s : u"COALESCE(C.PRECOLEITEACIDO, 0)"_s);
-}
-
-} // namespace
-
 QString sqlEntradaLeite(bool precoIndividual)
 {
-    return linhasEntradaLeite(precoIndividual) + u"\nORDER BY G.DTENTRADA, F.NOME"_s;
+    // the database's procedure reads a period of every supplier a day at a
+    // time: the first day's rows come before the rest are grouped
+    return u"SELECT DTENTRADA, NOME, CD_FORNECEDOR, QBOM, TOTBOM, QACIDO, TOTACIDO, TOTAL\n"
+           "FROM ENTRADA_LEITE_DIAS(:pDTINICIO, :pDTFIM, :PCDFORNECEDOR, '%1')"_s
+        .arg(precoIndividual ? u"S"_s : u"N"_s);
+}
+
+QString sqlTotaisEntradaLeite(bool precoIndividual)
+{
+    return u"SELECT SUM(X.QBOM) AS QBOM, SUM(X.TOTBOM) AS TOTBOM, SUM(X.QACIDO) AS QACIDO, "
+           "SUM(X.TOTACIDO) AS TOTACIDO, SUM(X.TOTAL) AS TOTAL FROM ("_s
+        + sqlEntradaLeite(precoIndividual) + u") X"_s;
 }
 
 TotaisEntradaLeite abreEntradaLeite(db::Dataset &lista, const FiltroEntradaLeite &filtro)
@@ -63,12 +48,8 @@ TotaisEntradaLeite abreEntradaLeite(db::Dataset &lista, const FiltroEntradaLeite
     const db::Params params = filtro.parametros();
     for (const db::Param &p : params)
         lista.setParam(p.name, p.value);
-    // the sums of the rows, asked while the rows are sorted for the list
-    const db::Result somas = lista.openAsking(
-        u"SELECT SUM(X.QBOM) AS QBOM, SUM(X.TOTBOM) AS TOTBOM, SUM(X.QACIDO) AS QACIDO, "
-        "SUM(X.TOTACIDO) AS TOTACIDO, SUM(X.TOTAL) AS TOTAL FROM ("_s
-            + linhasEntradaLeite(filtro.precoIndividual) + u") X"_s,
-        params);
+    // the sums of the rows, asked in the snapshot the rows are read in
+    const db::Result somas = lista.openAsking(sqlTotaisEntradaLeite(filtro.precoIndividual), params);
     TotaisEntradaLeite t;
     t.soma(somas.value(u"QBOM"_s), somas.value(u"TOTBOM"_s), somas.value(u"QACIDO"_s), somas.value(u"TOTACIDO"_s),
            somas.value(u"TOTAL"_s));

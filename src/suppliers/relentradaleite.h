@@ -38,6 +38,8 @@ struct FiltroEntradaLeite
 // and supplier, by day and then name; the values at today's prices,
 // rounded to the cent for each row. Other products are never counted.
 QString sqlEntradaLeite(bool precoIndividual);
+// Their sums: QBOM, TOTBOM, QACIDO, TOTACIDO and TOTAL.
+QString sqlTotaisEntradaLeite(bool precoIndividual);
 
 // The totals under the list.
 struct TotaisEntradaLeite

@@ -6,10 +6,12 @@
 
 #include "app/camposdb.h"
 #include "db/dataset.h"
+#include "db/upgrade.h"
 #include "reports/document.h"
 #include "reports/previewdialog.h"
 #include "suppliers/estrada_janelas.h"
 #include "suppliers/frmrelentradaproducao.h"
+#include "suppliers/relentradaleite.h"
 #include "support/pdf.h"
 #include "support/previa.h"
 #include "support/testdb.h"
@@ -71,6 +73,7 @@ class TestRelEntradaLeite : public QObject
 private Q_SLOTS:
     void searchAndPrint();
     void badInput();
+    void upgradeOfAnOfficesDatabase();
 };
 
 void TestRelEntradaLeite::searchAndPrint()
@@ -221,6 +224,65 @@ void TestRelEntradaLeite::badInput()
     QCOMPARE(totais(w), QString(" / R$ 0,00 /  / R$ 0,00 / R$ 0,00"));
     w->Imprimir->click();
     QCOMPARE(m.textos(), QStringList{"Não exite dados para a impressão!"});
+}
+
+// An office's database of release 1.0.0, upgraded: the report reads its
+// rows a day at a time, and they are what the one statement of that
+// release read, row by row, for every supplier or one, at both prices,
+// over periods that begin and end on days without milk or hold none.
+void TestRelEntradaLeite::upgradeOfAnOfficesDatabase()
+{
+    auto c = db::Connection::open(testsupport::versionOneDatabasePath());
+    db::schema::applySteps(*c);
+    const auto daquelaVersao = [](bool individual) {
+        const QString bom = individual ? "COALESCE(F.PRECO, 0)" : "COALESCE(C.PRECO_LEITE, 0)";
+        const QString acido = individual ? "COALESCE(F.PRECO, 0)" : "COALESCE(C.PRECOLEITEACIDO, 0)";
+        return QStringLiteral(
+                   "SELECT G.DTENTRADA, F.NOME, G.CD_FORNECEDOR, G.QBOM, CAST(G.QBOM * %1 AS NUMERIC(18,2)) AS TOTBOM, "
+                   "G.QACIDO, CAST(G.QACIDO * %2 AS NUMERIC(18,2)) AS TOTACIDO, "
+                   "CAST(G.QBOM * %1 AS NUMERIC(18,2)) + CAST(G.QACIDO * %2 AS NUMERIC(18,2)) AS TOTAL "
+                   "FROM (SELECT E.DTENTRADA, E.CD_FORNECEDOR, COALESCE(SUM(E.QUANTLTBOM), 0) AS QBOM, "
+                   "COALESCE(SUM(E.QUANTLTACIDO), 0) AS QACIDO FROM ENTRADA_PRODUTO E "
+                   "WHERE E.CD_PRODUTO = 1 AND E.DTENTRADA BETWEEN :pDTINICIO AND :pDTFIM "
+                   "AND (CAST(:PCDFORNECEDOR AS INTEGER) IS NULL OR E.CD_FORNECEDOR = :PCDFORNECEDOR) "
+                   "GROUP BY E.DTENTRADA, E.CD_FORNECEDOR) G "
+                   "JOIN FORNECEDOR F ON F.CD_FORNECEDOR = G.CD_FORNECEDOR "
+                   "LEFT JOIN CONFIGURACAO C ON C.CD_CONFIGURACAO = 1 ORDER BY G.DTENTRADA, F.NOME")
+            .arg(bom, acido);
+    };
+    const auto texto = [](const db::Result &r) {
+        QStringList linhas;
+        for (const auto &row : r.rows()) {
+            QStringList v;
+            for (const QVariant &x : row)
+                v << x.toString();
+            linhas << v.join(u'|');
+        }
+        return linhas;
+    };
+    const QVariant todos;
+    const struct
+    {
+        QDate inicio, fim;
+        QVariant fornecedor;
+        int linhas; // at least
+    } casos[] = {
+        {{2026, 3, 1}, {2026, 3, 31}, todos, 20},
+        {{2026, 2, 1}, {2026, 4, 30}, todos, 20},  // no milk at either end
+        {{2026, 3, 5}, {2026, 3, 5}, todos, 1},    // one day
+        {{2026, 3, 1}, {2026, 3, 31}, 1, 5},       // one supplier
+        {{2026, 4, 1}, {2026, 4, 30}, todos, 0},   // no milk at all
+        {{2026, 3, 31}, {2026, 3, 1}, todos, 0},   // the ends swapped
+    };
+    for (const auto &caso : casos) {
+        for (const bool individual : {false, true}) {
+            const suppliers::FiltroEntradaLeite f{caso.inicio, caso.fim, caso.fornecedor, individual};
+            const QStringList agora = texto(c->execute(suppliers::sqlEntradaLeite(individual), f.parametros()));
+            const QString onde = f.inicio.toString(Qt::ISODate) + ' ' + caso.fornecedor.toString();
+            QVERIFY2(agora.size() >= caso.linhas, qPrintable(onde));
+            QCOMPARE(agora, texto(c->execute(daquelaVersao(individual), f.parametros())));
+        }
+    }
 }
 
 QTEST_MAIN(TestRelEntradaLeite)

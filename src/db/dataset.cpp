@@ -211,6 +211,7 @@ void Dataset::close()
     // the rows not read are read no more
     m_cursor.reset();
     m_readFailed = false;
+    m_inDatabaseOrder = false;
     m_rowsOfKeys.clear();
     m_keysAsked = 0;
     if (m_model)

@@ -16,8 +16,9 @@
 //     firebird-server.sh); the window types the deliveries of the first
 //     third of the suppliers while two other workstations (threads, each a
 //     connection of its own) store those of the other two thirds on the same
-//     day as fast as they can; their deliveries must show in the window's
-//     list. Goal: p95 under 20 ms.
+//     day, keeping pace with it; their deliveries must show in the window's
+//     list. Its floor: the action alone while the other two save the same
+//     way. Goal: p95 under 20 ms.
 // Every supplier delivered good milk every day of the past D days (and acid
 // milk now and then, bench/ano.h); the deliveries older than two weeks are
 // settled. The window runs on the offscreen platform.
@@ -165,6 +166,47 @@ void umaEstacao(int fornecedores, int dias)
     bench::fecha(w);
 }
 
+// The deliveries of the first third of the suppliers on `dia`, saved by
+// `primeira` (which counts its saves in `feitas` and calls `antesDaUltima`
+// just before its last one), while two other workstations (threads, each a
+// connection of its own) save those of the other two thirds on the same
+// day, each keeping pace with the first (a delivery for each of its own,
+// the first as soon as it starts). Returns the first one's times, and in
+// `antes` what the others had saved before its last save.
+using Primeira = std::function<std::vector<double>(std::atomic<int> &feitas, const std::function<void()> &antesDaUltima)>;
+
+std::vector<double> comOutras(const QString &banco, int fornecedores, const QDate &dia, const Primeira &primeira,
+                              int *antes, int *gravadasAoTodo)
+{
+    const int terco = fornecedores / 3;
+    std::atomic<bool> comecar = false, parar = false;
+    std::atomic<int> gravadas = 0, daPrimeira = 0;
+    std::vector<std::thread> outras;
+    for (int e = 1; e <= 2; ++e) {
+        outras.emplace_back([&, e] {
+            auto outra = db::Connection::open(banco);
+            while (!comecar)
+                std::this_thread::yield();
+            const int fim = e == 2 ? fornecedores : (e + 1) * terco;
+            int feitas = 0;
+            for (int s = e * terco + 1; s <= fim && !parar; ++s) {
+                while (!parar && feitas > daPrimeira)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                outra->transaction([&](db::Transaction &tx) { suppliers::gravaEntrega(tx, entrega(s, dia)); });
+                ++feitas;
+                ++gravadas;
+            }
+        });
+    }
+    comecar = true;
+    const std::vector<double> t = primeira(daPrimeira, [&] { *antes = gravadas; });
+    parar = true;
+    for (std::thread &o : outras)
+        o.join();
+    *gravadasAoTodo = gravadas;
+    return t;
+}
+
 void tresEstacoes(int fornecedores, int dias)
 {
     testsupport::ServidorPrivado servidor;
@@ -180,51 +222,39 @@ void tresEstacoes(int fornecedores, int dias)
         preenche(*c, fornecedores, dias);
     }
     const int terco = fornecedores / 3;
-    std::vector<double> p, t;
+    std::vector<double> p, pCom, t;
     {
         const auto programa = bench::programa(banco);
         db::Connection &c = *programa->DB_Corvena;
         std::printf("três estações, servidor privado: a janela grava %d entradas enquanto duas outras gravam %d\n",
                     terco, fornecedores - terco);
+        // the floors, on days of their own: the action alone, then the
+        // action alone while the others save too
         p = piso(c, 1, terco, QDate::currentDate().addDays(1));
+        int antes = 0, gravadas = 0;
+        const QDate outroDia = QDate::currentDate().addDays(2);
+        pCom = comOutras(banco, fornecedores, outroDia, [&](std::atomic<int> &feitas, const std::function<void()> &) {
+            std::vector<double> r;
+            for (int s = 1; s <= terco; ++s) {
+                r.push_back(piso(c, s, s, outroDia).front());
+                ++feitas;
+            }
+            return r;
+        }, &antes, &gravadas);
         auto *w = app::abreJanela<suppliers::FrmEntLeite>();
-        // the two others, each a third of the suppliers, each keeping pace
-        // with the window (a delivery for each of its own, the first as soon
-        // as it starts)
-        std::atomic<bool> comecar = false, parar = false;
-        std::atomic<int> gravadas = 0, daJanela = 0;
-        std::vector<std::thread> outras;
-        for (int e = 1; e <= 2; ++e) {
-            outras.emplace_back([&, e] {
-                auto outra = db::Connection::open(banco);
-                while (!comecar)
-                    std::this_thread::yield();
-                const int fim = e == 2 ? fornecedores : (e + 1) * terco;
-                int feitas = 0;
-                for (int s = e * terco + 1; s <= fim && !parar; ++s) {
-                    while (!parar && feitas > daJanela)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    outra->transaction([&](db::Transaction &tx) { suppliers::gravaEntrega(tx, entrega(s, QDate::currentDate())); });
-                    ++feitas;
-                    ++gravadas;
-                }
-            });
-        }
-        comecar = true;
-        int antes = 0;
-        t = digita(w, 1, terco, [&] { antes = gravadas; }, &daJanela);
-        parar = true;
-        for (std::thread &o : outras)
-            o.join();
+        t = comOutras(banco, fornecedores, QDate::currentDate(), [&](std::atomic<int> &feitas, const std::function<void()> &antesDaUltima) {
+            return digita(w, 1, terco, antesDaUltima, &feitas);
+        }, &antes, &gravadas);
         // what the others stored before the window's last save shows in its list
         confere(w->Q_Entradas->recordCount() >= terco + antes, "a lista não mostra as entradas das outras estações");
         std::printf("  (as outras gravaram %d entradas enquanto isso; a lista mostrava %d depois da última gravação)\n",
-                    static_cast<int>(gravadas), w->Q_Entradas->recordCount());
+                    gravadas, w->Q_Entradas->recordCount());
         w->CancelarClick();
         bench::fecha(w);
     }
     linha("piso: a ação sozinha, uma transação", p);
-    linha("gravar na janela, as outras gravando", t, &p, 20);
+    linha("piso: a ação sozinha, as outras gravando", pCom);
+    linha("gravar na janela, as outras gravando", t, &pCom, 20);
     servidor.para();
 }
 

@@ -50,6 +50,7 @@ inline const QString CaixaAberto = QStringLiteral("CAIXA ABERTO");
 inline const QString CaixaEncerrado = QStringLiteral("CAIXA ENCERRADO");
 inline const QString CaixaAlterado = QStringLiteral("CAIXA ALTERADO");
 inline const QString ChequeBaixado = QStringLiteral("CHEQUE BAIXADO");
+inline const QString BaixaDesfeita = QStringLiteral("BAIXA DE CHEQUE DESFEITA");
 inline const QString ChequeLancado = QStringLiteral("CHEQUE LANÇADO");
 inline const QString ChequeApagado = QStringLiteral("CHEQUE APAGADO");
 inline const QString EstoqueCorrigido = QStringLiteral("ESTOQUE CORRIGIDO");

@@ -169,6 +169,7 @@ bool FrmAlteraCheque::abandonaAlteracoes()
     if (Q_Cheques->isEditing())
         Q_Cheques->cancel();
     Q_Cheques->cancelUpdates();
+    m_desfeitas = {};
     return true;
 }
 
@@ -192,7 +193,19 @@ bool FrmAlteraCheque::grava(const std::function<void(db::Transaction &)> &tambem
     opcoes.nomeDaLinha = [](const db::RowView &r) {
         return u"CHEQUE Nº "_s + r.value(u"NUM_CHEQUE"_s).toString();
     };
-    return app::AplicaAlteracoes({Q_Cheques}, tambem, opcoes);
+    const BaixaDesfeita desfeitas = m_desfeitas;
+    std::function<void(db::Transaction &)> registra = tambem;
+    if (!desfeitas.cheques.isEmpty()) {
+        registra = [desfeitas, tambem](db::Transaction &tx) {
+            registraBaixaDesfeita(tx, desfeitas);
+            if (tambem)
+                tambem(tx);
+        };
+    }
+    if (!app::AplicaAlteracoes({Q_Cheques}, registra, opcoes))
+        return false;
+    m_desfeitas = {};
+    return true;
 }
 
 void FrmAlteraCheque::GravarClick()
@@ -224,6 +237,12 @@ void FrmAlteraCheque::Apagar_tipo_saidaClick()
 {
     if (!Q_Cheques->isActive() || Q_Cheques->isEmpty() || !Grid_Cheques->registraLinha())
         return;
+    // a write-off stored is undone in the record when the list is written
+    const int chave = Q_Cheques->value(u"CD_CHEQUE"_s).toInt();
+    if (!Q_Cheques->isNull(u"CD_TIPOSAIDA"_s) && !m_desfeitas.cheques.contains(chave)) {
+        m_desfeitas.cheques << chave;
+        m_desfeitas.total += db::Decimal::fromVariant(Q_Cheques->value(u"VALOR"_s), 2);
+    }
     Q_Cheques->edit();
     Q_Cheques->setValue(u"CD_TIPOSAIDA"_s, QVariant());
     Q_Cheques->setValue(u"DTBAIXA"_s, QVariant());

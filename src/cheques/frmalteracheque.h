@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/janela.h"
+#include "cheques/lancamento.h"
 
 #include <functional>
 
@@ -69,11 +70,13 @@ private:
     bool abandonaAlteracoes();
     // Reads the list for the criterion, pending changes not asked about.
     void releLista();
-    // Writes what is pending in the list; false when refused.
-    // Writes what is pending, with whatever `tambem` writes in the same
-    // transaction.
+    // Writes what is pending in the list, with the write-offs undone and
+    // whatever `tambem` writes, in one transaction; false when refused.
     bool grava(const std::function<void(db::Transaction &)> &tambem = {});
     void ajustaAcoes();
+
+    // the write-offs undone and not yet written, for the record
+    BaixaDesfeita m_desfeitas;
 };
 
 } // namespace cheques

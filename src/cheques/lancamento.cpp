@@ -178,6 +178,12 @@ void registraBaixa(db::Transaction &tx, const Baixa &baixa)
                           {{u"TOTAL"_s, baixa.total}});
 }
 
+void registraBaixaDesfeita(db::Transaction &tx, const BaixaDesfeita &desfeita)
+{
+    app::registraOperacao(tx, app::operacao::BaixaDesfeita, u"CHEQUES %1"_s.arg(chavesEmTexto(desfeita.cheques)),
+                          {{u"TOTAL"_s, desfeita.total}});
+}
+
 void registraApagado(db::Transaction &tx, const ChequeApagado &apagado)
 {
     app::registraOperacao(tx, app::operacao::ChequeApagado,

@@ -92,6 +92,15 @@ struct Baixa
 };
 void registraBaixa(db::Transaction &tx, const Baixa &baixa);
 
+// Write-offs undone (the type of exit and its date cleared), as they are
+// written: the cheques and their total.
+struct BaixaDesfeita
+{
+    QList<int> cheques;
+    db::Decimal total{0, 2};
+};
+void registraBaixaDesfeita(db::Transaction &tx, const BaixaDesfeita &desfeita);
+
 // A stored cheque deleted on its own (CD_CHEQUE, NUM_CHEQUE, VALOR) in the
 // record of who did what; in the transaction that deletes it.
 struct ChequeApagado

@@ -296,12 +296,25 @@ void TestAlteraCheque::undoingAWriteOff()
     }
     QCOMPARE(fixos::situacao(c, 103), QString("103 1 09/03 N"));
     QCOMPARE(listados(w), QString("105 103"));
-    // with "&Gravar" it is held again
+    const auto desfeitas = [&c] {
+        return c.execute("SELECT LIST(CHAVES || ' | ' || VALORES) AS L FROM REGISTRO_OPERACAO "
+                         "WHERE ACAO = 'BAIXA DE CHEQUE DESFEITA'")
+            .value("L")
+            .toString();
+    };
+    QCOMPARE(desfeitas(), QString()); // left behind: nothing undone
+    // with "&Gravar" it is held again, and the record of who did what has
+    // it, undone twice in the list but written once
     QVERIFY(w->Q_Cheques->locate("NUM_CHEQUE", 103));
     w->Apagar_tipo_saida->trigger();
+    w->Apagar_tipo_saida->trigger();
+    const QString chave = c.execute("SELECT CD_CHEQUE FROM CHEQUE WHERE NUM_CHEQUE = 103").value("CD_CHEQUE").toString();
     w->Gravar->click();
     QCOMPARE(fixos::situacao(c, 103), QString("103 - - N"));
     QVERIFY(!w->Q_Cheques->hasPendingChanges());
+    QCOMPARE(desfeitas(), "CHEQUES " + chave + " | TOTAL 50,00");
+    w->Gravar->click(); // nothing more to write, nothing more recorded
+    QCOMPARE(desfeitas(), "CHEQUES " + chave + " | TOTAL 50,00");
     Mensagens m;
     w->Localizar->click();
     QCOMPARE(m.textos(), QStringList{});

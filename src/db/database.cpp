@@ -1,3 +1,9 @@
+// The connection to the database and its transactions: attaching (and
+// attaching again after a fall), the retries of an action, the failures as
+// the windows tell them. The error and the rows a statement returns are in
+// error.cpp and result.cpp, statements in statement.cpp, cursors in
+// cursor.cpp.
+
 #include "db/account.h"
 #include "db/firebird_p.h"
 
@@ -41,12 +47,6 @@ std::vector<unsigned char> transactionParameters(Transaction::Kind kind, int loc
     return tpb;
 }
 
-// The codes of a connection that fell: the server went away (killed,
-// restarted, shut down) or the network between them.
-const long kLostConnection[] = {isc_network_error, isc_net_read_err,      isc_net_write_err,
-                                isc_lost_db_connection, isc_att_shutdown, isc_conn_lost,
-                                isc_net_server_shutdown};
-
 const QString kTextoEmUso = QStringLiteral(
     "Não foi possível completar a operação!\n"
     "O registro está em uso em outra estação neste momento (uma operação dela ainda não terminou). "
@@ -67,106 +67,6 @@ QString withServerText(const QString &text, const QString &server)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Error
-
-Error::Error(const QString &message, std::vector<long> codes, QString exceptionText, qint64 concurrentTransaction)
-    : std::runtime_error(message.toStdString()), m_message(message), m_codes(std::move(codes)),
-      m_exceptionText(std::move(exceptionText)), m_concurrentTransaction(concurrentTransaction)
-{
-}
-
-Error Error::retold(Kind kind, const QString &message) const
-{
-    Error e(message, m_codes, QString(), m_concurrentTransaction);
-    e.m_kind = kind;
-    return e;
-}
-
-bool Error::hasCode(long gdsCode) const
-{
-    return std::find(m_codes.begin(), m_codes.end(), gdsCode) != m_codes.end();
-}
-
-bool Error::isUpdateConflict() const
-{
-    if (m_kind == Kind::RowInUse)
-        return false;
-    return hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_conflict);
-}
-
-bool Error::isConnectionLost() const
-{
-    return std::any_of(std::begin(kLostConnection), std::end(kLostConnection),
-                       [this](long code) { return hasCode(code); });
-}
-
-bool Error::isDuplicateKey() const
-{
-    return hasCode(isc_unique_key_violation) || hasCode(isc_no_dup);
-}
-
-bool Error::isForeignKey() const
-{
-    return hasCode(isc_foreign_key);
-}
-
-Error Error::rowGone(const QString &table)
-{
-    Error e(QStringLiteral("Registro não encontrado ou alterado por outro usuário (%1)").arg(table));
-    e.m_kind = Kind::RowGone;
-    return e;
-}
-
-Error Error::outOfRange(const QString &message)
-{
-    Error e(message);
-    e.m_kind = Kind::OutOfRange;
-    return e;
-}
-
-// ---------------------------------------------------------------------------
-// Result
-
-int Result::columnIndex(const QString &name) const
-{
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-QVariant Result::value(int row, const QString &column) const
-{
-    const int c = columnIndex(column);
-    if (c < 0)
-        throw Error(QStringLiteral("Coluna desconhecida: %1").arg(column));
-    return m_rows[row][c];
-}
-
-QVariant Result::value(const QString &column) const
-{
-    const int c = columnIndex(column);
-    if (c < 0)
-        throw Error(QStringLiteral("Coluna desconhecida: %1").arg(column));
-    return m_rows.isEmpty() ? QVariant() : m_rows[0][c];
-}
-
-Decimal Result::sum(const QString &column, const std::function<bool(int row)> &keep) const
-{
-    const int c = columnIndex(column);
-    if (c < 0)
-        throw Error(QStringLiteral("Coluna desconhecida: %1").arg(column));
-    Decimal total(0, 2);
-    for (int i = 0; i < rowCount(); ++i) {
-        if (!keep || keep(i))
-            total += Decimal::fromVariant(m_rows[i][c], 2);
-    }
-    return total;
-}
-
 
 // ---------------------------------------------------------------------------
 // Connection

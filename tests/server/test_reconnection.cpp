@@ -40,6 +40,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void programWorksOnAfterARestart();
     void actionCutBeforeItsCommitRunsOnceMore();
+    void listBeingReadIsReadAgainWhole_data();
     void listBeingReadIsReadAgainWhole();
     void actionWhoseCommitWasCutIsNotRepeated();
     void connectingToASilentServerGivesUp();
@@ -119,24 +120,41 @@ void TestReconnection::actionCutBeforeItsCommitRunsOnceMore()
     QCOMPARE(debito(*c), antes + Decimal(300, 2)); // once, not twice
 }
 
+void TestReconnection::listBeingReadIsReadAgainWhole_data()
+{
+    QTest::addColumn<QString>("ordem");
+    QTest::newRow("in its statement's order") << QString();
+    QTest::newRow("ordered by the database as it opened") << QStringLiteral("NOME");
+}
+
 void TestReconnection::listBeingReadIsReadAgainWhole()
 {
-    auto c = db::Connection::open(m_servidor.banco(QStringLiteral("lista-lida")));
+    QFETCH(QString, ordem);
+    const QString banco = ordem.isEmpty() ? QStringLiteral("lista-lida") : QStringLiteral("lista-ordenada");
+    auto c = db::Connection::open(m_servidor.banco(banco));
     c->executeImmediate(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < 30000) DO BEGIN "
                                        "INSERT INTO CLIENTE (CD_CLIENTE, NOME, DEBITO) VALUES (:I, 'LISTA ' || :I, 0); "
                                        "I = I + 1; END END"));
     const int linhas = c->execute("SELECT COUNT(*) AS N FROM CLIENTE").value("N").toInt();
     db::Dataset clientes(c.get(), QStringLiteral("SELECT * FROM CLIENTE ORDER BY CD_CLIENTE"));
+    if (!ordem.isEmpty())
+        clientes.setIndexFieldNames({ordem});
     clientes.open();
     QVERIFY(!clientes.isComplete());
     // the rest of the rows, once the server is back: on a new attachment,
-    // all of them, the current row where it was
+    // all of them, in the list's order, the current row where it was
     clientes.setRecNo(5);
     reinicia();
     QCOMPARE(clientes.recordCount(), linhas);
     QVERIFY(clientes.isComplete());
     QCOMPARE(clientes.recNo(), 5);
-    QCOMPARE(clientes.value(linhas - 1, "NOME").toString(), QStringLiteral("LISTA 29999"));
+    if (ordem.isEmpty()) {
+        QCOMPARE(clientes.value(linhas - 1, "NOME").toString(), QStringLiteral("LISTA 29999"));
+    } else {
+        for (int i = 1; i < linhas; ++i)
+            QVERIFY2(clientes.value(i - 1, "NOME").toString() <= clientes.value(i, "NOME").toString(),
+                     qPrintable(QString::number(i)));
+    }
     QCOMPARE(c->reconnections(), 1);
 }
 

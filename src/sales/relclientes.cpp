@@ -75,9 +75,7 @@ ListaClientes leClientes(db::Connection &conexao, ConsultaClientes consulta, con
     const Consulta c = sales::consulta(consulta, cliente, data);
     conexao.snapshot([&](db::Transaction &tx) {
         l.clientes = tx.execute(c.clientes, c.params);
-        l.total = consulta == ConsultaClientes::NotasVencidas
-                      ? db::Decimal::fromVariant(tx.execute(c.total, c.params).value(u"TOT"_s))
-                      : l.clientes.sum(u"DEBITO"_s);
+        l.total = db::Decimal::fromVariant(tx.execute(c.total, c.params).value(u"TOT"_s), 2);
     });
     return l;
 }

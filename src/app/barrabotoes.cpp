@@ -8,11 +8,24 @@
 
 namespace app {
 
+namespace {
+
+QPushButton *botao(QWidget *pai, const QString &nome, const QString &legenda, const OpcoesBotao &opcoes)
+{
+    auto *b = new QPushButton(legenda, pai);
+    b->setObjectName(nome);
+    if (!opcoes.tomaFoco)
+        b->setFocusPolicy(Qt::NoFocus);
+    if (!opcoes.dica.isEmpty())
+        b->setToolTip(opcoes.dica);
+    return b;
+}
+
+} // namespace
+
 QPushButton *botaoDaBarra(QWidget *barra, const QString &nome, const QString &legenda)
 {
-    auto *b = new QPushButton(legenda, barra);
-    b->setObjectName(nome);
-    b->setFocusPolicy(Qt::NoFocus);
+    QPushButton *b = botao(barra, nome, legenda, {});
     if (barra->layout())
         barra->layout()->addWidget(b);
     return b;
@@ -21,12 +34,7 @@ QPushButton *botaoDaBarra(QWidget *barra, const QString &nome, const QString &le
 QPushButton *botaoDaBarra(QWidget *pai, QBoxLayout *barra, const QString &nome, const QString &legenda,
                           const OpcoesBotao &opcoes)
 {
-    auto *b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    if (!opcoes.tomaFoco)
-        b->setFocusPolicy(Qt::NoFocus);
-    if (!opcoes.dica.isEmpty())
-        b->setToolTip(opcoes.dica);
+    QPushButton *b = botao(pai, nome, legenda, opcoes);
     barra->addWidget(b);
     return b;
 }

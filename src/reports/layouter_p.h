@@ -146,6 +146,9 @@ private:
     void stepFooters(int lastRow);
     void stepHeaders();
     void stepDetail();
+    // A row's band (the detail or a sub-detail): decided once, counted in
+    // its sums and placed; false while it waits for the next page.
+    bool stepRowBand(const Band &band, Level level, const Row &row);
     void stepSubRows();
     void stepSubBand(const Band *band, layout::Phase next);
     void stepSubDetail();

@@ -111,18 +111,24 @@ void Layouter::stepHeaders()
         s.phase = Phase::Detail;
 }
 
-void Layouter::stepDetail()
+bool Layouter::stepRowBand(const Band &band, Level level, const Row &row)
 {
     syncContext();
     if (!s.print)
-        s.print = decide(r.m_detail.get());
-    if (*s.print && !room(r.m_detail->height()))
-        return;
-    accumulate(Level::Detail, ctx.m_detail);
+        s.print = decide(&band);
+    if (*s.print && !room(band.height()))
+        return false;
+    accumulate(level, row);
     if (*s.print)
-        place(*r.m_detail);
+        place(band);
     s.print.reset();
-    s.phase = Phase::SubRows;
+    return true;
+}
+
+void Layouter::stepDetail()
+{
+    if (stepRowBand(*r.m_detail, Level::Detail, ctx.m_detail))
+        s.phase = Phase::SubRows;
 }
 
 void Layouter::stepSubRows()
@@ -167,16 +173,8 @@ void Layouter::stepSubDetail()
         return;
     }
     s.subRow = s.subRows.row(s.sub);
-    syncContext();
-    if (!s.print)
-        s.print = decide(r.m_subDetail.get());
-    if (*s.print && !room(r.m_subDetail->height()))
-        return;
-    accumulate(Level::SubDetail, ctx.m_sub);
-    if (*s.print)
-        place(*r.m_subDetail);
-    s.print.reset();
-    ++s.sub;
+    if (stepRowBand(*r.m_subDetail, Level::SubDetail, ctx.m_sub))
+        ++s.sub;
 }
 
 void Layouter::step()

@@ -68,8 +68,13 @@ const db::schema::StepFunction passoServidor(QStringLiteral("server_users_passwo
         if (feitas.contains(conta) || texto == textos.constEnd())
             continue;
         feitas.insert(conta);
+        // one the server knows already (from another database of it) keeps
+        // his password
+        const bool conhecido = !tx.execute(QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = :N"),
+                                           {{QStringLiteral("N"), conta}})
+                                    .isEmpty();
         const bool master = linha[2].toString() == QStringLiteral("S");
-        db::saveServerUser(banco, conta, texto.value(), master);
+        db::saveServerUser(banco, conta, conhecido ? std::nullopt : std::optional<QString>(texto.value()), master);
         tx.executeImmediate(QStringLiteral("GRANT %1 TO USER %2%3")
                                 .arg(db::workstationRole(), conta,
                                      master ? QStringLiteral(" WITH ADMIN OPTION") : QString()));

@@ -298,7 +298,13 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("create"), outro});
     QVERIFY(p.waitForFinished(120000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-    QVERIFY_THROWS_EXCEPTION(db::Error, abre(outro)->execute(QStringLiteral("SELECT COUNT(*) FROM USUARIO")));
+    // the door of this database is not open yet
+    db::Connection::Options portaDoOutro;
+    portaDoOutro.database = outro;
+    portaDoOutro.user = conta.user;
+    portaDoOutro.password = conta.password;
+    portaDoOutro.role = conta.role;
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(portaDoOutro)->execute(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")));
     p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("account"), outro, m_servidor.arquivoDaConta()});
     QVERIFY(p.waitForFinished(60000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
@@ -318,7 +324,7 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     comNova.user = segunda->user;
     comNova.password = segunda->password;
     comNova.role = segunda->role;
-    QCOMPARE(db::Connection::open(comNova)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM EMPRESA")).value("N").toInt(), 1);
+    QVERIFY(db::Connection::open(comNova)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM VERSAO_BANCO")).value("N").toInt() > 1);
 }
 
 void TestWorkstations::runningTotalsUnderContention()

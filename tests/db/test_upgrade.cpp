@@ -6,6 +6,7 @@
 
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/killed_command.h"
 #include "db/schema.h"
 #include "db/upgrade.h"
 #include "sales/caixavendas.h"
@@ -23,33 +24,6 @@ using db::schema::DatabaseVersion;
 using db::schema::VersionError;
 
 namespace {
-
-// Every row of every table of the database as text, in key order; the
-// version record without its times.
-QStringList content(db::Connection &c)
-{
-    QStringList out;
-    const db::Result tables = c.execute(
-        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "AND RDB$VIEW_SOURCE IS NULL ORDER BY 1");
-    for (const auto &t : tables.rows()) {
-        const QString table = t[0].toString();
-        const db::Result r = c.execute(QStringLiteral("SELECT * FROM %1").arg(table));
-        QStringList rows;
-        for (const auto &row : r.rows()) {
-            QStringList values;
-            for (int i = 0; i < r.columnCount(); ++i) {
-                if (table == "VERSAO_BANCO" && r.fields()[i].name == "APLICADA_EM")
-                    continue;
-                values << (row[i].isNull() ? QStringLiteral("<null>") : row[i].toString());
-            }
-            rows << table + ": " + values.join(u'|');
-        }
-        rows.sort();
-        out << rows;
-    }
-    return out;
-}
 
 // Rows and the sum of every NUMERIC column, table by table.
 QMap<QString, QString> countsAndTotals(db::Connection &c)
@@ -82,11 +56,6 @@ db::schema::Step step(int version, const QString &name, const QString &script,
     return {version, name, script, std::move(function)};
 }
 
-QString corvenaDb()
-{
-    return qEnvironmentVariable("CORVENA_BIN_DIR") + "/corvena-db";
-}
-
 } // namespace
 
 class TestUpgrade : public QObject
@@ -104,6 +73,7 @@ private Q_SLOTS:
     void newerOrOlderShapesRefused();
     void upgradeRefusedWhileOthersUseIt();
     void upgradeCommand();
+    void leftoverOfAMendIsNoPartOfTheSchema();
 };
 
 void TestUpgrade::stepsGoOneByOne()
@@ -168,7 +138,7 @@ void TestUpgrade::upgradedIsWhatANewDatabaseIs()
     QCOMPARE(a.size(), b.size());
     QVERIFY(a.filter(QRegularExpression("^(procedure|trigger|index|constraint|generator|exception) ")).size() > 50);
 
-    QStringList ra = content(*upgraded), rb = content(*fresh);
+    QStringList ra = killed::content(*upgraded), rb = killed::content(*fresh);
     if (!record)
         rb = rb.filter(QRegularExpression("^(?!VERSAO_BANCO:)"));
     // version 1 came to be differently: recognised, or made new
@@ -288,7 +258,7 @@ void TestUpgrade::failedStepLeavesThePreviousVersion()
                                                  : testsupport::freshDatabasePath());
     const int before = db::schema::databaseVersion(*c).version;
     const QStringList schemaBefore = db::schema::describe(*c, false);
-    const QStringList rowsBefore = content(*c);
+    const QStringList rowsBefore = killed::content(*c);
 
     // a step that changes the schema and rows, and then fails
     const int next = db::schema::newestVersion() + 1;
@@ -311,10 +281,14 @@ void TestUpgrade::failedStepLeavesThePreviousVersion()
         QCOMPARE(e.databaseVersion(), before);
         QVERIFY2(e.message().contains(QStringLiteral("continua na versão %1").arg(before)), qPrintable(e.message()));
         QVERIFY2(e.message().contains("falha"), qPrintable(e.message()));
+        // what to do: again once the cause is gone, and not again and again
+        QVERIFY2(e.message().contains("atualize de novo: a atualização recomeça deste passo"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("Se falhar de novo do mesmo modo, não adianta repetir: restaure a cópia"),
+                 qPrintable(e.message()));
     }
     QCOMPARE(db::schema::databaseVersion(*c).version, before);
     QCOMPARE(db::schema::describe(*c, false), schemaBefore);
-    QStringList rowsAfter = content(*c);
+    QStringList rowsAfter = killed::content(*c);
     if (fromVersionOne)
         QVERIFY(db::schema::hasVersionOneShape(*c)); // the record made, nothing in it
     QCOMPARE(rowsAfter, rowsBefore);
@@ -416,7 +390,7 @@ void TestUpgrade::upgradeCommand()
     const QString path = testsupport::versionOneDatabasePath();
     const auto run = [](const QStringList &args, QString *out) {
         QProcess p;
-        p.start(corvenaDb(), args);
+        p.start(killed::corvenaDb(), args);
         p.waitForFinished(120000);
         *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         return p.exitCode();
@@ -443,6 +417,23 @@ void TestUpgrade::upgradeCommand()
     db::Connection::open(older)->executeImmediate("DROP PROCEDURE BAIXA_NOTAS");
     QCOMPARE(run({"upgrade", older}, &out), 1);
     QVERIFY2(out.contains("anterior à 1.0.0"), qPrintable(out));
+}
+
+// The table a mend of an interrupted upgrade makes and drops, left there by
+// a kill between the two: a database of release 1.0.0 is still known by
+// its shape (else the program would refuse it as older than 1.0.0), and the
+// next upgrade removes the table and ends with what a new database has.
+void TestUpgrade::leftoverOfAMendIsNoPartOfTheSchema()
+{
+    auto c = db::Connection::open(testsupport::emptyVersionOneDatabasePath());
+    c->executeImmediate("CREATE TABLE " + db::schema::kRecoveryTable + " (X INTEGER)");
+    QVERIFY(db::schema::hasVersionOneShape(*c));
+    QCOMPARE(db::schema::databaseVersion(*c).version, 1);
+    QCOMPARE(db::schema::applySteps(*c), db::schema::newestVersion() - 1);
+    QVERIFY(c->execute("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N", {{"N", db::schema::kRecoveryTable}})
+                .isEmpty());
+    QCOMPARE(db::schema::describe(*c), db::schema::describe(*testsupport::freshDatabase()));
+    QCOMPARE(db::schema::mendInterruptedUpgrade(*c), 0);
 }
 
 QTEST_MAIN(TestUpgrade)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -168,6 +169,23 @@ private:
 Error existe(const QString &database)
 {
     return Error(QStringLiteral("O banco de dados %1 já existe; nada foi alterado.").arg(database));
+}
+
+// Why a write of a copy failed. A full disk (or a user's quota used up)
+// says so, with what is free there: the system's own words for it reach
+// Qt as no words at all ("Unknown error").
+Error falhaAoGravar(const QFileDevice &arquivo, int erro)
+{
+    const QString pasta = QFileInfo(arquivo.fileName()).absolutePath();
+    const QStorageInfo disco(pasta);
+    const bool cheio = erro == ENOSPC || erro == EDQUOT || (disco.isValid() && disco.bytesAvailable() < kChunk);
+    if (cheio)
+        return Error(QStringLiteral("O disco de %1 está cheio (livres: %2 KB): a cópia não coube nele. Libere "
+                                    "espaço nesse disco ou faça a cópia em outro.")
+                         .arg(pasta)
+                         .arg(disco.isValid() ? disco.bytesAvailable() / 1024 : 0));
+    const QString motivo = erro != 0 ? QString::fromLocal8Bit(std::strerror(erro)) : arquivo.errorString();
+    return Error(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo.fileName(), motivo));
 }
 
 // Attaches to the database as its owner, or creates it (empty).
@@ -434,8 +452,10 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
         throw Error(QStringLiteral("O banco de dados %1 não existe.").arg(address.path));
     QSaveFile copia(file);
     // the owner's alone before the first byte, whatever the umask or a
-    // copy it replaces said
-    if (!copia.open(QIODevice::WriteOnly) || !copia.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // copy it replaces said; written as it comes, so that a write that
+    // fails says why at once
+    if (!copia.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !copia.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(file, copia.errorString()));
 
     qint64 total = 0;
@@ -455,8 +475,9 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
                 // is written
                 if (interrompida)
                     continue;
+                errno = 0;
                 if (copia.write(r.output) != r.output.size())
-                    throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(file, copia.errorString()));
+                    throw falhaAoGravar(copia, errno);
                 total += r.output.size();
                 if (progress && !progress(total, 0))
                     interrompida = true;
@@ -478,8 +499,12 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
     }
     if (total == 0)
         throw Error(QStringLiteral("O Firebird não produziu nenhuma cópia de %1.").arg(database));
-    if (!copia.commit())
-        throw Error(QStringLiteral("Não foi possível gravar %1: %2").arg(file, copia.errorString()));
+    errno = 0;
+    if (!copia.commit()) {
+        const Error e = falhaAoGravar(copia, errno);
+        throw Error(QStringLiteral("A cópia de segurança de %1 falhou; nada foi gravado em %2.\n%3")
+                        .arg(database, file, e.message()));
+    }
     return total;
 }
 

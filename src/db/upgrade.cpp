@@ -423,7 +423,11 @@ UpgradeReport upgradeDatabase(Connection &connection, const QString &copyFolder,
             .arg(QFileInfo(address.path).completeBaseName())
             .arg(report.fromVersion)
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
-    backupDatabase(connection.databaseName(), report.copy, callbacks.copyProgress);
+    try {
+        backupDatabase(connection.databaseName(), report.copy, callbacks.copyProgress);
+    } catch (const Error &e) {
+        throw Error(e.message() + QStringLiteral("\nA atualização não começou: nada foi alterado no banco de dados."));
+    }
     if (callbacks.copied)
         callbacks.copied(report.copy);
 

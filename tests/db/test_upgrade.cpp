@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <unistd.h>
+
 using db::schema::DatabaseVersion;
 using db::schema::VersionError;
 
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void newerOrOlderShapesRefused();
     void upgradeRefusedWhileOthersUseIt();
     void upgradeCommand();
+    void copyOnAFullDisk();
     void leftoverOfAMendIsNoPartOfTheSchema();
 };
 
@@ -417,6 +420,52 @@ void TestUpgrade::upgradeCommand()
     db::Connection::open(older)->executeImmediate("DROP PROCEDURE BAIXA_NOTAS");
     QCOMPARE(run({"upgrade", older}, &out), 1);
     QVERIFY2(out.contains("anterior à 1.0.0"), qPrintable(out));
+}
+
+// The copy made before an upgrade on a disk with no room left for it: the
+// command says the disk is full and that nothing was changed (not "Unknown
+// error"), and the database stays as it was. The disk is a small file
+// system (tmpfs) of the command's own, mounted in a private namespace: the
+// machine's mounts stay as they are.
+void TestUpgrade::copyOnAFullDisk()
+{
+    if (db::schema::newestVersion() == 1)
+        QSKIP("no upgrade step yet");
+    const QString path = testsupport::versionOneDatabasePath();
+    const QString folder = testsupport::scratchDir() + "/disco-cheio";
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList schema = db::schema::describe(*db::Connection::open(path));
+    struct Caso
+    {
+        QStringList command;
+        QString said;
+    };
+    const QList<Caso> casos = {
+        {{"upgrade", path, folder}, "nada foi alterado no banco de dados"},
+        {{"backup", path, folder + "/copia.fbk"}, "nada foi gravado em " + folder + "/copia.fbk"},
+    };
+    for (const Caso &caso : casos) {
+        QStringList args{"--mount"};
+        if (::geteuid() != 0)
+            args << "--user" << "--map-root-user";
+        args << "sh" << "-c" << "mount -t tmpfs -o size=64k corvena-teste \"$1\" && echo montado && shift && exec \"$@\""
+             << "sh" << folder << killed::corvenaDb() << caso.command;
+        QProcess p;
+        p.start("unshare", args);
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        if (!out.contains("montado"))
+            QSKIP(qPrintable("no file system of the test's own can be mounted here: " + out));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(out.contains(QStringLiteral("O disco de %1 está cheio (livres: ").arg(folder)), qPrintable(out));
+        QVERIFY2(out.contains(caso.said), qPrintable(out));
+        QVERIFY2(!out.contains("Unknown error"), qPrintable(out));
+    }
+    auto c = db::Connection::open(path);
+    QCOMPARE(db::schema::databaseVersion(*c).version, 1);
+    QVERIFY(!db::schema::databaseVersion(*c).recorded);
+    QCOMPARE(db::schema::describe(*c), schema);
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
 // The table a mend of an interrupted upgrade makes and drops, left there by

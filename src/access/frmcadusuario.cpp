@@ -138,9 +138,7 @@ bool FrmCadUsuario::validaGravacao()
         Tb_Usuario->setValue(u"CONTA"_s, nova);
         if (digitada) {
             m_senhaNova = senha;
-            // a password a master gives someone else is changed at his next login
-            const bool propria = Tb_Usuario->value(u"CDUSUARIO"_s).toInt() == app::UsuarioCodigo;
-            Tb_Usuario->setValue(u"TROCA_SENHA"_s, propria ? QVariant() : QVariant(u"S"_s));
+            pedeTrocaDeSenha();
         }
         return true;
     }
@@ -153,7 +151,16 @@ bool FrmCadUsuario::validaGravacao()
         return false;
     }
     Tb_Usuario->setValue(u"SENHA_HASH"_s, hashSenha(senha));
+    pedeTrocaDeSenha();
     return true;
+}
+
+void FrmCadUsuario::pedeTrocaDeSenha()
+{
+    // a password a master gives someone else is known to two: the user
+    // changes it at his next login; his own is his alone
+    const bool propria = Tb_Usuario->value(u"CDUSUARIO"_s).toInt() == app::UsuarioCodigo;
+    Tb_Usuario->setValue(u"TROCA_SENHA"_s, propria ? QVariant() : QVariant(u"S"_s));
 }
 
 void FrmCadUsuario::depoisDeGravar()

@@ -23,10 +23,12 @@ namespace accesscontrol {
 // On a server each is a user of the server too (see sessao.h), made,
 // changed and removed there as soon as the row is written, his password
 // kept by the server alone.
-// The password is kept as its hash: the box never shows it (it stays empty,
-// "********" greyed when the user has one); what is typed into it becomes
-// the new hash when the row is recorded, and an untouched box keeps the
-// password as it was.
+// On one computer the password is kept as its hash: the box never shows it
+// (it stays empty, "********" greyed when the user has one); what is typed
+// into it becomes the new hash when the row is recorded, and an untouched
+// box keeps the password as it was. A password typed for someone else,
+// here or on a server, is provisional: he chooses his own at his next
+// login (TROCA_SENHA).
 class FrmCadUsuario : public app::FormCadastro
 {
     Q_OBJECT
@@ -59,6 +61,9 @@ private:
     QString m_contaAntiga;              // the server user the row had
     // The box emptied for the current row, showing whether it has a password.
     void mostraSenha();
+    // A password typed for the row: TROCA_SENHA set unless it is the
+    // master's own.
+    void pedeTrocaDeSenha();
 };
 
 } // namespace accesscontrol

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTabWidget>
 #include <QtTest>
@@ -59,6 +60,38 @@ QStringList todosVisiveis(Ambiente &amb)
     return r;
 }
 
+// Logs in through the login window with `senha`. When the window asks for a
+// new password (the one he has is provisional), `nova` is typed twice, or
+// the question is cancelled when `nova` is empty. Returns whether it asked.
+bool entraPelaJanela(Ambiente &amb, const QString &login, const QString &senha, const QString &nova)
+{
+    accesscontrol::Frm_Login janela(amb.principal());
+    janela.show();
+    Mensagens m;
+    auto pediu = std::make_shared<bool>(false);
+    testsupport::quandoAbrir<QInputDialog>([pediu, nova](QInputDialog *d) {
+        *pediu = true;
+        QCOMPARE(d->windowTitle(), QString("Senha nova"));
+        QCOMPARE(d->labelText(), QString("Sua senha é provisória. Escolha uma senha nova:"));
+        if (nova.isEmpty()) {
+            d->reject();
+            return;
+        }
+        testsupport::quandoAbrir<QInputDialog>([nova](QInputDialog *outra) {
+            QCOMPARE(outra->labelText(), QString("Digite a senha nova outra vez:"));
+            outra->setTextValue(nova);
+            outra->accept();
+        });
+        d->setTextValue(nova);
+        d->accept();
+    });
+    digita(janela.E_Usuario, login);
+    digita(janela.E_Senha, senha);
+    janela.Image3Click();
+    [&] { QCOMPARE(m.textos(), QStringList()); }();
+    return *pediu;
+}
+
 } // namespace
 
 class TestGruposUsuarios : public QObject
@@ -74,6 +107,8 @@ private Q_SLOTS:
     void removeUserOfferedOnlyWithUsers();
     void emptyGroupTable();
     void newUserNotMasterUnlessTicked();
+    void passwordTypedForSomeoneElseIsProvisional_data();
+    void passwordTypedForSomeoneElseIsProvisional();
     void userRequiredFields_data();
     void userRequiredFields();
     void usersWindowTakesTheStandardKeys();
@@ -343,16 +378,70 @@ void TestGruposUsuarios::newUserNotMasterUnlessTicked()
     QVERIFY(!accesscontrol::confereSenha(novo, "ABC1"));
     QCOMPARE(w->EDIT_SENHA->text(), QString());
 
-    // and the new user logs in
-    accesscontrol::Frm_Login login(amb.principal());
-    login.show();
-    Mensagens m;
-    digita(login.E_Usuario, "joao");
-    digita(login.E_Senha, "novo1");
-    login.Image3Click();
-    QCOMPARE(m.quantas(), 0);
+    // and the new user logs in, choosing a password of his own (the one
+    // typed here is the master's)
+    QVERIFY(entraPelaJanela(amb, "joao", "novo1", "minha1"));
     QCOMPARE(amb.principal().Tag, 0);
     QCOMPARE(app::UsuarioMaster, QString("S"));
+}
+
+void TestGruposUsuarios::passwordTypedForSomeoneElseIsProvisional_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<bool>("novo");     // made now, else his password changed
+    QTest::addColumn<bool>("provisoria");
+    QTest::newRow("a new user") << "MARIA" << true << true;
+    QTest::newRow("another user's password reset") << "BALCAO" << false << true;
+    QTest::newRow("the master's own password") << "ADMIN" << false << false;
+}
+
+void TestGruposUsuarios::passwordTypedForSomeoneElseIsProvisional()
+{
+    QFETCH(QString, login);
+    QFETCH(bool, novo);
+    QFETCH(bool, provisoria);
+    Ambiente amb;
+    // the master ADMIN at work
+    app::UsuarioCodigo = 1;
+    app::UsuarioLogin = "ADMIN";
+    app::UsuarioMaster = "S";
+    auto *w = app::abreJanela<FrmCadUsuario>();
+    if (novo) {
+        tecla(w, Qt::Key_F4);
+        digita(w->EDIT_NOME, "MARIA");
+        w->LKP_GRUPO->setCurrentIndex(0);
+        emit w->LKP_GRUPO->activated(0);
+        digita(w->EDIT_LOGIN, login);
+    } else {
+        QVERIFY(w->Tb_Usuario->locate("LOGIN", login));
+        tecla(w, Qt::Key_F5);
+    }
+    digita(w->EDIT_SENHA, "dada1");
+    tecla(w, Qt::Key_F7);
+    QCOMPARE(w->Tb_Usuario->state(), db::Dataset::State::Browse);
+    const auto linha = [&] {
+        return amb.conexao().execute("select SENHA_HASH, TROCA_SENHA from USUARIO where LOGIN = :L", {{"L", login}});
+    };
+    QCOMPARE(linha().value("TROCA_SENHA").toString(), provisoria ? QString("S") : QString());
+    w->close();
+    app::zeraGlobais();
+
+    // cancelling the question lets nobody in, and the password stays provisional
+    if (provisoria) {
+        QVERIFY(entraPelaJanela(amb, login, "dada1", QString()));
+        QCOMPARE(amb.principal().Tag, 1);
+        QCOMPARE(app::UsuarioCodigo, 0);
+        QCOMPARE(linha().value("TROCA_SENHA").toString(), QString("S"));
+    }
+    QCOMPARE(entraPelaJanela(amb, login, "dada1", "minha1"), provisoria);
+    QCOMPARE(amb.principal().Tag, 0);
+    QCOMPARE(app::UsuarioLogin, login);
+    const db::Result r = linha();
+    QVERIFY(r.value("TROCA_SENHA").isNull());
+    const QString senha = provisoria ? "MINHA1" : "DADA1";
+    QVERIFY(accesscontrol::confereSenha(r.value("SENHA_HASH").toString(), senha));
+    if (provisoria)
+        QVERIFY(!accesscontrol::confereSenha(r.value("SENHA_HASH").toString(), "DADA1"));
 }
 
 void TestGruposUsuarios::userRequiredFields_data()

@@ -13,6 +13,7 @@
 #include "db/database.h"
 #include "db/upgrade.h"
 #include "support/gui.h"
+#include "support/rajada.h"
 #include "support/testdb.h"
 
 #include <QElapsedTimer>
@@ -21,8 +22,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <latch>
-#include <thread>
 #include <vector>
 
 using accesscontrol::Entrada;
@@ -280,17 +279,9 @@ void TestSenhas::burstOfTriesIsCountedOneByOne()
     std::vector<std::unique_ptr<db::Connection>> estacoes;
     for (int i = 0; i < kTentativas; ++i)
         estacoes.push_back(db::Connection::open(caminho));
-    std::vector<Situacao> deu(kTentativas, Situacao::Admitido);
-    std::latch largada(kTentativas);
-    std::vector<std::thread> fios;
-    for (int i = 0; i < kTentativas; ++i) {
-        fios.emplace_back([&, i] {
-            largada.arrive_and_wait();
-            deu[i] = tenta(*estacoes[i], "BALCAO", i == 0 ? "1234" : "errada").situacao;
-        });
-    }
-    for (std::thread &f : fios)
-        f.join();
+    const std::vector<Situacao> deu = testsupport::rajada<Situacao>(kTentativas, [&](int i) {
+        return tenta(*estacoes[i], "BALCAO", i == 0 ? "1234" : "errada").situacao;
+    });
     const auto conferidas = kTentativas - std::count(deu.begin(), deu.end(), Situacao::Aguarde);
     QCOMPARE(conferidas, 3);
 }

@@ -5,35 +5,45 @@
 // the client library as isql-fb would use them. Every hostile try of a
 // clerk is refused; the record names who the server knows; tries to log in
 // are counted one by one; the users a master makes, changes and removes
-// are the server's at once.
+// are the server's at once, through the users window as a master uses it
+// too; a password he types for someone else is changed at that user's next
+// login.
 
 #include "access/entrada.h"
+#include "access/frmcadusuario.h"
+#include "app/camposdb.h"
+#include "app/frmprincipal.h"
+#include "app/globais.h"
 #include "db/account.h"
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/dataset.h"
 #include "support/servidor.h"
+#include "support/gui.h"
+#include "support/rajada.h"
 
 #include <QtTest>
 
 #include <functional>
-#include <latch>
-#include <thread>
 #include <vector>
 
 using accesscontrol::Entrada;
 using Situacao = accesscontrol::Entrada::Situacao;
+using testsupport::comConta;
 
 namespace {
 
-// A connection with the account given, to the database given.
-std::unique_ptr<db::Connection> comConta(const QString &banco, const db::Account &conta)
+// Whether the user enters the database with his password (straight at the
+// server, as the client tools would).
+bool entra(const QString &banco, const QString &login, const QString &senha)
 {
-    db::Connection::Options o;
-    o.database = banco;
-    o.user = conta.user;
-    o.password = conta.password;
-    o.role = conta.role;
-    return db::Connection::open(o);
+    try {
+        comConta(banco, testsupport::ServidorPrivado::contaDoUsuario(login, senha))
+            ->execute(QStringLiteral("SELECT COUNT(*) FROM CLIENTE"));
+        return true;
+    } catch (const db::Error &) {
+        return false;
+    }
 }
 
 // Whether a try got anywhere: the statement ran and found or changed rows.
@@ -67,6 +77,7 @@ private Q_SLOTS:
     void loginIsTheServers();
     void burstOfTriesIsCountedOneByOne();
     void usersOfTheWindowAreTheServersAtOnce();
+    void theUsersWindowOnTheServer();
 
 private:
     testsupport::ServidorPrivado m_servidor;
@@ -202,17 +213,9 @@ void TestUsuariosServidor::burstOfTriesIsCountedOneByOne()
     std::vector<std::unique_ptr<db::Connection>> estacoes;
     for (int i = 0; i < kTentativas; ++i)
         estacoes.push_back(comConta(m_banco, porta));
-    std::vector<Situacao> deu(kTentativas, Situacao::Admitido);
-    std::latch largada(kTentativas);
-    std::vector<std::thread> fios;
-    for (int i = 0; i < kTentativas; ++i) {
-        fios.emplace_back([&, i] {
-            largada.arrive_and_wait();
-            deu[i] = accesscontrol::entra(*estacoes[i], QStringLiteral("ADMIN"), QStringLiteral("errada")).situacao;
-        });
-    }
-    for (std::thread &f : fios)
-        f.join();
+    const std::vector<Situacao> deu = testsupport::rajada<Situacao>(kTentativas, [&](int i) {
+        return accesscontrol::entra(*estacoes[i], QStringLiteral("ADMIN"), QStringLiteral("errada")).situacao;
+    });
     const auto conferidas = std::count(deu.begin(), deu.end(), Situacao::SenhaIncorreta);
     const auto esperaram = std::count(deu.begin(), deu.end(), Situacao::Aguarde);
     QCOMPARE(conferidas, 3);
@@ -228,15 +231,7 @@ void TestUsuariosServidor::burstOfTriesIsCountedOneByOne()
 void TestUsuariosServidor::usersOfTheWindowAreTheServersAtOnce()
 {
     const db::Account admin = testsupport::ServidorPrivado::contaDoUsuario(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
-    const auto entraComo = [&](const QString &login, const QString &senha) {
-        try {
-            comConta(m_banco, testsupport::ServidorPrivado::contaDoUsuario(login, senha))
-                ->execute(QStringLiteral("SELECT COUNT(*) FROM CLIENTE"));
-            return true;
-        } catch (const db::Error &) {
-            return false;
-        }
-    };
+    const auto entraComo = [&](const QString &login, const QString &senha) { return entra(m_banco, login, senha); };
     // as a master user's workstation does it: the row, then the server
     db::setServerAccount(admin);
     auto mestre = comConta(m_banco, admin);
@@ -261,5 +256,101 @@ void TestUsuariosServidor::usersOfTheWindowAreTheServersAtOnce()
     db::setServerAccount(m_servidor.administrador());
 }
 
-QTEST_GUILESS_MAIN(TestUsuariosServidor)
+void TestUsuariosServidor::theUsersWindowOnTheServer()
+{
+    using testsupport::digita;
+    using testsupport::tecla;
+    const auto entraComo = [&](const QString &login, const QString &senha) { return entra(m_banco, login, senha); };
+    // whether his next login asks him for a password of his own
+    const auto provisoria = [&](const QString &login) {
+        db::setServerAccount(m_servidor.administrador());
+        return db::Connection::open(m_banco)
+                   ->execute(QStringLiteral("SELECT TROCA_SENHA FROM USUARIO WHERE LOGIN = :L"), {{"L", login}})
+                   .value("TROCA_SENHA")
+                   .toString()
+               == QStringLiteral("S");
+    };
+    // the program at a workstation where the master ADMIN logged in
+    app::zeraGlobais();
+    testsupport::escreveIni(&m_banco);
+    m_servidor.usaContaDasEstacoes();
+    app::UsuarioCodigo = 1;
+    app::UsuarioLogin = QStringLiteral("ADMIN");
+    app::UsuarioMaster = QStringLiteral("S");
+    auto principal = std::make_unique<app::FrmPrincipal>();
+    auto *w = app::abreJanela<accesscontrol::FrmCadUsuario>();
+    QVERIFY(w);
+    const auto grava = [&] {
+        testsupport::Mensagens m;
+        tecla(w, Qt::Key_F7);
+        QCOMPARE(m.textos(), QStringList());
+        QCOMPARE(w->Tb_Usuario->state(), db::Dataset::State::Browse);
+    };
+
+    // made: a user of the server at once, his password provisional
+    tecla(w, Qt::Key_F4);
+    digita(w->EDIT_NOME, QStringLiteral("CAIXA TRES"));
+    w->LKP_GRUPO->setCurrentIndex(w->LKP_GRUPO->findText(QStringLiteral("BALCAO")));
+    emit w->LKP_GRUPO->activated(w->LKP_GRUPO->currentIndex());
+    digita(w->EDIT_LOGIN, QStringLiteral("CAIXA3"));
+    digita(w->EDIT_SENHA, QStringLiteral("dada1"));
+    grava();
+    QVERIFY(entraComo(QStringLiteral("CAIXA3"), QStringLiteral("DADA1")));
+    QVERIFY(provisoria(QStringLiteral("CAIXA3")));
+    // his first login asks for his own
+    {
+        auto c = comConta(m_banco, m_servidor.contaDasEstacoes());
+        const Entrada e = accesscontrol::entra(*c, QStringLiteral("CAIXA3"), QStringLiteral("DADA1"));
+        QVERIFY(e.admitido() && e.sessao->trocaSenha);
+        accesscontrol::trocaSenhaPropria(*c, *e.sessao, QStringLiteral("MINHA3"));
+    }
+    QVERIFY(!provisoria(QStringLiteral("CAIXA3")));
+    QVERIFY(entraComo(QStringLiteral("CAIXA3"), QStringLiteral("MINHA3")));
+    m_servidor.usaContaDasEstacoes();
+
+    // changed: the master resets his password, the old one opens nothing,
+    // and the new one is provisional again
+    w->Tb_Usuario->refresh();
+    QVERIFY(w->Tb_Usuario->locate(QStringLiteral("LOGIN"), QStringLiteral("CAIXA3")));
+    tecla(w, Qt::Key_F5);
+    digita(w->EDIT_SENHA, QStringLiteral("dada2"));
+    grava();
+    QVERIFY(!entraComo(QStringLiteral("CAIXA3"), QStringLiteral("MINHA3")));
+    QVERIFY(entraComo(QStringLiteral("CAIXA3"), QStringLiteral("DADA2")));
+    QVERIFY(provisoria(QStringLiteral("CAIXA3")));
+    m_servidor.usaContaDasEstacoes();
+
+    // removed while he works: his access ends at once, and his open session
+    // records nothing more
+    auto sessao = comConta(m_banco, testsupport::ServidorPrivado::contaDoUsuario(QStringLiteral("CAIXA3"),
+                                                                               QStringLiteral("DADA2")));
+    sessao->execute(QStringLiteral("INSERT INTO REGISTRO_OPERACAO (ACAO, CHAVES) VALUES ('VENDA GRAVADA', 'CAIXA3 1')"));
+    w->Tb_Usuario->refresh();
+    QVERIFY(w->Tb_Usuario->locate(QStringLiteral("LOGIN"), QStringLiteral("CAIXA3")));
+    {
+        testsupport::Mensagens m;
+        m.responde(QMessageBox::Yes);
+        tecla(w, Qt::Key_F6);
+        QCOMPARE(m.textos(), QStringList{QStringLiteral("Deseja realmente deletar o registro ???")});
+    }
+    QVERIFY(!entraComo(QStringLiteral("CAIXA3"), QStringLiteral("DADA2")));
+    QVERIFY_THROWS_EXCEPTION(db::Error, sessao->execute(QStringLiteral(
+        "INSERT INTO REGISTRO_OPERACAO (ACAO, CHAVES) VALUES ('VENDA GRAVADA', 'CAIXA3 2')")));
+    sessao.reset();
+
+    // the master's own password is his at once
+    w->Tb_Usuario->refresh();
+    QVERIFY(w->Tb_Usuario->locate(QStringLiteral("LOGIN"), QStringLiteral("ADMIN")));
+    tecla(w, Qt::Key_F5);
+    digita(w->EDIT_SENHA, QStringLiteral("admin"));
+    grava();
+    QVERIFY(!provisoria(QStringLiteral("ADMIN")));
+    QVERIFY(entraComo(QStringLiteral("ADMIN"), QStringLiteral("ADMIN")));
+    w->close();
+    principal.reset();
+    app::zeraGlobais();
+    db::setServerAccount(m_servidor.administrador());
+}
+
+QTEST_MAIN(TestUsuariosServidor)
 #include "test_usuarios_servidor.moc"

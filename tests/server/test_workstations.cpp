@@ -254,14 +254,8 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     QCOMPARE(conta.user, QStringLiteral("CORVENA"));
     QCOMPARE(conta.role, db::doorRole());
     // the workstations' account opens only the door to the login
-    {
-        db::Connection::Options porta;
-        porta.database = servidor;
-        porta.user = conta.user;
-        porta.password = conta.password;
-        porta.role = conta.role;
-        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(porta)->execute(QStringLiteral("EXECUTE PROCEDURE INCREMENTA_PEDIDO")));
-    }
+    QVERIFY_THROWS_EXCEPTION(db::Error, testsupport::comConta(servidor, conta)
+                                            ->execute(QStringLiteral("EXECUTE PROCEDURE INCREMENTA_PEDIDO")));
 
     // the program's work, as the user who logged in at a workstation (the
     // other tests here do the rest)
@@ -276,17 +270,11 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     QVERIFY(!QFileInfo::exists(m_servidor.caminho(QStringLiteral("furtada.fbk"))));
 
     // no published password opens the server: not the program's built-in one
-    db::Connection::Options embutida;
-    embutida.database = servidor;
-    embutida.user = db::builtInAccount().user;
-    embutida.password = db::builtInAccount().password;
-    QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(embutida));
+    QVERIFY_THROWS_EXCEPTION(db::Error, testsupport::comConta(servidor, {db::builtInAccount().user,
+                                                                         db::builtInAccount().password, {}}));
     // nor a wrong one for the office's account
-    db::Connection::Options errada;
-    errada.database = servidor;
-    errada.user = conta.user;
-    errada.password = conta.password + QStringLiteral("x");
-    QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(errada));
+    QVERIFY_THROWS_EXCEPTION(db::Error,
+                             testsupport::comConta(servidor, {conta.user, conta.password + QStringLiteral("x"), {}}));
 
     // corvena-db account again with the same file: the same account, the
     // rights on one more database
@@ -299,12 +287,8 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     QVERIFY(p.waitForFinished(120000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
     // the door of this database is not open yet
-    db::Connection::Options portaDoOutro;
-    portaDoOutro.database = outro;
-    portaDoOutro.user = conta.user;
-    portaDoOutro.password = conta.password;
-    portaDoOutro.role = conta.role;
-    QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(portaDoOutro)->execute(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")));
+    QVERIFY_THROWS_EXCEPTION(db::Error, testsupport::comConta(outro, conta)
+                                            ->execute(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")));
     p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("account"), outro, m_servidor.arquivoDaConta()});
     QVERIFY(p.waitForFinished(60000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
@@ -319,12 +303,7 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     QCOMPARE(testsupport::modo(nova), 0640);
     const auto segunda = db::readAccountFile(nova);
     QVERIFY(segunda && segunda->user == QStringLiteral("ESTACAO2") && segunda->password != conta.password);
-    db::Connection::Options comNova;
-    comNova.database = outro;
-    comNova.user = segunda->user;
-    comNova.password = segunda->password;
-    comNova.role = segunda->role;
-    QVERIFY(db::Connection::open(comNova)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM VERSAO_BANCO")).value("N").toInt() > 1);
+    QVERIFY(testsupport::comConta(outro, *segunda)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM VERSAO_BANCO")).value("N").toInt() > 1);
 }
 
 void TestWorkstations::runningTotalsUnderContention()

@@ -97,6 +97,16 @@ db::Account ServidorPrivado::contaDasEstacoes() const
     return *conta;
 }
 
+std::unique_ptr<db::Connection> comConta(const QString &banco, const db::Account &conta)
+{
+    db::Connection::Options o;
+    o.database = banco;
+    o.user = conta.user;
+    o.password = conta.password;
+    o.role = conta.role;
+    return db::Connection::open(o);
+}
+
 db::Account ServidorPrivado::contaDoUsuario(const QString &login, const QString &senha)
 {
     return {db::serverUserOf(login), senha, db::workstationRole()};

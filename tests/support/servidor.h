@@ -1,10 +1,13 @@
 #pragma once
 
 #include "db/account.h"
+#include "db/database.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace testsupport {
 
@@ -20,6 +23,11 @@ struct Execucao
 QString scriptServidor();
 // Runs it with the given arguments.
 Execucao script(const QStringList &argumentos);
+
+// A connection to the database with the account given (a workstation's
+// door, a user of the program, what a clerk has), as the client library
+// makes it for isql-fb.
+std::unique_ptr<db::Connection> comConta(const QString &banco, const db::Account &conta);
 
 // A private Firebird server for one test program: started by
 // tools/firebird-server.sh in a folder of its own on a free port, stopped

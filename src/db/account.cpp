@@ -232,6 +232,30 @@ void grantProgramUser(Connection &connection, const QString &name, bool master)
     connection.executeImmediate(QStringLiteral("GRANT %1 TO USER %2%3")
                                     .arg(workstationRole(), name,
                                          master ? QStringLiteral(" WITH ADMIN OPTION") : QString()));
+    if (!master) {
+        // one who is no master gives the role to nobody: every grant of it
+        // to him with that right is taken back where the server lets this
+        // connection (its own grants; all, for the database's owner or the
+        // server's administrator, as corvena-db is)
+        const QString eu = connection.execute(QStringLiteral("SELECT TRIM(CURRENT_USER) AS U FROM RDB$DATABASE"))
+                               .value(QStringLiteral("U"))
+                               .toString();
+        const Result deram = connection.execute(
+            QStringLiteral("SELECT DISTINCT TRIM(RDB$GRANTOR) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = :R "
+                           "AND RDB$USER = :U AND RDB$PRIVILEGE = 'M' AND RDB$GRANT_OPTION > 0"),
+            {{QStringLiteral("R"), workstationRole()}, {QStringLiteral("U"), name}});
+        for (const auto &linha : deram.rows()) {
+            const QString quem = linha[0].toString();
+            try {
+                connection.executeImmediate(
+                    QStringLiteral("REVOKE ADMIN OPTION FOR %1 FROM USER %2%3")
+                        .arg(workstationRole(), name, quem == eu ? QString() : QStringLiteral(" GRANTED BY \"%1\"").arg(quem)));
+            } catch (const Error &) {
+                // another's grant: Firebird lets only its grantor, the
+                // database's owner or the server's administrator take it back
+            }
+        }
+    }
     saveServerUser(connection.databaseName(), name, std::nullopt, master);
 }
 

@@ -115,6 +115,10 @@ QList<ProvisionalPassword> setUpServerUsers(Connection &admin);
 // Grants a user of the program his rights on the database and on the
 // server (a master: the administration of the server's users, and the
 // role to give), through `connection` (an administrator's or a master's).
+// One who is no master loses both: the administration at once, the right
+// to give the role where `connection` may take it back (Firebird lets a
+// master take back only his own grants; the server's administrator, as in
+// corvena-db, every one).
 void grantProgramUser(Connection &connection, const QString &name, bool master);
 
 } // namespace db

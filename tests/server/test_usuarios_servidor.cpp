@@ -78,6 +78,7 @@ private Q_SLOTS:
     void burstOfTriesIsCountedOneByOne();
     void usersOfTheWindowAreTheServersAtOnce();
     void theUsersWindowOnTheServer();
+    void aMasterNoMoreGivesNothing();
 
 private:
     testsupport::ServidorPrivado m_servidor;
@@ -350,6 +351,36 @@ void TestUsuariosServidor::theUsersWindowOnTheServer()
     principal.reset();
     app::zeraGlobais();
     db::setServerAccount(m_servidor.administrador());
+}
+
+void TestUsuariosServidor::aMasterNoMoreGivesNothing()
+{
+    const db::Account admin = testsupport::ServidorPrivado::contaDoUsuario(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+    const db::Account gerente = testsupport::ServidorPrivado::contaDoUsuario(QStringLiteral("GERENTE"), QStringLiteral("G1"));
+    // a master makes GERENTE a master, as the users window does
+    db::setServerAccount(admin);
+    auto mestre = comConta(m_banco, admin);
+    mestre->execute(QStringLiteral("INSERT INTO USUARIO (CDUSUARIO, NOME, LOGIN, MASTER, CDGRUPO, CONTA) "
+                                   "VALUES (40, 'GERENTE', 'GERENTE', 'S', 1, 'CV_GERENTE')"));
+    db::saveServerUser(m_banco, gerente.user, gerente.password, true);
+    db::grantProgramUser(*mestre, gerente.user, true);
+    db::setServerAccount(gerente);
+    db::saveServerUser(m_banco, QStringLiteral("CV_TESTE_MESTRE"), QStringLiteral("X1"), false);
+    db::dropServerUser(m_banco, QStringLiteral("CV_TESTE_MESTRE"));
+    // and then no more: he neither makes users of the server nor gives the
+    // users' role
+    db::setServerAccount(admin);
+    mestre->execute(QStringLiteral("UPDATE USUARIO SET MASTER = 'N' WHERE CDUSUARIO = 40"));
+    db::grantProgramUser(*mestre, gerente.user, false);
+    db::setServerAccount(gerente);
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::saveServerUser(m_banco, QStringLiteral("CV_TESTE_MESTRE"),
+                                                           QStringLiteral("X1"), false));
+    QVERIFY(!conseguiu(*comConta(m_banco, gerente), QStringLiteral("GRANT CORVENA_ESTACAO TO USER CORVENA")));
+    // he still works as a user
+    QVERIFY(entra(m_banco, QStringLiteral("GERENTE"), QStringLiteral("G1")));
+    db::setServerAccount(m_servidor.administrador());
+    db::Connection::open(m_banco)->execute(QStringLiteral("DELETE FROM USUARIO WHERE CDUSUARIO = 40"));
+    db::dropServerUser(m_banco, gerente.user);
 }
 
 QTEST_MAIN(TestUsuariosServidor)

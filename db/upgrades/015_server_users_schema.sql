@@ -18,3 +18,10 @@ CREATE EXCEPTION E_SO_MASTER 'Somente um usuário master altera usuários, grupo
 CREATE EXCEPTION E_OUTRO_USUARIO 'O registro de operações só recebe linhas de quem está conectado.';
 CREATE EXCEPTION E_SEM_USUARIO 'Esta conta do servidor não é de nenhum usuário do Corvena.';
 CREATE EXCEPTION E_SENHA_NO_BANCO 'Num servidor as senhas ficam com o servidor, nunca no banco de dados.';
+
+/* A row here says that the database's file must be made anew from a copy of
+   it (backup and restore), which the upgrade does after its steps: the file
+   still holds what the database no longer does, e.g. the users' passwords of
+   release 1.0.0 as text in the free space of its pages once they were
+   hashed. The new file has no row. Only the upgrade reads it. */
+CREATE TABLE ARQUIVO_A_REFAZER (MOTIVO VARCHAR(100) NOT NULL);

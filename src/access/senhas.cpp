@@ -7,11 +7,9 @@
 
 #include <sodium.h>
 
-#include <QHash>
 #include <QSet>
 
 #include <stdexcept>
-#include <utility>
 
 namespace accesscontrol {
 
@@ -26,55 +24,64 @@ void iniciaSodium()
         throw std::runtime_error("libsodium não pôde ser iniciada");
 }
 
-// The passwords of release 1.0.0 as the step "hash_passwords" found them
-// in this run, by user: on a server the step "server_users_passwords" makes them the
-// passwords of the users' server accounts (they keep what they had), and
-// forgets them.
-QHash<int, QString> &textosAntigos()
+// Whether the server knows the user (from this database or another of it).
+bool servidorConhece(db::Transaction &tx, const QString &conta)
 {
-    static QHash<int, QString> textos;
-    return textos;
+    return !tx.execute(QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = :N"), {{QStringLiteral("N"), conta}})
+                .isEmpty();
 }
 
 // The passwords a database kept as text become their hashes (the step
 // "hash_passwords"): SENHA_HASH gets the hash of SENHA as it was, and SENHA
-// is emptied. A user without a password stays without one.
+// is emptied. A user without a password stays without one. On a server
+// each user also becomes a user of the server with the password he had,
+// at once (the server's users are outside the transaction: made again, or
+// left as they are, by a run that comes after one killed here), unless the
+// server knows him already (from another database of it: he keeps his
+// password); the step "server_users_passwords" gives them their rights.
 const db::schema::StepFunction passoHash(QStringLiteral("hash_passwords"), [](db::Transaction &tx) {
-    const db::Result r = tx.execute(QStringLiteral("SELECT CDUSUARIO, SENHA FROM USUARIO WHERE SENHA IS NOT NULL"));
-    textosAntigos().clear();
+    const QString banco = tx.connection().databaseName();
+    const bool noServidor = !db::DatabaseAddress::parse(banco).embedded();
+    const db::Result r = tx.execute(QStringLiteral("SELECT CDUSUARIO, SENHA, LOGIN FROM USUARIO WHERE SENHA IS NOT NULL "
+                                                   "ORDER BY CDUSUARIO"));
+    QSet<QString> feitas;
     for (const auto &linha : r.rows()) {
-        textosAntigos().insert(linha[0].toInt(), linha[1].toString());
         tx.execute(QStringLiteral("UPDATE USUARIO SET SENHA_HASH = :H, SENHA = NULL WHERE CDUSUARIO = :C"),
                    {{QStringLiteral("H"), hashSenha(linha[1].toString())}, {QStringLiteral("C"), linha[0]}});
+        const QString login = linha[2].toString();
+        if (!noServidor || login.isEmpty())
+            continue;
+        const QString conta = db::serverUserOf(login);
+        // a login two users share is the first one's
+        if (feitas.contains(conta))
+            continue;
+        feitas.insert(conta);
+        if (!servidorConhece(tx, conta))
+            db::saveServerUser(banco, conta, linha[1].toString(), false);
     }
 });
 
-// On a server, the users whose passwords of release 1.0.0 this run hashed
-// become users of the server with those passwords, and their hashes leave
-// the database (the step "server_users_passwords"). The others are made by
-// `corvena-db account` (db::setUpServerUsers), with provisional passwords.
+// On a server, the users the server knows get their rights (a master's:
+// the administration of the server's users) and their hashes leave the
+// database (the step "server_users_passwords"): those made from their
+// passwords of release 1.0.0 by "hash_passwords", and those the server knew
+// from another database of it. The others are made by `corvena-db upgrade`
+// with the account file, or `corvena-db account` (db::setUpServerUsers),
+// with provisional passwords.
 const db::schema::StepFunction passoServidor(QStringLiteral("server_users_passwords"), [](db::Transaction &tx) {
-    const QHash<int, QString> textos = std::exchange(textosAntigos(), {});
     const QString banco = tx.connection().databaseName();
-    if (textos.isEmpty() || db::DatabaseAddress::parse(banco).embedded())
+    if (db::DatabaseAddress::parse(banco).embedded())
         return;
     QSet<QString> feitas;
     const db::Result r = tx.execute(QStringLiteral("SELECT CDUSUARIO, LOGIN, MASTER FROM USUARIO "
                                                    "WHERE LOGIN IS NOT NULL AND LOGIN <> '' ORDER BY CDUSUARIO"));
     for (const auto &linha : r.rows()) {
         const QString conta = db::serverUserOf(linha[1].toString());
-        const auto texto = textos.constFind(linha[0].toInt());
-        // a login two users share is the first one's
-        if (feitas.contains(conta) || texto == textos.constEnd())
+        if (feitas.contains(conta) || !servidorConhece(tx, conta))
             continue;
         feitas.insert(conta);
-        // one the server knows already (from another database of it) keeps
-        // his password
-        const bool conhecido = !tx.execute(QStringLiteral("SELECT 1 FROM SEC$USERS WHERE SEC$USER_NAME = :N"),
-                                           {{QStringLiteral("N"), conta}})
-                                    .isEmpty();
         const bool master = linha[2].toString() == QStringLiteral("S");
-        db::saveServerUser(banco, conta, conhecido ? std::nullopt : std::optional<QString>(texto.value()), master);
+        db::saveServerUser(banco, conta, std::nullopt, master);
         tx.executeImmediate(QStringLiteral("GRANT %1 TO USER %2%3")
                                 .arg(db::workstationRole(), conta,
                                      master ? QStringLiteral(" WITH ADMIN OPTION") : QString()));

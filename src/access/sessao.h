@@ -43,12 +43,14 @@
 // in USUARIO (the hash runs for an unknown login too, so both take the same
 // time), with the same count of tries.
 //
-// An office's users move to the server with `corvena-db account`: the
-// users of a database of release 1.0.0 keep their passwords (their server
-// users are made from them while the upgrade hashes them away); the others
-// get a provisional password that the command prints, changed at their
-// first login (TROCA_SENHA), as a master user's new password for someone
-// else is.
+// An office's users move to the server with `corvena-db upgrade` (given
+// the workstations' account file) or `corvena-db account`: the users of a
+// database of release 1.0.0 keep their passwords (their server users are
+// made from them while the upgrade hashes them away, and the upgrade then
+// makes the database's file anew, so that no byte of them stays in it);
+// the others get a provisional password that the command prints, changed
+// at their first login (TROCA_SENHA), as a password a master user types
+// for someone else is, on a server as on one computer.
 
 namespace db {
 class Connection;

@@ -96,7 +96,7 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
         auto conexao = db::Connection::open(lerServidor());
         if (sinais)
             encerraComSinais();
-        if (!preparaVersaoDoBanco(*conexao))
+        if (!preparaVersaoDoBanco(conexao))
             return 1;
         principal = std::make_unique<FrmPrincipal>(std::move(conexao));
     } catch (const db::Error &e) {

@@ -35,8 +35,9 @@ bool perguntaSeAtualiza(const db::schema::DatabaseVersion &versao, const QString
 }
 
 // The upgrade with its progress: the copy in bytes, then the steps.
-bool atualiza(db::Connection &conexao)
+bool atualiza(std::unique_ptr<db::Connection> &conexao)
 {
+    const QString banco = conexao->databaseName();
     QProgressDialog andamento(QStringLiteral("Fazendo a cópia de segurança do banco de dados…"), QString(), 0, 0);
     andamento.setObjectName(QStringLiteral("AtualizacaoDoBanco"));
     andamento.setWindowTitle(QStringLiteral("Corvena — atualização do banco de dados"));
@@ -70,7 +71,15 @@ bool atualiza(db::Connection &conexao)
                                        .arg(passo.version));
             QApplication::processEvents();
         };
-        const auto feito = db::schema::upgradeDatabase(conexao, QString(), avisos);
+        avisos.notice = [&](const QString &texto) {
+            andamento.setLabelText(texto);
+            QApplication::processEvents();
+        };
+        const auto feito = db::schema::upgradeDatabase(*conexao, QString(), avisos);
+        // the file made anew when a step asks for it: nobody may have it open
+        conexao.reset();
+        db::schema::rebuildFileIfPending(banco, avisos);
+        conexao = db::Connection::open(banco);
         andamento.close();
         msg::informacao(QStringLiteral("O banco de dados foi atualizado da versão %1 para a %2.\n"
                                        "A cópia feita antes da atualização está em %3")
@@ -93,16 +102,16 @@ bool atualiza(db::Connection &conexao)
 
 } // namespace
 
-bool preparaVersaoDoBanco(db::Connection &conexao)
+bool preparaVersaoDoBanco(std::unique_ptr<db::Connection> &conexao)
 {
     db::schema::DatabaseVersion versao;
     try {
-        versao = db::schema::databaseVersion(conexao);
+        versao = db::schema::databaseVersion(*conexao);
     } catch (const db::Error &e) {
         msg::erro(QStringLiteral("Não foi possível ler a versão do banco de dados."), e.message());
         return false;
     }
-    const QString banco = conexao.databaseName();
+    const QString banco = conexao->databaseName();
     if (versao.state == db::schema::DatabaseVersion::State::UnknownShape) {
         msg::erro(db::schema::unknownShapeMessage() + QStringLiteral("\n\nBanco de dados: %1").arg(banco));
         return false;
@@ -111,9 +120,23 @@ bool preparaVersaoDoBanco(db::Connection &conexao)
         msg::erro(db::schema::tooNewMessage(versao.version));
         return false;
     }
-    if (versao.version == db::schema::newestVersion())
-        return true;
-    if (!db::DatabaseAddress::parse(banco).embedded()) {
+    const bool umComputador = db::DatabaseAddress::parse(banco).embedded();
+    if (versao.version == db::schema::newestVersion()) {
+        // an upgrade stopped before it made the file anew: finished now
+        // (on a server that is the administrator's, see corvena-db upgrade)
+        if (!umComputador || !db::schema::fileRebuildPending(*conexao))
+            return true;
+        try {
+            conexao.reset();
+            db::schema::rebuildFileIfPending(banco);
+            conexao = db::Connection::open(banco);
+            return true;
+        } catch (const db::Error &e) {
+            msg::erro(e.message() + QStringLiteral("\n\nO programa vai terminar."));
+            return false;
+        }
+    }
+    if (!umComputador) {
         msg::erro(QStringLiteral("O banco de dados %1 é da versão %2; esta versão do Corvena (%3) usa a versão %4.\n\n"
                                  "Um banco de dados num servidor não é atualizado pelas estações: o administrador "
                                  "deve atualizá-lo no servidor com o comando\n\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace db {
 class Connection;
 }
@@ -14,7 +16,8 @@ namespace app {
 
 // True when the program may go on with the database (upgraded if it had
 // to be); false when it must end, having told the user why. No
-// transaction is open while it asks or tells.
-bool preparaVersaoDoBanco(db::Connection &conexao);
+// transaction is open while it asks or tells. The connection is opened
+// again when the upgrade made the database's file anew.
+bool preparaVersaoDoBanco(std::unique_ptr<db::Connection> &conexao);
 
 } // namespace app

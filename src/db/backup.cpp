@@ -1,4 +1,5 @@
 #include "db/backup.h"
+#include "db/backup_p.h"
 
 #include "db/account.h"
 #include "db/database.h"
@@ -313,10 +314,10 @@ bool ocupado(const QString &caminho)
     return preso;
 }
 
-void removeSobras(const QString &alvo)
+void removeSobras(const QString &alvo, const QString &prefixo)
 {
     const QDir pasta = QFileInfo(alvo).dir();
-    const auto sobras = pasta.entryInfoList({prefixoDaObra(alvo) + u'*'},
+    const auto sobras = pasta.entryInfoList({prefixo + u'*'},
                                             QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &sobra : sobras) {
         if (ocupado(sobra.absoluteFilePath()))
@@ -408,6 +409,30 @@ bool pastaDoServidorAqui(const DatabaseAddress &alvo)
 }
 
 } // namespace
+
+namespace detail {
+
+bool held(const QString &path)
+{
+    return ocupado(path);
+}
+
+void removeLeftovers(const QString &database, const QString &prefix)
+{
+    removeSobras(database, prefix);
+}
+
+void syncToDisk(const QString &path)
+{
+    sincroniza(path);
+}
+
+bool serverFolderIsHere(const DatabaseAddress &database)
+{
+    return pastaDoServidorAqui(database);
+}
+
+} // namespace detail
 
 DatabaseAddress DatabaseAddress::parse(const QString &database)
 {
@@ -526,7 +551,7 @@ void restoreDatabase(const QString &file, const QString &database, const BackupP
             restauraEm(copia, address, progress);
             return;
         }
-        removeSobras(address.path);
+        removeSobras(address.path, prefixoDaObra(address.path));
         if (address.embedded()) {
             const Obra obra(address.path);
             const QString feito = obra.arquivo(QFileInfo(address.path).fileName());

@@ -12,6 +12,8 @@
 
 namespace db {
 
+class Connection;
+
 // A database as the program names it: a file opened embedded, or
 // host:path or host/port:path on a Firebird server.
 struct DatabaseAddress
@@ -49,6 +51,24 @@ qint64 backupDatabase(const QString &database, const QString &file, const Backup
 // overwritten: that is refused (db::Error) and nothing is changed; a restore
 // that fails half-way leaves no database behind.
 void restoreDatabase(const QString &file, const QString &database, const BackupProgress &progress = {});
+
+// Makes the database anew from a copy of itself (Firebird's backup and
+// restore), so that its file holds only what the database holds now:
+// nothing of rows changed or deleted before, which old versions of rows
+// and the free space of its pages keep until they are written over. The
+// new file takes the database's name by a rename, only once it is whole
+// and while nobody has the database open (its file is held meanwhile, so
+// that nobody opens it): a rebuild killed at any moment leaves the
+// database as it was, and what it left beside it is removed by the next
+// one. `beforeNaming` runs on the new database before then. Only where the
+// database's folder is this machine's (see canRebuildHere); elsewhere
+// Error, and nothing changes. Nobody may use the database meanwhile, the
+// caller neither: it waits a moment for the file to be free, then fails.
+void rebuildDatabase(const QString &database, const std::function<void(Connection &)> &beforeNaming = {});
+// Whether rebuildDatabase can replace the database's file from here: a
+// file, or a server's database whose folder is this machine's (corvena-db
+// run on the server itself).
+bool canRebuildHere(const QString &database);
 
 // Ends the program with this exit code once every connection is closed,
 // without unloading the embedded engine: for a moment after a service has

@@ -4,8 +4,8 @@
 //   corvena-db create [--demo] DATABASE
 //   corvena-db backup DATABASE FILE.fbk
 //   corvena-db restore FILE.fbk DATABASE
-//   corvena-db upgrade DATABASE [FOLDER]   (the copy made first goes to FOLDER,
-//                                           beside a database file when none)
+//   corvena-db upgrade DATABASE [FOLDER [FILE]]   (the copy made first goes to
+//                                           FOLDER, beside a database file when none)
 //   corvena-db version DATABASE
 //   corvena-db account DATABASE FILE [USER]
 //
@@ -19,7 +19,9 @@
 // `account` sets up the account the workstations use on that server (see
 // db/account.h) and writes it to FILE, for each workstation's Corvena.INI,
 // and makes every user of the program a user of the server (printing the
-// provisional password of each who gets one).
+// provisional password of each who gets one). On a server `upgrade` with
+// FILE goes on to do what `account` does: an office moving to this release
+// runs that one command.
 
 #include "db/account.h"
 #include "db/backup.h"
@@ -41,11 +43,12 @@ namespace {
 const char *const kUso = "uso: corvena-db create [--demo] BANCO\n"
                          "     corvena-db backup BANCO ARQUIVO.fbk\n"
                          "     corvena-db restore ARQUIVO.fbk BANCO\n"
-                         "     corvena-db upgrade BANCO [PASTA]\n"
+                         "     corvena-db upgrade BANCO [PASTA [ARQUIVO]]\n"
                          "     corvena-db version BANCO\n"
                          "     corvena-db account BANCO ARQUIVO [USUARIO]\n"
                          "BANCO: um arquivo (embutido) ou servidor[/porta]:/caminho\n"
-                         "ARQUIVO: a conta das estações (CorvenaConta.INI), feita se não existe\n"
+                         "ARQUIVO: a conta das estações (CorvenaConta.INI), feita se não existe; com upgrade "
+                         "num servidor, a atualização prepara também a conta e os usuários (como account)\n"
                          "PASTA: onde vai a cópia feita antes de atualizar (para um arquivo, ao lado dele "
                          "quando não é dada)\n";
 
@@ -113,11 +116,30 @@ QString segundos(qint64 ms)
            + QStringLiteral(" s");
 }
 
+// The workstations' account of a database on a server (from `arquivo`, or
+// made and written there) and every user of the program a user of the
+// server, the provisional passwords printed.
+void preparaContas(QTextStream &out, db::Connection &conexao, const QString &arquivo, const QString &usuario)
+{
+    const bool existia = QFileInfo::exists(arquivo);
+    const db::Account conta = usuario.isEmpty() ? db::setUpWorkstationAccount(conexao, arquivo)
+                                                : db::setUpWorkstationAccount(conexao, arquivo, usuario);
+    out << "Conta das estações " << conta.user << (existia ? " (a de " : " gravada em ")
+        << QFileInfo(arquivo).absoluteFilePath() << (existia ? ")" : "") << " pronta em " << conexao.databaseName()
+        << ".\n"
+        << "Copie o arquivo para o lado do Corvena.INI de cada estação (legível só pelos usuários do "
+           "Corvena).\n";
+    const QList<db::ProvisionalPassword> provisorias = db::setUpServerUsers(conexao);
+    for (const db::ProvisionalPassword &p : provisorias)
+        out << "Senha provisória de " << p.login << ": " << p.password
+            << " (o usuário escolhe a sua na primeira entrada)\n";
+}
+
 // Takes the database to this program's version: a copy first, then each
 // step in a transaction of its own, said as it goes.
-void atualiza(QTextStream &out, const QString &banco, const QString &pasta)
+void atualiza(QTextStream &out, const QString &banco, const QString &pasta, const QString &arquivoDaConta)
 {
-    const auto conexao = db::Connection::open(banco);
+    auto conexao = db::Connection::open(banco);
     std::optional<Andamento> andamento;
     db::schema::UpgradeCallbacks avisos;
     avisos.notice = [&](const QString &texto) { out << texto << Qt::endl; };
@@ -138,12 +160,23 @@ void atualiza(QTextStream &out, const QString &banco, const QString &pasta)
             << Qt::endl;
     };
     const db::schema::UpgradeReport feito = db::schema::upgradeDatabase(*conexao, pasta, avisos);
+    // the file made anew, when a step asks for it: nobody may have it open
+    conexao.reset();
+    try {
+        db::schema::rebuildFileIfPending(banco, avisos);
+    } catch (const db::Error &e) {
+        if (feito.copy.isEmpty())
+            throw;
+        throw db::Error(e.message() + QStringLiteral("\nA cópia feita antes da atualização: ") + feito.copy);
+    }
     if (feito.fromVersion == feito.toVersion)
         out << "O banco de dados já está na versão " << feito.toVersion << ", a mais nova que este programa conhece."
             << Qt::endl;
     else
         out << "Banco de dados atualizado da versão " << feito.fromVersion << " para a " << feito.toVersion << "."
             << Qt::endl;
+    if (!arquivoDaConta.isEmpty())
+        preparaContas(out, *db::Connection::open(banco), arquivoDaConta, QString());
 }
 
 void mostraVersao(QTextStream &out, const QString &banco)
@@ -174,7 +207,7 @@ int main(int argc, char **argv)
     const bool valido = (comando == QStringLiteral("create") && args.size() == 2)
                         || ((comando == QStringLiteral("backup") || comando == QStringLiteral("restore"))
                             && args.size() == 3)
-                        || (comando == QStringLiteral("upgrade") && (args.size() == 2 || args.size() == 3))
+                        || (comando == QStringLiteral("upgrade") && args.size() >= 2 && args.size() <= 4)
                         || (comando == QStringLiteral("version") && args.size() == 2)
                         || (comando == QStringLiteral("account") && (args.size() == 3 || args.size() == 4));
     if (!valido) {
@@ -198,23 +231,15 @@ int main(int argc, char **argv)
             out << "Cópia de segurança concluída: " << QFileInfo(args[2]).absoluteFilePath() << " (" << megabytes(tamanho)
                 << " em " << segundos(andamento.ms()) << ")\n";
         } else if (comando == QStringLiteral("upgrade")) {
-            atualiza(out, args[1], args.value(2));
+            if (args.size() == 4 && db::DatabaseAddress::parse(args[1]).embedded())
+                throw db::Error(QStringLiteral("%1 é um arquivo aberto por este computador: a conta das estações é "
+                                               "para um banco de dados num servidor. Nada foi alterado.")
+                                    .arg(args[1]));
+            atualiza(out, args[1], args.value(2), args.value(3));
         } else if (comando == QStringLiteral("version")) {
             mostraVersao(out, args[1]);
         } else if (comando == QStringLiteral("account")) {
-            const bool existia = QFileInfo::exists(args[2]);
-            const auto conexao = db::Connection::open(args[1]);
-            const db::Account conta = args.size() == 4 ? db::setUpWorkstationAccount(*conexao, args[2], args[3])
-                                                       : db::setUpWorkstationAccount(*conexao, args[2]);
-            out << "Conta das estações " << conta.user << (existia ? " (a de " : " gravada em ")
-                << QFileInfo(args[2]).absoluteFilePath() << (existia ? ")" : "") << " pronta em " << args[1] << ".\n"
-                << "Copie o arquivo para o lado do Corvena.INI de cada estação (legível só pelos usuários do "
-                   "Corvena).\n";
-            // every user of the program a user of the server
-            const QList<db::ProvisionalPassword> provisorias = db::setUpServerUsers(*conexao);
-            for (const db::ProvisionalPassword &p : provisorias)
-                out << "Senha provisória de " << p.login << ": " << p.password
-                    << " (o usuário escolhe a sua na primeira entrada)\n";
+            preparaContas(out, *db::Connection::open(args[1]), args[2], args.value(3));
         } else {
             out << "Restaurando " << args[1] << " em " << args[2] << Qt::endl;
             Andamento andamento(out, QStringLiteral("Restaurados"));

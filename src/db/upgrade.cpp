@@ -116,7 +116,36 @@ bool relationExists(Connection &connection, const QString &name)
                 .isEmpty();
 }
 
+// The table whose rows say that the database's file must be made anew
+// (step 015): a database of release 1.0.0 keeps its users' passwords as
+// text in the free space of its pages after the step that hashes them.
+const QString kRebuildTable = QStringLiteral("ARQUIVO_A_REFAZER");
+
+bool rebuildPending(Connection &connection)
+{
+    return relationExists(connection, kRebuildTable)
+           && !connection.execute(QStringLiteral("SELECT FIRST 1 1 FROM ") + kRebuildTable).isEmpty();
+}
+
 } // namespace
+
+bool rebuildFileIfPending(const QString &database, const UpgradeCallbacks &callbacks)
+{
+    {
+        const auto connection = Connection::open(database);
+        if (!rebuildPending(*connection))
+            return false;
+    }
+    if (!canRebuildHere(database))
+        throw Error(QStringLiteral("O banco de dados foi atualizado, mas o seu arquivo ainda guarda as senhas da "
+                                   "versão 1.0.0 como texto, no espaço livre das suas páginas, e só pode ser refeito "
+                                   "no próprio servidor: rode lá o mesmo comando (corvena-db upgrade)."));
+    if (callbacks.notice)
+        callbacks.notice(QStringLiteral("Refazendo o arquivo do banco de dados a partir de uma cópia dele, para que "
+                                        "nada das senhas da versão 1.0.0 fique nele…"));
+    rebuildDatabase(database, [](Connection &novo) { novo.execute(QStringLiteral("DELETE FROM ") + kRebuildTable); });
+    return true;
+}
 
 const QString kRecoveryTable = QStringLiteral("CORVENA_RECUPERACAO");
 
@@ -386,6 +415,19 @@ void waitForOthers(Connection &connection, const UpgradeCallbacks &callbacks)
 
 } // namespace
 
+QString copyNameSays(int version)
+{
+    // release 1.0.0 kept the users' passwords as text: a copy of such a
+    // database holds them
+    return version < kFirstHashedVersion ? QStringLiteral("como-era-com-senhas-em-texto")
+                                         : QStringLiteral("como-era");
+}
+
+bool fileRebuildPending(Connection &connection)
+{
+    return rebuildPending(connection);
+}
+
 UpgradeReport upgradeDatabase(Connection &connection, const QString &copyFolder, const UpgradeCallbacks &callbacks)
 {
     UpgradeReport report;
@@ -419,9 +461,10 @@ UpgradeReport upgradeDatabase(Connection &connection, const QString &copyFolder,
     if (!QFileInfo(folder).isDir() && !makePrivateFolder(folder))
         throw Error(QStringLiteral("Não foi possível criar a pasta %1. Nada foi alterado.").arg(folder));
     report.copy = QDir(folder).absoluteFilePath(
-        QStringLiteral("%1-versao%2-%3.fbk")
+        QStringLiteral("%1-versao%2-%3-%4.fbk")
             .arg(QFileInfo(address.path).completeBaseName())
             .arg(report.fromVersion)
+            .arg(copyNameSays(report.fromVersion))
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
     try {
         backupDatabase(connection.databaseName(), report.copy, callbacks.copyProgress);

@@ -142,6 +142,19 @@ bool hasStrandedTablePages(Connection &connection);
 // The table the mend makes and drops at once; describe() leaves it out.
 extern const QString kRecoveryTable;
 
+// The first version whose database keeps no password as text (step 007).
+inline constexpr int kFirstHashedVersion = 7;
+// What the name of the copy made before upgrading from `version` says of
+// it: "como-era" (the database as it was), "como-era-com-senhas-em-texto"
+// for a database of release 1.0.0, whose users' passwords it holds as text.
+QString copyNameSays(int version);
+
+// Whether the database's file is still to be made anew from a copy of it
+// (db::rebuildDatabase), as the step that asked for it says: the
+// passwords of release 1.0.0 stay as text in the free space of its pages
+// after they were hashed, until then.
+bool fileRebuildPending(Connection &connection);
+
 // The whole upgrade of a database as an administrator runs it. Nobody else
 // may use the database meanwhile: other connections make it refuse
 // (VersionError::InUse), except another upgrade of the same database,
@@ -149,8 +162,9 @@ extern const QString kRecoveryTable;
 // together, one does it and the other waits, never both. Then a copy
 // (db::backupDatabase) into `copyFolder`, or beside the database file when
 // that is empty (only for a database opened embedded), named after the
-// database, its version and the time; then applySteps. Nothing is copied
-// when there is nothing to do.
+// database, its version, what it holds (copyNameSays) and the time; then
+// applySteps. Nothing is copied when there is nothing to do. The caller
+// then closes `connection` and runs rebuildFileIfPending.
 struct UpgradeReport
 {
     int fromVersion = 0;
@@ -165,6 +179,15 @@ struct UpgradeCallbacks
     StepProgress steps;
 };
 UpgradeReport upgradeDatabase(Connection &connection, const QString &copyFolder, const UpgradeCallbacks &callbacks = {});
+
+// Makes the file anew when that is pending (db::rebuildDatabase), through
+// connections of its own: run after upgradeDatabase, and by whoever opens
+// the database as its administrator (an upgrade killed before the new file
+// took the name left it pending), once the caller has closed its own
+// connections to the database. Returns whether it made the file anew;
+// Error when it is pending and cannot be done from here (a server's
+// database from another machine: corvena-db upgrade on the server).
+bool rebuildFileIfPending(const QString &database, const UpgradeCallbacks &callbacks = {});
 
 // The other connections to the database open now (embedded engine or
 // server); needs the rights of the database's owner to see other users'

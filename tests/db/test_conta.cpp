@@ -92,6 +92,7 @@ void TestConta::roleHasWhatTheProgramUses()
         espera("TABLE:" + t, t == "VERSAO_BANCO"        ? "S"
                              : t == "REGISTRO_OPERACAO" ? "SI"
                              : t == "TENTATIVA_SENHA"   ? ""
+                             : t == "ARQUIVO_A_REFAZER" ? ""
                                                         : "SIUD");
     for (const QString &p : nomes(*c, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0"))
         espera("PROCEDURE:" + p, "X");
@@ -110,6 +111,8 @@ void TestConta::roleHasWhatTheProgramUses()
     QCOMPARE(tem.value("TABLE:REGISTRO_OPERACAO"), QString("SI"));
     // and the count of tries to log in is the login's procedures' alone
     QCOMPARE(tem.value("TABLE:TENTATIVA_SENHA"), QString());
+    // and whether the file is to be made anew is the upgrade's alone
+    QCOMPARE(tem.value("TABLE:ARQUIVO_A_REFAZER"), QString());
 }
 
 void TestConta::workstationAccountCannotChangeTheSchema()

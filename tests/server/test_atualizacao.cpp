@@ -2,13 +2,19 @@
 // streams to a folder of this machine first; while a workstation is
 // connected nothing happens; two upgrades started together never both run
 // the steps; the server killed (a power loss) or the command killed in the
-// middle of any step, the next upgrade finishes the work. The test runs a
-// private server (tools/firebird-server.sh).
+// middle of any step, the next upgrade finishes the work. An office of
+// release 1.0.0 or 1.1.0 moves with one command: its users become the
+// server's, keeping their passwords where they were text (1.0.0), else
+// with provisional ones, and nothing of the old passwords is left in the
+// server's file. The test runs a private server (tools/firebird-server.sh).
 
+#include "access/entrada.h"
+#include "db/account.h"
 #include "db/backup.h"
 #include "db/database.h"
 #include "db/killed_command.h"
 #include "db/upgrade.h"
+#include "support/senhas_no_arquivo.h"
 #include "support/servidor.h"
 #include "support/testdb.h"
 
@@ -31,6 +37,8 @@ int versao(const QString &banco)
     return db::schema::databaseVersion(*db::Connection::open(banco)).version;
 }
 
+using accesscontrol::Entrada;
+
 // Who dies in the middle of the upgrade.
 enum class QuemMorre { Servidor, Comando };
 
@@ -51,6 +59,8 @@ private Q_SLOTS:
     void killedUpgradeFinishedByTheNext_data();
     void killedUpgradeFinishedByTheNext();
     void theKillsLeftWhatNeedsMending();
+    void officeMovesWithOneCommand_data();
+    void officeMovesWithOneCommand();
 
 private:
     // A database of release 1.0.0 with an office's data, on the server.
@@ -197,6 +207,115 @@ void TestAtualizacao::theKillsLeftWhatNeedsMending()
 {
     qInfo("%d of %d kills left a table's pages behind", m_sobras, m_mortes);
     QVERIFY(m_sobras > 0);
+}
+
+void TestAtualizacao::officeMovesWithOneCommand_data()
+{
+    QTest::addColumn<bool>("versaoUm"); // an office of release 1.0.0, else of 1.1.0
+    QTest::newRow("release 1.0.0") << true;
+    QTest::newRow("release 1.1.0") << false;
+}
+
+void TestAtualizacao::officeMovesWithOneCommand()
+{
+    QFETCH(bool, versaoUm);
+    // the passwords the office's users have
+    const QMap<QString, QString> senhas = {{"ADMIN", "QX7TZ3KW9"}, {"BALCAO", "MV4RP8LC"}, {"GERENTE", "HB2NJ6DY"}};
+    db::setServerAccount(m_servidor.administrador());
+    // a server that has not met them yet (earlier upgrades here made them)
+    const QString nome = versaoUm ? QStringLiteral("escritorio-1.0.fdb") : QStringLiteral("escritorio-1.1.fdb");
+    const QString banco = m_servidor.endereco(m_servidor.caminho(nome));
+    for (const QString &login : senhas.keys())
+        db::dropServerUser(banco, db::serverUserOf(login));
+    QTemporaryDir copias;
+    QString conta = m_servidor.arquivoDaConta();
+    if (versaoUm) {
+        db::restoreDatabase(testsupport::versionOneFixture(), banco);
+        db::Connection::open(banco)->transaction([&](db::Transaction &tx) {
+            for (auto it = senhas.cbegin(); it != senhas.cend(); ++it)
+                tx.execute("UPDATE USUARIO SET SENHA = :S WHERE LOGIN = :L", {{"S", it.value()}, {"L", it.key()}});
+        });
+        // an office of release 1.0.0 had no workstations' account: made now
+        conta = copias.filePath("CorvenaConta.INI");
+    } else {
+        // release 1.1.0 upgraded it to version 14 on one computer, hashing
+        // the passwords, and it moved to the server; its account of
+        // CorvenaConta.INI held the users' role
+        const QString arquivo = testsupport::versionOneDatabasePath();
+        {
+            auto c = db::Connection::open(arquivo);
+            c->transaction([&](db::Transaction &tx) {
+                for (auto it = senhas.cbegin(); it != senhas.cend(); ++it)
+                    tx.execute("UPDATE USUARIO SET SENHA = :S WHERE LOGIN = :L", {{"S", it.value()}, {"L", it.key()}});
+            });
+            const QList<db::schema::Step> ateA11 = db::schema::steps().mid(0, 13);
+            db::schema::applySteps(*c, {}, &ateA11);
+            QCOMPARE(db::schema::databaseVersion(*c).version, 14);
+        }
+        db::backupDatabase(arquivo, copias.filePath("1.1.fbk"));
+        db::restoreDatabase(copias.filePath("1.1.fbk"), banco);
+        db::Connection::open(banco)->executeImmediate(
+            "GRANT CORVENA_ESTACAO TO USER " + db::readAccountFile(conta)->user);
+    }
+
+    const killed::Run feita = killed::run({"upgrade", banco, copias.path(), conta});
+    QVERIFY2(feita.exitCode == 0, qPrintable(feita.output));
+    QVERIFY2(feita.output.contains("Conta das estações CORVENA"), qPrintable(feita.output));
+    QCOMPARE(versao(banco), db::schema::newestVersion());
+    const db::Account porta = *db::readAccountFile(conta);
+    const auto comPorta = [&] { return testsupport::comConta(banco, porta); };
+    for (auto it = senhas.cbegin(); it != senhas.cend(); ++it) {
+        const QString &login = it.key();
+        // the provisional password the command printed, when he got one
+        const QRegularExpression provisoria("Senha provisória de " + login + ": (\\S+)");
+        const auto achada = provisoria.match(feita.output);
+        QCOMPARE(achada.hasMatch(), !versaoUm);
+        const Entrada antiga = accesscontrol::entra(*comPorta(), login, it.value());
+        if (versaoUm) {
+            // his own password, through the door
+            QVERIFY2(antiga.admitido(), qPrintable(login));
+            QVERIFY(!antiga.sessao->trocaSenha);
+            QVERIFY(antiga.sessao->noServidor);
+            db::setServerAccount(m_servidor.administrador());
+            continue;
+        }
+        // a hash is no password for the server: a provisional one, changed
+        // at his first login
+        QCOMPARE(antiga.situacao, Entrada::Situacao::SenhaIncorreta);
+        auto c = comPorta();
+        const Entrada primeira = accesscontrol::entra(*c, login, achada.captured(1));
+        QVERIFY2(primeira.admitido(), qPrintable(login));
+        QVERIFY(primeira.sessao->trocaSenha);
+        accesscontrol::trocaSenhaPropria(*c, *primeira.sessao, it.value());
+        const Entrada depois = accesscontrol::entra(*comPorta(), login, it.value());
+        QVERIFY2(depois.admitido(), qPrintable(login));
+        QVERIFY(!depois.sessao->trocaSenha);
+        db::setServerAccount(m_servidor.administrador());
+    }
+    // the door opens nothing but the login, and the database keeps no
+    // password nor hash
+    QVERIFY_THROWS_EXCEPTION(db::Error, comPorta()->execute("SELECT COUNT(*) FROM CLIENTE"));
+    QCOMPARE(db::Connection::open(banco)
+                 ->execute("SELECT COUNT(*) AS N FROM USUARIO WHERE SENHA IS NOT NULL OR SENHA_HASH IS NOT NULL")
+                 .value("N")
+                 .toInt(),
+             0);
+    if (!versaoUm)
+        return;
+    // nothing of the old passwords in the server's file, also after a sweep
+    const QString arquivo = m_servidor.caminho(nome);
+    const QStringList todas = senhas.values();
+    QCOMPARE(testsupport::senhasNoArquivo(arquivo, todas).join(' '), QString());
+    const db::Account adm = m_servidor.administrador();
+    QProcess gfix;
+    gfix.start("gfix", {"-sweep", "-user", adm.user, "-password", adm.password, banco});
+    QVERIFY(gfix.waitForFinished(120000));
+    QVERIFY2(gfix.exitCode() == 0, gfix.readAllStandardError().constData());
+    QCOMPARE(testsupport::senhasNoArquivo(arquivo, todas).join(' '), QString());
+    // the copy holds them as they were, and says so
+    const QStringList feitas = QDir(copias.path()).entryList({"*como-era-com-senhas-em-texto*.fbk"});
+    QCOMPARE(feitas.size(), 1);
+    QCOMPARE(testsupport::senhasNoArquivo(copias.filePath(feitas[0]), senhas.values()), senhas.values());
 }
 
 QTEST_MAIN(TestAtualizacao)

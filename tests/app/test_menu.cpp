@@ -100,6 +100,7 @@ private Q_SLOTS:
     void altLettersAreUniquePerMenuAndOpenIt();
     void f10AndAltAloneReachTheMenuBar();
     void theAltLetterOfACaption();
+    void anItemIsTheMenusOwnNotAWindowsActionOfItsName();
 };
 
 void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
@@ -370,6 +371,24 @@ void TestMenu::theAltLetterOfACaption()
         QString lida = com;
         QCOMPARE(lida.remove('&'), legenda);
     }
+}
+
+void TestMenu::anItemIsTheMenusOwnNotAWindowsActionOfItsName()
+{
+    Ambiente amb;
+    app::FrmPrincipal &p = amb.principal();
+    // the suppliers' registry offers the statement on its list, under the
+    // item's name: the menu item is still the menu's, and opens the window
+    amb.menu("Cadastros_de_Fornecedores");
+    QWidget *registro = filha(p, "FrmCadFornecedor");
+    QVERIFY(registro);
+    QAction *daLista = registro->findChild<QAction *>("Extrato_do_Fornecedor");
+    QVERIFY(daLista);
+    QAction *item = p.itemMenu("Extrato_do_Fornecedor");
+    QVERIFY(item && item != daLista);
+    QVERIFY(qobject_cast<QMenu *>(item->parent()));
+    amb.menu("Extrato_do_Fornecedor");
+    QTRY_VERIFY(filha(p, "FrmExtratoFornecedor"));
 }
 
 QTEST_MAIN(TestMenu)

@@ -472,10 +472,8 @@ void TestTeclado::customerPartOfANameTakesTheFirstMatch()
     dados::cliente(c, 3, "PADARIA ZE");
     dados::produto(c, 10, "QUEIJO", "0.5", "10", "20");
     dados::dia(c, QDate::currentDate());
-    amb.menu("Vendas_");
-    sales::TelaVenda *t = app::janela<sales::Frmpedido>()->Venda;
-    t->window()->activateWindow();
-    QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
+    sales::TelaVenda *t = tela::abreVenda(amb);
+    QVERIFY(t);
     // typed in part, the list of names showing: Enter takes the first shown
     QLineEdit *nome = t->LKP_CLIENTE->lineEdit();
     testsupport::digita(nome, "padaria");
@@ -579,10 +577,8 @@ void TestTeclado::aDropDownListTakesItsOwnKeys()
     db::Connection &c = amb.conexao();
     dados::produto(c, 10, "QUEIJO", "0.5", "10", "20");
     dados::dia(c, QDate::currentDate());
-    amb.menu("Vendas_");
-    sales::TelaVenda *t = app::janela<sales::Frmpedido>()->Venda;
-    t->window()->activateWindow();
-    QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
+    sales::TelaVenda *t = tela::abreVenda(amb);
+    QVERIFY(t);
     tela::escolheCliente(t, QString());
     tela::linha(t, 10, "1");
     // the payment methods' list, dropped down by F12 from another method:

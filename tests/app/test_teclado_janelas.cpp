@@ -18,7 +18,6 @@
 #include "production/frmconcerta_prod.h"
 #include "sales/dados.h"
 #include "sales/frmentdevolucao.h"
-#include "sales/frmpedido.h"
 #include "sales/tela.h"
 #include "suppliers/frmchamafpg.h"
 #include "suppliers/frmmontafpg.h"
@@ -459,10 +458,8 @@ void TestTecladoJanelas::escapeClosesAnOpenCellFirstAndTheSalesChequeDialog()
     // nothing typed, and the sale goes on to its last questions
     db::Connection &c = amb.conexao();
     dados::dia(c, QDate::currentDate());
-    amb.menu("Vendas_");
-    sales::TelaVenda *t = app::janela<sales::Frmpedido>()->Venda;
-    t->window()->activateWindow();
-    QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
+    sales::TelaVenda *t = tela::abreVenda(amb);
+    QVERIFY(t);
     tela::escolheCliente(t, QString());
     tela::linha(t, 4, "1"); // a product of the demo, in stock
     tela::forma(t, "CH");

@@ -235,8 +235,7 @@ void grantProgramUser(Connection &connection, const QString &name, bool master)
     if (!master) {
         // one who is no master gives the role to nobody: every grant of it
         // to him with that right is taken back where the server lets this
-        // connection (its own grants; all, for the database's owner or the
-        // server's administrator, as corvena-db is)
+        // connection (a master's own grants)
         const QString eu = connection.execute(QStringLiteral("SELECT TRIM(CURRENT_USER) AS U FROM RDB$DATABASE"))
                                .value(QStringLiteral("U"))
                                .toString();

@@ -115,10 +115,9 @@ QList<ProvisionalPassword> setUpServerUsers(Connection &admin);
 // Grants a user of the program his rights on the database and on the
 // server (a master: the administration of the server's users, and the
 // role to give), through `connection` (an administrator's or a master's).
-// One who is no master loses both: the administration at once, the right
-// to give the role where `connection` may take it back (Firebird lets a
-// master take back only his own grants; the server's administrator, as in
-// corvena-db, every one).
+// One who is no master loses both where the account and `connection` may
+// take them back: Firebird 3 lets a master take back only what he gave
+// (what the server's administrator gave stays; see the README).
 void grantProgramUser(Connection &connection, const QString &name, bool master);
 
 } // namespace db

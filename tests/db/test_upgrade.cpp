@@ -152,6 +152,13 @@ void TestUpgrade::upgradedIsWhatANewDatabaseIs()
     const QRegularExpression hash("\\$argon2id\\$v=19\\$m=65536,t=2,p=1\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}");
     ra.replaceInStrings(hash, "<hash>");
     rb.replaceInStrings(hash, "<hash>");
+    // the steps alone leave the request to make the file anew (its old
+    // passwords as text), which the upgrade's rebuild takes away: a new
+    // database never had one
+    const QRegularExpression pedido("^ARQUIVO_A_REFAZER: ");
+    QCOMPARE(ra.filter(pedido).size(), 1);
+    QCOMPARE(rb.filter(pedido).size(), 0);
+    ra.removeIf([&](const QString &linha) { return linha.contains(pedido); });
     QCOMPARE(ra, rb);
 }
 

@@ -14,6 +14,8 @@
 #include "db/upgrade.h"
 #include "support/testdb.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(killed::Moment)
@@ -69,6 +71,12 @@ void TestUpgradeKills::killedAndUpgradedAgain_data()
     QTest::newRow("009 table and triggers, 20 writes in") << killed::Moment{step(8), 20};
     QTest::newRow("011 column and index, 6 writes in") << killed::Moment{step(10), 6};
     QTest::newRow("014 last step, 20 ms") << killed::Moment{step(13), 0, 20};
+    // the file made anew from a copy of itself (release 1.0.0's passwords):
+    // at moments spread over the copy, the restore beside and the rename
+    const QString rebuild = QStringLiteral("Refazendo o arquivo");
+    QTest::newRow("rebuild, copy, 20 ms") << killed::Moment{rebuild, 0, 20};
+    QTest::newRow("rebuild, 40 writes in") << killed::Moment{rebuild, 40};
+    QTest::newRow("rebuild, 150 writes in") << killed::Moment{rebuild, 150};
 }
 
 void TestUpgradeKills::killedAndUpgradedAgain()
@@ -93,6 +101,11 @@ void TestUpgradeKills::killedAndUpgradedAgain()
     QCOMPARE(db::schema::describe(*c), m_schema);
     QCOMPARE(killed::fingerprint(*c), m_rows);
     QVERIFY(!db::schema::hasStrandedTablePages(*c));
+    QVERIFY(!db::schema::fileRebuildPending(*c));
+    // nothing of a rebuild's work left beside the database
+    QCOMPARE(QFileInfo(path).dir().entryList({QFileInfo(path).fileName() + QStringLiteral(".*")},
+                                             QDir::AllEntries | QDir::Hidden),
+             QStringList());
 }
 
 // The sweep reached what it is about: kills died in a commit that makes a

@@ -287,6 +287,14 @@ void TestUsuariosServidor::theUsersWindowOnTheServer()
         QCOMPARE(m.textos(), QStringList());
         QCOMPARE(w->Tb_Usuario->state(), db::Dataset::State::Browse);
     };
+    // a new password typed for the user with the login
+    const auto novaSenha = [&](const QString &login, const QString &senha) {
+        w->Tb_Usuario->refresh();
+        QVERIFY(w->Tb_Usuario->locate(QStringLiteral("LOGIN"), login));
+        tecla(w, Qt::Key_F5);
+        digita(w->EDIT_SENHA, senha);
+        grava();
+    };
 
     // made: a user of the server at once, his password provisional
     tecla(w, Qt::Key_F4);
@@ -311,11 +319,7 @@ void TestUsuariosServidor::theUsersWindowOnTheServer()
 
     // changed: the master resets his password, the old one opens nothing,
     // and the new one is provisional again
-    w->Tb_Usuario->refresh();
-    QVERIFY(w->Tb_Usuario->locate(QStringLiteral("LOGIN"), QStringLiteral("CAIXA3")));
-    tecla(w, Qt::Key_F5);
-    digita(w->EDIT_SENHA, QStringLiteral("dada2"));
-    grava();
+    novaSenha(QStringLiteral("CAIXA3"), QStringLiteral("dada2"));
     QVERIFY(!entraComo(QStringLiteral("CAIXA3"), QStringLiteral("MINHA3")));
     QVERIFY(entraComo(QStringLiteral("CAIXA3"), QStringLiteral("DADA2")));
     QVERIFY(provisoria(QStringLiteral("CAIXA3")));
@@ -340,11 +344,7 @@ void TestUsuariosServidor::theUsersWindowOnTheServer()
     sessao.reset();
 
     // the master's own password is his at once
-    w->Tb_Usuario->refresh();
-    QVERIFY(w->Tb_Usuario->locate(QStringLiteral("LOGIN"), QStringLiteral("ADMIN")));
-    tecla(w, Qt::Key_F5);
-    digita(w->EDIT_SENHA, QStringLiteral("admin"));
-    grava();
+    novaSenha(QStringLiteral("ADMIN"), QStringLiteral("admin"));
     QVERIFY(!provisoria(QStringLiteral("ADMIN")));
     QVERIFY(entraComo(QStringLiteral("ADMIN"), QStringLiteral("ADMIN")));
     w->close();
@@ -375,7 +375,7 @@ void TestUsuariosServidor::aMasterNoMoreGivesNothing()
     db::setServerAccount(gerente);
     QVERIFY_THROWS_EXCEPTION(db::Error, db::saveServerUser(m_banco, QStringLiteral("CV_TESTE_MESTRE"),
                                                            QStringLiteral("X1"), false));
-    QVERIFY(!conseguiu(*comConta(m_banco, gerente), QStringLiteral("GRANT CORVENA_ESTACAO TO USER CORVENA")));
+    QVERIFY(!conseguiu(*comConta(m_banco, gerente), QStringLiteral("GRANT CORVENA_ESTACAO TO USER NINGUEM_AQUI")));
     // he still works as a user
     QVERIFY(entra(m_banco, QStringLiteral("GERENTE"), QStringLiteral("G1")));
     db::setServerAccount(m_servidor.administrador());

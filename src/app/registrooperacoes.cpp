@@ -55,7 +55,7 @@ const QStringList &operacoes()
         VendaGravada, VendaAtrasadaGravada, VendaApagada, DevolucaoGravada, DevolucaoAlterada,
         DevolucaoApagada, Recebimento, RecebimentoEstornado, ValeLancado, ValeEstornado,
         ValeCorrigido, FolhaCriada, FolhaLancada, FolhaApagada, FolhaRefeita, ValeMarcado,
-        ValeDesmarcado, FornecedorRetirado, ProdutosPagos, LancamentoIncluido, LancamentoAlterado,
+        ValeDesmarcado, FornecedorRetirado, ProdutosPagos, RemessaGerada, RetornoLido, LancamentoIncluido, LancamentoAlterado,
         LancamentoApagado, CaixaAberto, CaixaEncerrado, CaixaAlterado, ChequeBaixado, BaixaDesfeita,
         ChequeLancado, ChequeApagado, EstoqueCorrigido, PrecoCorrigido, SaldoCorrigido,
         ProducaoGravada, ProducaoApagada, LeiteGravado, LeiteAlterado, LeiteApagado,

@@ -94,6 +94,7 @@ void TestConta::roleHasWhatTheProgramUses()
         espera("TABLE:" + t, t == "VERSAO_BANCO"                             ? "S"
                              : t == "REGISTRO_OPERACAO" || t == "REMESSA" ? "SI"
                              : t == "REMESSA_PAGAMENTO"                   ? "SIU"
+                             : t == "TENTATIVA_SENHA"                     ? ""
                                                                           : "SIUD");
     for (const QString &p : nomes(*c, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0"))
         espera("PROCEDURE:" + p, "X");
@@ -110,6 +111,8 @@ void TestConta::roleHasWhatTheProgramUses()
     QCOMPARE(tem.value("TABLE:VERSAO_BANCO"), QString("S"));
     // and the record of operations only read and appended to
     QCOMPARE(tem.value("TABLE:REGISTRO_OPERACAO"), QString("SI"));
+    // and the count of tries to log in is the login's procedures' alone
+    QCOMPARE(tem.value("TABLE:TENTATIVA_SENHA"), QString());
     // and the remittances to the bank never deleted: their payments only
     // take the bank's answer
     const auto ordenados = [](QString d) {
@@ -132,13 +135,13 @@ void TestConta::workstationAccountCannotChangeTheSchema()
         tx.execute("UPDATE CLIENTE SET DEBITO = DEBITO + 1 WHERE CD_CLIENTE = 1");
         tx.execute("INSERT INTO MOVIMENTO (CD_MOVIMENTO, CD_CONTA, DESCRICAO, VALOR, DATA, DEBITO_CREDITO) "
                    "VALUES (1, 1, 'TESTE', 1, CURRENT_DATE, 'D')");
-        tx.execute("DELETE FROM TENTATIVA_SENHA");
     });
     QVERIFY(c->execute("SELECT MAX(VERSAO) AS V FROM VERSAO_BANCO").value("V").toInt() > 1);
     // not the schema, not the record of versions
     for (const char *sql : {"CREATE TABLE INTRUSO (A INTEGER)", "DROP TABLE CHEQUE",
                             "ALTER TABLE USUARIO ADD INTRUSO INTEGER", "DELETE FROM VERSAO_BANCO",
-                            "GRANT SELECT ON USUARIO TO PUBLIC", "ALTER SEQUENCE GEN_PEDIDO RESTART WITH 0"}) {
+                            "GRANT SELECT ON USUARIO TO PUBLIC", "ALTER SEQUENCE GEN_PEDIDO RESTART WITH 0",
+                            "DELETE FROM TENTATIVA_SENHA", "UPDATE USUARIO SET MASTER = 'S'"}) {
         bool recusado = false;
         try {
             c->executeImmediate(sql);
@@ -183,7 +186,7 @@ void TestConta::accountFile()
     QVERIFY(lida);
     QCOMPARE(lida->user, QString("CORVENA"));
     QCOMPARE(lida->password, QString("Abc123def456"));
-    QCOMPARE(lida->role, db::workstationRole());
+    QCOMPARE(lida->role, db::doorRole()); // the door, not the users' rights
     // written again whole, still not the world's
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     db::writeAccountFile(arquivo, db::Account{"OUTRO", "Xyz987654321", QString()});

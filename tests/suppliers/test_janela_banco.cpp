@@ -248,8 +248,10 @@ void TestJanelaBanco::sheetMenuBeforeAndAfterPosting()
     QVERIFY(w);
     QCOMPARE(itensDaGrade(w->Grid_Fornecedores),
              (QStringList{u"Imprimir Lista geral"_s, u"Imprimir Lista Individual (Todos)"_s,
-                          u"Imprimir Lista Individual"_s, u"-"_s, u"Gerar Arquivo de Pagamento (desligado)"_s,
-                          u"Ler Retorno do Banco (desligado)"_s, u"Imprimir Lista Pagar no Caixa (desligado)"_s}));
+                          u"Imprimir Lista Individual"_s, u"Extrato do Fornecedor"_s, u"-"_s,
+                          u"Gerar Arquivo de Pagamento (desligado)"_s, u"Ler Retorno do Banco (desligado)"_s,
+                          u"Imprimir Lista Pagar no Caixa (desligado)"_s, u"-"_s,
+                          u"Exportar para planilha (CSV)…"_s}));
     QVERIFY(w->lb_SituacaoBanco->text().isEmpty());
     {
         Mensagens m;

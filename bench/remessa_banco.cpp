@@ -46,9 +46,11 @@ void run(int suppliers)
     const QDate first(2026, 3, 1);
     const QDate sheet = first.addDays(6);
     bench::preencheLaticinio(*c, suppliers, 8, first);
-    c->execute("INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO, CIDADE, UF, CEP, BANCO, AGENCIA, "
-               "AGENCIA_DV, CONTA, CONTA_DV, CONVENIO) VALUES (1, 'LATICINIO ZUZORO DA REVUZOVOD', '11222333000181', "
-               "'RUA DA FABRICA, 100', 'REVUZOVOD', 'MG', '37550000', '001', '1584', '9', '210169', '6', '123456')");
+    // the dairy of the demo data, with its account and agreement
+    c->execute("UPDATE OR INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO, CIDADE, UF, CEP, BANCO, "
+               "AGENCIA, AGENCIA_DV, CONTA, CONTA_DV, CONVENIO) VALUES (1, 'LATICINIO ZUZORO DA REVUZOVOD', "
+               "'11222333000181', 'RUA DA FABRICA, 100', 'REVUZOVOD', 'MG', '37550000', '001', '1584', '9', '210169', "
+               "'6', '123456') MATCHING (CDEMPRESA)");
     // a third by PIX (the CPF as the key), a third at Banco do Brasil, a
     // third at Itaú; every one with his CPF (a valid one: 529.982.247-25)
     c->execute("UPDATE FORNECEDOR SET CPF = '52998224725', TIPO_PIX = 'CPF', CHAVE_PIX = '52998224725' "

@@ -125,6 +125,7 @@ private slots:
     void refusedLeavesNothing();
     void numbersNeverGivenTwice();
     void twoWorkstationsTakeTurns();
+    void eachCompanyItsOwnNumbers();
     void secondFileOfASheet();
     void pagarNoCaixa();
     void returnApplied();
@@ -287,6 +288,29 @@ void TestRemessas::twoWorkstationsTakeTurns()
     QCOMPARE(numeros[1], 2);
     QCOMPARE(c->execute("SELECT LIST(NUMERO) AS L FROM (SELECT NUMERO FROM REMESSA ORDER BY NUMERO)").value("L").toString(),
              u"1,2"_s);
+}
+
+void TestRemessas::eachCompanyItsOwnNumbers()
+{
+    // a second company of the registry, with its own account and agreement
+    c->execute("INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO, CIDADE, UF, CEP, BANCO, AGENCIA, "
+               "AGENCIA_DV, CONTA, CONTA_DV, CONVENIO) VALUES (2, 'QUEIJARIA DO ZUZORO', '11444777000161', "
+               "'RUA DA FABRICA, 200', 'REVUZOVOD', 'MG', '37550000', '001', '1584', '9', '210169', '6', '654321')");
+    QCOMPARE(gera(*c).numero, 1);
+    suppliers::PedidoRemessa outra = pedido(suppliers::LadoFolha::Leite, 1);
+    outra.empresa = 2;
+    QCOMPARE(gera(*c, outra).numero, 1); // its own first file, the same payments' numbers
+    // the first company's return answers its own payments only
+    retorno(*c, fixture(u"retorno_000001.ret"_s));
+    const auto situacoes = [&](int empresa) {
+        return c->execute("SELECT LIST(SITUACAO, '') AS L FROM (SELECT P.SITUACAO FROM REMESSA_PAGAMENTO P JOIN REMESSA R "
+                          "ON R.CD_REMESSA = P.CD_REMESSA WHERE R.CDEMPRESA = :E ORDER BY P.SEQUENCIA)",
+                          {{"E", empresa}})
+            .value("L")
+            .toString();
+    };
+    QCOMPARE(situacoes(1), u"PARP"_s);
+    QCOMPARE(situacoes(2), u"AAAA"_s);
 }
 
 void TestRemessas::secondFileOfASheet()

@@ -4,6 +4,7 @@
 #include "app/formulario.h"
 #include "bank/banks.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -18,6 +19,13 @@ EditTexto *campoBanco(Formulario &f, QWidget *pai, QLabel **nome)
     banco->setObjectName(u"lb_NomeBanco"_s);
     banco->setMinimumWidth(300);
     f.aoLado(banco);
+    // the name runs to the form's right edge, whatever columns the fields
+    // below make
+    QGridLayout *grade = f.grade();
+    int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+    grade->getItemPosition(grade->indexOf(banco), &linha, &coluna, &linhas, &colunas);
+    delete grade->takeAt(grade->indexOf(banco));
+    grade->addWidget(banco, linha, coluna, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
     f.quebraLinha();
     QObject::connect(codigo, &QLineEdit::textChanged, banco, [banco](const QString &texto) {
         const QString achado = bank::bankName(texto);

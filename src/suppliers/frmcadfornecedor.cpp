@@ -138,9 +138,9 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
 
 void FrmCadFornecedor::montaDadosBancarios()
 {
-    // the bank with its name, branch and account each with its digit on a
-    // line, the kind of account and its holder; then the PIX key
-    app::Formulario f(new QGridLayout(GB_Bancarios), app::Formulario::Rotulo::AoLado, 2);
+    // the bank with its name; branch and account with their digits; the
+    // kind of account and its holder; the PIX key: four lines
+    app::Formulario f(new QGridLayout(GB_Bancarios), app::Formulario::Rotulo::AoLado, 4);
     const auto texto = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura) {
         auto *e = f.campo(new app::EditTexto(GB_Bancarios), nome, rotulo);
         e->setFixedWidth(largura);
@@ -168,6 +168,7 @@ void FrmCadFornecedor::montaDadosBancarios()
     EDIT_TITULAR->setFixedWidth(160);
     EDIT_TITULAR->setToolTip(u"Só quando a conta não é do próprio fornecedor"_s);
     app::liga(EDIT_TITULAR, Tb_Fornecedor, u"CPF_CNPJ_TITULAR"_s);
+    f.quebraLinha();
     EDIT_TIPOPIX = lista(u"EDIT_TIPOPIX"_s, u"TIPO DA CHAVE PIX"_s, u"TIPO_PIX"_s,
                          {u"CPF"_s, u"CNPJ"_s, u"E-MAIL"_s, u"TELEFONE"_s, u"ALEATÓRIA"_s});
     EDIT_CHAVEPIX = texto(u"EDIT_CHAVEPIX"_s, u"CHAVE PIX"_s, u"CHAVE_PIX"_s, 330);

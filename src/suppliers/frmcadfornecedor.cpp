@@ -141,6 +141,9 @@ void FrmCadFornecedor::novosValores()
 
 bool FrmCadFornecedor::validaGravacao()
 {
+    // a CPF with wrong check digits is refused; none at all is allowed
+    if (!EDIT_CPF->confere(u"CPF"_s))
+        return false;
     // An empty price takes the dairy's good-milk price as the main window
     // last read it; a typed price stays as typed.
     if (!EDIT_PRECO->valor()) {

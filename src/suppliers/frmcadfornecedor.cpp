@@ -194,6 +194,9 @@ void FrmCadFornecedor::novosValores()
 
 bool FrmCadFornecedor::validaGravacao()
 {
+    // a CPF with wrong check digits is refused; none at all is allowed
+    if (!EDIT_CPF->confere(u"CPF"_s))
+        return false;
     // where his money goes: checked as a whole, the field named
     DadosBancarios d;
     const auto valor = [this](const char *coluna) { return Tb_Fornecedor->text(QString::fromLatin1(coluna)).trimmed(); };

@@ -17,3 +17,14 @@ UPDATE CLIENTE_PRODUTO_DESCONTO SET PRECO = 32.5 WHERE CD_CLIENTE = 1 AND CD_PRO
 /* The record of operations is no counter work (it opens for master users
    only): the counter group does not see its item. */
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Registro_de_Operacoes', 'N');
+
+/* Paying the suppliers through the bank: the dairy's account at Banco do
+   Brasil with its agreement; José receives by PIX on his mobile, Maria in
+   her account at the same bank; Sebastião, with no bank, at the counter. */
+UPDATE EMPRESA SET BANCO = '001', AGENCIA = '1584', AGENCIA_DV = '9', CONTA = '210169', CONTA_DV = '6',
+                   CONVENIO = '123456'
+WHERE CDEMPRESA = 1;
+UPDATE FORNECEDOR SET TIPO_PIX = 'TELEFONE', CHAVE_PIX = '+5535991234567' WHERE CD_FORNECEDOR = 1;
+UPDATE FORNECEDOR SET BANCO = '001', AG = '1584', AG_DV = '9', CONTA = '12345', CONTA_DV = '5',
+                      TIPO_CONTA = 'CORRENTE'
+WHERE CD_FORNECEDOR = 2;

@@ -367,11 +367,10 @@ void EditDecimal::reescreve()
 
 // ---------------------------------------------------------------------------
 
-EditMascara::EditMascara(const QString &mascara, QWidget *pai) : QLineEdit(pai)
+EditMascara::EditMascara(const QString &mascara, QWidget *pai) : QLineEdit(pai), m_tipo(db::documentOfMask(mascara))
 {
-    const db::Document tipo = db::documentOfMask(mascara);
-    if (tipo != db::Document::None) {
-        usaPadroes(db::documentPatterns(tipo));
+    if (m_tipo != db::Document::None) {
+        usaPadroes(db::documentPatterns(m_tipo));
     } else {
         QString p = mascara.section(u';', 0, 0);
         p.replace(u'0', u'9');
@@ -379,7 +378,7 @@ EditMascara::EditMascara(const QString &mascara, QWidget *pai) : QLineEdit(pai)
     }
 }
 
-EditMascara::EditMascara(db::Document tipo, QWidget *pai) : QLineEdit(pai)
+EditMascara::EditMascara(db::Document tipo, QWidget *pai) : QLineEdit(pai), m_tipo(tipo)
 {
     usaPadroes(db::documentPatterns(tipo));
 }
@@ -402,6 +401,24 @@ void EditMascara::setDigitos(const QString &digitos)
     m_formatando = true;
     setText(db::formatPartialDocument(db::digitsOf(digitos).left(m_maximo), m_padroes));
     m_formatando = false;
+}
+
+QString EditMascara::textoDocumentoInvalido(const QString &campo, const QString &numero)
+{
+    return QStringLiteral("O %1 %2 não é válido: confira os números digitados.").arg(campo, numero);
+}
+
+bool EditMascara::confere(const QString &campo)
+{
+    const bool fiscal = m_tipo == db::Document::Cpf || m_tipo == db::Document::Cnpj
+                        || m_tipo == db::Document::CpfCnpj;
+    const QString d = digitos();
+    if (!fiscal || d.isEmpty() || db::validTaxNumber(d, m_tipo))
+        return true;
+    msg::aviso(textoDocumentoInvalido(campo, db::formatPartialDocument(d, m_padroes)));
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
 }
 
 void EditMascara::reformata()

@@ -169,6 +169,14 @@ public:
     // The most digits it takes.
     int maximoDigitos() const { return m_maximo; }
 
+    // Before recording: empty, or a tax number (CPF, CNPJ) whose check
+    // digits are right (db::validTaxNumber), or no tax number at all: true.
+    // Otherwise the message names the field as the window shows it
+    // (textoDocumentoInvalido), the focus goes back to the box, and false.
+    bool confere(const QString &campo);
+    // "O CPF 529.982.247-26 não é válido: confira os números digitados."
+    static QString textoDocumentoInvalido(const QString &campo, const QString &numero);
+
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
@@ -176,6 +184,7 @@ private:
     void usaPadroes(const QStringList &padroes);
     void reformata();
 
+    db::Document m_tipo = db::Document::None;
     QStringList m_padroes;
     int m_maximo = 0;
     bool m_formatando = false;

@@ -1,10 +1,13 @@
 #include "app/frmcadempresa.h"
 
+#include "app/campobanco.h"
 #include "app/camposdb.h"
 #include "app/formulario.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
 #include "app/rotinas.h"
+#include "bank/banks.h"
+#include "bank/checks.h"
 #include "db/dataset.h"
 
 #include <QComboBox>
@@ -17,6 +20,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +103,7 @@ FrmCadEmpresa::FrmCadEmpresa(QWidget *pai) : FormCadastro(pai)
         noEndereco.campo(new EditMascara(db::Document::Telefone, endereco), u"EDIT_TELEFONE"_s, u"TELEFONE"_s);
     EDIT_TELEFONE->setFixedWidth(140);
     dados->addWidget(endereco, 3, 0, 1, 3);
+    montaConta();
 
     auto *logo = new QVBoxLayout;
     Bt_BuscaImagem = new QPushButton(u"BUSCAR IMAGEM"_s, Painel_Dados);
@@ -137,6 +144,27 @@ FrmCadEmpresa::FrmCadEmpresa(QWidget *pai) : FormCadastro(pai)
     inicia(tb_empresa);
 }
 
+void FrmCadEmpresa::montaConta()
+{
+    auto *conta = new QGroupBox(u"CONTA NO BANCO (PAGAMENTO DOS FORNECEDORES)"_s, Painel_Dados);
+    conta->setObjectName(u"GB_Conta"_s);
+    Formulario f(new QGridLayout(conta), Formulario::Rotulo::AoLado, 2);
+    const auto texto = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura) {
+        auto *e = f.campo(new EditTexto(conta), nome, rotulo);
+        e->setFixedWidth(largura);
+        liga(e, tb_empresa, coluna);
+        return e;
+    };
+    EDIT_BANCO = campoBanco(f, conta, &lb_NomeBanco);
+    liga(EDIT_BANCO, tb_empresa, u"BANCO"_s);
+    EDIT_AGENCIA = texto(u"EDIT_AGENCIA"_s, u"AGÊNCIA"_s, u"AGENCIA"_s, 100);
+    EDIT_AGENCIADV = texto(u"EDIT_AGENCIADV"_s, u"DV"_s, u"AGENCIA_DV"_s, 30);
+    EDIT_CONTA = texto(u"EDIT_CONTA"_s, u"CONTA"_s, u"CONTA"_s, 140);
+    EDIT_CONTADV = texto(u"EDIT_CONTADV"_s, u"DV"_s, u"CONTA_DV"_s, 30);
+    EDIT_CONVENIO = texto(u"EDIT_CONVENIO"_s, u"CONVÊNIO"_s, u"CONVENIO"_s, 200);
+    layoutDados()->addWidget(conta, 4, 0, 1, 3);
+}
+
 int FrmCadEmpresa::proximaChave()
 {
     Q_MAX->close();
@@ -164,6 +192,29 @@ bool FrmCadEmpresa::validaGravacao()
         principal()->AvisaCampos(u"Digite o nome da empresa!!!)"_s);
         return false;
     }
+    // the account the suppliers are paid from: whole, with the agreement,
+    // once any of it is typed
+    const QList<EditTexto *> conta = {EDIT_BANCO, EDIT_AGENCIA, EDIT_AGENCIADV, EDIT_CONTA, EDIT_CONTADV, EDIT_CONVENIO};
+    if (std::all_of(conta.begin(), conta.end(), [](EditTexto *e) { return e->text().trimmed().isEmpty(); }))
+        return true;
+    const auto problema = bank::checkAccount({EDIT_BANCO->text().trimmed(), EDIT_AGENCIA->text().trimmed(),
+                                              EDIT_AGENCIADV->text().trimmed(), EDIT_CONTA->text().trimmed(),
+                                              EDIT_CONTADV->text().trimmed()});
+    if (problema || EDIT_CONVENIO->text().trimmed().isEmpty()) {
+        msg::aviso(problema ? problema->text
+                            : u"CONVÊNIO: digite o código do convênio da empresa com o banco, que o banco dá para "
+                              "os arquivos de pagamento."_s);
+        const std::map<bank::Field, QWidget *> campos = {{bank::Field::Bank, EDIT_BANCO},
+                                                      {bank::Field::Branch, EDIT_AGENCIA},
+                                                      {bank::Field::BranchDigit, EDIT_AGENCIADV},
+                                                      {bank::Field::Account, EDIT_CONTA},
+                                                      {bank::Field::AccountDigit, EDIT_CONTADV}};
+        QWidget *campo = problema ? campos.at(problema->field) : EDIT_CONVENIO;
+        campo->setFocus();
+        return false;
+    }
+    if (bank::bankCode(EDIT_BANCO->text()) != EDIT_BANCO->text().trimmed())
+        tb_empresa->setValue(u"BANCO"_s, bank::bankCode(EDIT_BANCO->text()));
     return true;
 }
 

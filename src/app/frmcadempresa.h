@@ -42,6 +42,15 @@ public:
     QComboBox *EDIT_UF = nullptr;
     EditMascara *EDIT_CEP = nullptr;
     EditMascara *EDIT_TELEFONE = nullptr;
+    // the dairy's own account, from which the suppliers are paid, and its
+    // agreement with the bank
+    EditTexto *EDIT_BANCO = nullptr;
+    QLabel *lb_NomeBanco = nullptr;
+    EditTexto *EDIT_AGENCIA = nullptr;
+    EditTexto *EDIT_AGENCIADV = nullptr;
+    EditTexto *EDIT_CONTA = nullptr;
+    EditTexto *EDIT_CONTADV = nullptr;
+    EditTexto *EDIT_CONVENIO = nullptr;
     QPushButton *Bt_BuscaImagem = nullptr;
     QLabel *DBImage1 = nullptr;
 
@@ -56,6 +65,7 @@ public:
 
 protected:
     bool validaGravacao() override;
+    void montaConta();
     int proximaChave() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/mensagens.h"
 #include "db/dataset.h"
+#include "db/documentformat.h"
 #include "db/numberformat.h"
 
 #include <QRegularExpression>
@@ -133,24 +134,8 @@ QString Esquerda(const QString &texto, int n)
 
 bool ValidaCNPJ(const QString &cnpj)
 {
-    if (cnpj.size() < 14)
-        return false;
-    int d[14];
-    for (int i = 0; i < 14; ++i) {
-        if (!cnpj[i].isDigit() || cnpj[i].unicode() > '9')
-            return false;
-        d[i] = cnpj[i].unicode() - '0';
-    }
-    static const int pesos1[12] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    static const int pesos2[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    auto digito = [&](const int *pesos, int n) {
-        int soma = 0;
-        for (int i = 0; i < n; ++i)
-            soma += d[i] * pesos[i];
-        const int r = 11 - soma % 11;
-        return r >= 10 ? 0 : r;
-    };
-    return digito(pesos1, 12) == d[12] && digito(pesos2, 13) == d[13];
+    // the first 14 characters, as the company's field gives them
+    return cnpj.size() >= 14 && db::validTaxNumber(cnpj.left(14), db::Document::Cnpj);
 }
 
 bool TemBranco(const QString &texto, int n)

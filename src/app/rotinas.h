@@ -72,7 +72,8 @@ void AceitaSoTextoDoBanco(QLineEdit *edit);
 // The first n characters of the text.
 QString Esquerda(const QString &texto, int n);
 
-// The check digits of a company tax number (CNPJ), 14 digits.
+// The check digits of a company tax number (CNPJ), 14 digits
+// (db::validTaxNumber).
 bool ValidaCNPJ(const QString &cnpj);
 
 // True when a blank occurs among the first n characters.

@@ -30,7 +30,12 @@ class Transaction;
 //   6. the days of the general cash book (SALDOCAIXA), earliest first, as
 //      SALDOCAIXA_LANCA takes them for every entry stored, altered or
 //      deleted: cash-book entries, vouchers, payment sheets, the closing of
-//      a sales day.
+//      a sales day;
+//   7. the company (EMPRESA) that pays a remittance to the bank: held while
+//      the remittance draws the company's next number and records its
+//      payments, so that two workstations take turns and a number is never
+//      given twice. (The bank's return writes only its payments,
+//      REMESSA_PAGAMENTO, in the file's order.)
 //
 // The rows an action creates (an order, a payment, its lines, cheques) are
 // nobody else's until it ends, and come in any order. What is read to find

@@ -2,6 +2,8 @@
 
 #include "db/documentformat.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -25,6 +27,26 @@ QString layInto(const QString &digits, const QString &pattern)
             out += c;
     }
     return out;
+}
+
+// The check digit of the first `count` digits: each weighed by its place
+// from the right (2, 3, ...; the CNPJ starts again at 2 after 9), and 11
+// less the sum modulo 11, or 0 where that gives 10 or 11.
+int checkDigit(const QString &digits, int count, bool weightsUpToNine)
+{
+    int sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const int fromRight = count - 1 - i;
+        const int weight = 2 + (weightsUpToNine ? fromRight % 8 : fromRight);
+        sum += (digits[i].unicode() - u'0') * weight;
+    }
+    const int digit = 11 - sum % 11;
+    return digit >= 10 ? 0 : digit;
+}
+
+bool onlyDigits(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -109,6 +131,20 @@ QString formatPartialDocument(const QString &digits, const QStringList &patterns
             return layInto(digits, p);
     }
     return digits;
+}
+
+bool validTaxNumber(const QString &digits, Document kind)
+{
+    const qsizetype n = digits.size();
+    const bool cpf = n == 11 && (kind == Document::Cpf || kind == Document::CpfCnpj);
+    const bool cnpj = n == 14 && (kind == Document::Cnpj || kind == Document::CpfCnpj);
+    if ((!cpf && !cnpj) || !onlyDigits(digits))
+        return false;
+    if (digits.count(digits[0]) == n)
+        return false;
+    const int base = static_cast<int>(n) - 2;
+    return checkDigit(digits, base, cnpj) == digits[base].unicode() - u'0'
+           && checkDigit(digits, base + 1, cnpj) == digits[base + 1].unicode() - u'0';
 }
 
 } // namespace db

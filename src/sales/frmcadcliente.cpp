@@ -110,6 +110,12 @@ void FrmCadCliente::novosValores()
     Tb_Cliente->setValue(u"DEBITO"_s, db::Decimal(0, 2).toVariant());
 }
 
+bool FrmCadCliente::validaGravacao()
+{
+    // a CPF or CNPJ with wrong check digits is refused; none at all is allowed
+    return EDIT_CPFCGC->confere(u"CPF/CGC"_s);
+}
+
 bool FrmCadCliente::verificaExclusao()
 {
     if (debitoImpedeExclusao(Tb_Cliente->value(u"DEBITO"_s))) {

@@ -1,6 +1,7 @@
 #include "suppliers/extrato.h"
 
 #include "reports/format.h"
+#include "suppliers/remessas.h"
 
 #include <QHash>
 #include <QLocale>
@@ -183,8 +184,10 @@ void leVales(db::Transaction &tx, const Extrato &e, QHash<int, LinhaFolha> &folh
     }
 }
 
+using PagamentosNoBanco = std::map<std::pair<QDate, LadoFolha>, PagamentoNoBanco>;
+
 LinhaExtrato linhaDeFolha(LancamentoExtrato tipo, const QDate &data, const db::Decimal &credito,
-                          const db::Decimal &haver, const db::Decimal &liquido)
+                          const db::Decimal &haver, const db::Decimal &liquido, const PagamentosNoBanco &banco)
 {
     LinhaExtrato linha;
     linha.tipo = tipo;
@@ -192,6 +195,12 @@ LinhaExtrato linhaDeFolha(LancamentoExtrato tipo, const QDate &data, const db::D
     linha.historico = u"%1 (CRÉDITO %2 - HAVER %3)"_s.arg(
         tipo == LancamentoExtrato::FolhaLeite ? u"FOLHA DE LEITE"_s : u"FOLHA DE PRODUTOS"_s, emTexto(credito),
         emTexto(haver));
+    // how and when the bank paid it, when it went to the bank
+    const auto pago = banco.find({data, tipo == LancamentoExtrato::FolhaLeite ? LadoFolha::Leite : LadoFolha::Produtos});
+    if (pago != banco.end()) {
+        linha.banco = pago->second.detalhe();
+        linha.historico += u' ' + linha.banco;
+    }
     linha.creditoFolha = credito;
     linha.haverFolha = haver;
     linha.liquidoFolha = liquido;
@@ -201,7 +210,8 @@ LinhaExtrato linhaDeFolha(LancamentoExtrato tipo, const QDate &data, const db::D
 
 // The posted sides of the sheets dated up to the end, and what each line
 // settled beyond what it paid.
-void acrescentaFolhas(const Extrato &e, const QHash<int, LinhaFolha> &folhas, Leitura &l)
+void acrescentaFolhas(const Extrato &e, const QHash<int, LinhaFolha> &folhas, const PagamentosNoBanco &banco,
+                      Leitura &l)
 {
     std::vector<LinhaFolha> ordem(folhas.begin(), folhas.end());
     std::sort(ordem.begin(), ordem.end(), [](const LinhaFolha &a, const LinhaFolha &b) { return a.data < b.data; });
@@ -210,12 +220,12 @@ void acrescentaFolhas(const Extrato &e, const QHash<int, LinhaFolha> &folhas, Le
             continue;
         db::Decimal pago{0, 2};
         if (f.leitePago && !(f.credito.isZero() && f.haver.isZero() && f.liquido.isZero())) {
-            acrescenta(l, linhaDeFolha(LancamentoExtrato::FolhaLeite, f.data, f.credito, f.haver, f.liquido));
+            acrescenta(l, linhaDeFolha(LancamentoExtrato::FolhaLeite, f.data, f.credito, f.haver, f.liquido, banco));
             pago += f.liquido;
         }
         if (f.produtosPagos && !(f.creditoProdutos.isZero() && f.haverProdutos.isZero())) {
             acrescenta(l, linhaDeFolha(LancamentoExtrato::FolhaProdutos, f.data, f.creditoProdutos, f.haverProdutos,
-                                       f.liquidoProdutos));
+                                       f.liquidoProdutos, banco));
             pago += f.liquidoProdutos;
         }
         const db::Decimal diferenca = pago - f.quitado; // paid beyond what it settled
@@ -275,7 +285,7 @@ Extrato leExtrato(db::Transaction &tx, int fornecedor, const QDate &inicio, cons
     Leitura l;
     leEntradas(tx, e, folhas, l);
     leVales(tx, e, folhas, l);
-    acrescentaFolhas(e, folhas, l);
+    acrescentaFolhas(e, folhas, pagamentosDoFornecedor(tx, fornecedor), l);
 
     std::vector<int> ordem(l.linhas.size());
     for (size_t i = 0; i < ordem.size(); ++i)

@@ -51,8 +51,11 @@ struct LinhaExtrato
     // Settled outside any sheet the statement knows: shown, counted in no
     // balance.
     bool semFolha = false;
-    // Sheet rows: the side's credit, haver and net as the sheet stores them.
+    // Sheet rows: the side's credit, haver and net as the sheet stores them,
+    // and, when it went to the bank, how and when the bank paid it (or
+    // that it refused, or has not yet answered), as the historic ends.
     std::optional<db::Decimal> creditoFolha, haverFolha, liquidoFolha;
+    QString banco;
     db::Decimal credito{0, 2}; // raises what he is owed
     db::Decimal debito{0, 2};  // lowers it
     db::Decimal saldo{0, 2};   // after the row

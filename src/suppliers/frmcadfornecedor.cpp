@@ -1,16 +1,23 @@
 #include "suppliers/frmcadfornecedor.h"
 
 #include "app/acao.h"
+#include "app/campobanco.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
 #include "app/mensagens.h"
+#include "app/formulario.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "bank/banks.h"
+#include "suppliers/dadosbancarios.h"
 #include "suppliers/frmextratofornecedor.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QTabWidget>
@@ -85,9 +92,7 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
 
     GB_Bancarios = new QGroupBox(u"DADOS BANCARIOS"_s, Painel_Dados);
     GB_Bancarios->setObjectName(u"GB_Bancarios"_s);
-    auto *banco = new QFormLayout(GB_Bancarios);
-    EDIT_AG = app::campoLigado<app::EditTexto>(banco, F, u"EDIT_AG"_s, u"AGENCIA"_s, u"AG"_s, 100);
-    EDIT_CONTA = app::campoLigado<app::EditTexto>(banco, F, u"EDIT_CONTA"_s, u"CONTA"_s, u"CONTA"_s, 130);
+    montaDadosBancarios();
     adicionaCampo(QString(), GB_Bancarios);
 
     GB_Preco = new QGroupBox(Painel_Dados);
@@ -131,6 +136,54 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
                                            [] { return FrmExtratoFornecedor::periodoPadrao(); });
 }
 
+void FrmCadFornecedor::montaDadosBancarios()
+{
+    // the bank with its name; branch and account with their digits; the
+    // kind of account and its holder; the PIX key: four lines
+    app::Formulario f(new QGridLayout(GB_Bancarios), app::Formulario::Rotulo::AoLado, 4);
+    const auto texto = [&](const QString &nome, const QString &rotulo, const QString &coluna, int largura) {
+        auto *e = f.campo(new app::EditTexto(GB_Bancarios), nome, rotulo);
+        e->setFixedWidth(largura);
+        app::liga(e, Tb_Fornecedor, coluna);
+        return e;
+    };
+    const auto lista = [&](const QString &nome, const QString &rotulo, const QString &coluna, const QStringList &itens) {
+        auto *c = f.campo(new QComboBox(GB_Bancarios), nome, rotulo);
+        c->setEditable(false);
+        c->addItem(QString());
+        c->addItems(itens);
+        app::liga(c, Tb_Fornecedor, coluna);
+        return c;
+    };
+    EDIT_BANCO = app::campoBanco(f, GB_Bancarios, &lb_NomeBanco);
+    app::liga(EDIT_BANCO, Tb_Fornecedor, u"BANCO"_s);
+    EDIT_AG = texto(u"EDIT_AG"_s, u"AGENCIA"_s, u"AG"_s, 100);
+    EDIT_AGDV = texto(u"EDIT_AGDV"_s, u"DV"_s, u"AG_DV"_s, 30);
+    EDIT_CONTA = texto(u"EDIT_CONTA"_s, u"CONTA"_s, u"CONTA"_s, 130);
+    EDIT_CONTADV = texto(u"EDIT_CONTADV"_s, u"DV"_s, u"CONTA_DV"_s, 30);
+    EDIT_TIPOCONTA = lista(u"EDIT_TIPOCONTA"_s, u"TIPO DA CONTA"_s, u"TIPO_CONTA"_s,
+                           {u"CORRENTE"_s, u"POUPANÇA"_s, u"PAGAMENTO"_s});
+    EDIT_TITULAR = f.campo(new app::EditMascara(db::Document::CpfCnpj, GB_Bancarios), u"EDIT_TITULAR"_s,
+                           u"CPF/CNPJ DO TITULAR"_s);
+    EDIT_TITULAR->setFixedWidth(160);
+    EDIT_TITULAR->setToolTip(u"Só quando a conta não é do próprio fornecedor"_s);
+    app::liga(EDIT_TITULAR, Tb_Fornecedor, u"CPF_CNPJ_TITULAR"_s);
+    f.quebraLinha();
+    EDIT_TIPOPIX = lista(u"EDIT_TIPOPIX"_s, u"TIPO DA CHAVE PIX"_s, u"TIPO_PIX"_s,
+                         {u"CPF"_s, u"CNPJ"_s, u"E-MAIL"_s, u"TELEFONE"_s, u"ALEATÓRIA"_s});
+    EDIT_CHAVEPIX = texto(u"EDIT_CHAVEPIX"_s, u"CHAVE PIX"_s, u"CHAVE_PIX"_s, 330);
+    EDIT_CHAVEPIX->setMaiusculas(false); // an e-mail or a random key as the bank knows it
+
+    // a bank named: the account is a current one until told otherwise
+    connect(EDIT_BANCO, &QLineEdit::textEdited, this, [this] {
+        if (!EDIT_BANCO->text().trimmed().isEmpty() && EDIT_TIPOCONTA->currentText().isEmpty()) {
+            EDIT_TIPOCONTA->setCurrentText(u"CORRENTE"_s);
+            if (app::LigacaoCampo *l = app::ligacaoDe(EDIT_TIPOCONTA))
+                l->editado();
+        }
+    });
+}
+
 void FrmCadFornecedor::novosValores()
 {
     Tb_Fornecedor->setValue(u"ATIVO"_s, u"S"_s);
@@ -141,6 +194,37 @@ void FrmCadFornecedor::novosValores()
 
 bool FrmCadFornecedor::validaGravacao()
 {
+    // a CPF with wrong check digits is refused; none at all is allowed
+    if (!EDIT_CPF->confere(u"CPF"_s))
+        return false;
+    // where his money goes: checked as a whole, the field named
+    DadosBancarios d;
+    const auto valor = [this](const char *coluna) { return Tb_Fornecedor->text(QString::fromLatin1(coluna)).trimmed(); };
+    d.banco = valor("BANCO");
+    d.agencia = valor("AG");
+    d.agenciaDv = valor("AG_DV");
+    d.conta = valor("CONTA");
+    d.contaDv = valor("CONTA_DV");
+    d.tipoConta = valor("TIPO_CONTA");
+    d.cpfCnpjTitular = valor("CPF_CNPJ_TITULAR");
+    d.tipoPix = valor("TIPO_PIX");
+    d.chavePix = valor("CHAVE_PIX");
+    d.cpfFornecedor = valor("CPF");
+    if (const std::optional<app::Recusa> r = app::confereRegras([&] { confereDadosBancarios(d); })) {
+        app::ModoAcao modo;
+        modo.campos = {{u"BANCO"_s, EDIT_BANCO},       {u"AG"_s, EDIT_AG},
+                       {u"AG_DV"_s, EDIT_AGDV},        {u"CONTA"_s, EDIT_CONTA},
+                       {u"CONTA_DV"_s, EDIT_CONTADV},  {u"TIPO_CONTA"_s, EDIT_TIPOCONTA},
+                       {u"CPF_CNPJ_TITULAR"_s, EDIT_TITULAR}, {u"TIPO_PIX"_s, EDIT_TIPOPIX},
+                       {u"CHAVE_PIX"_s, EDIT_CHAVEPIX}};
+        app::mostraRecusa(*r, modo);
+        return false;
+    }
+    // the key as the bank takes it, and as it is shown from now on
+    if (chaveNormalizada(d) != d.chavePix)
+        Tb_Fornecedor->setValue(u"CHAVE_PIX"_s, chaveNormalizada(d));
+    if (bank::bankCode(d.banco) != d.banco && !d.banco.isEmpty())
+        Tb_Fornecedor->setValue(u"BANCO"_s, bank::bankCode(d.banco));
     // An empty price takes the dairy's good-milk price as the main window
     // last read it; a typed price stays as typed.
     if (!EDIT_PRECO->valor()) {

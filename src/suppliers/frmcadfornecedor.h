@@ -3,7 +3,9 @@
 #include "app/formcadastro.h"
 
 class QAction;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 
 namespace app {
 class CaixaSN;
@@ -45,8 +47,16 @@ public:
     app::EditData *EDIT_DTCADASTRO = nullptr;
     app::CaixaSN *CB_ATIVO = nullptr;
     QGroupBox *GB_Bancarios = nullptr;
+    app::EditTexto *EDIT_BANCO = nullptr;  // the COMPE code
+    QLabel *lb_NomeBanco = nullptr;        // the bank's name, found as the code is typed
     app::EditTexto *EDIT_AG = nullptr;
+    app::EditTexto *EDIT_AGDV = nullptr;
     app::EditTexto *EDIT_CONTA = nullptr;
+    app::EditTexto *EDIT_CONTADV = nullptr;
+    QComboBox *EDIT_TIPOCONTA = nullptr;
+    app::EditMascara *EDIT_TITULAR = nullptr; // CPF or CNPJ of the account's holder
+    QComboBox *EDIT_TIPOPIX = nullptr;
+    app::EditTexto *EDIT_CHAVEPIX = nullptr;
     QGroupBox *GB_Preco = nullptr;
     app::EditDecimal *EDIT_PRECO = nullptr;
     QGroupBox *GB_Debito = nullptr;
@@ -63,6 +73,7 @@ public:
 
 protected:
     void novosValores() override;
+    void montaDadosBancarios();
     bool validaGravacao() override;
     void depoisDeGravar() override;
     bool verificaExclusao() override;

@@ -72,7 +72,7 @@ FrmMontaFPG::FrmMontaFPG(QWidget *pai) : JanelaFolha(opcoesLeite(), pai)
 
     Q_Linhas->model()->setColumns(
         {{u"NOME"_s, u"FORNECEDOR"_s, 60}, colunaLitros(u"QUANTLTBOM"_s, u"QUANT LT BOM"_s),
-         colunaLitros(u"QUANTLTACIDO"_s, u"QUANT LT ACIDO"_s)});
+         colunaLitros(u"QUANTLTACIDO"_s, u"QUANT LT ACIDO"_s), colunaDoBanco()});
 
     Bt_PrecoIndividual = new QPushButton(u"Preço Individual"_s, this);
     Bt_PrecoIndividual->setObjectName(u"Bt_PrecoIndividual"_s);

@@ -48,7 +48,8 @@ FrmMontaFPGproduto::FrmMontaFPGproduto(QWidget *pai) : JanelaFolha(opcoesProduto
     setObjectName(u"FrmMontaFPGproduto"_s);
     setWindowTitle(u"PAGAMENTO FORNECEDORES"_s);
 
-    Q_Linhas->model()->setColumns({{u"NOME"_s, u"FORNECEDOR"_s, 60}, valor(u"TOTALOUTROS"_s, u"TOTAL A PAGAR"_s)});
+    Q_Linhas->model()->setColumns(
+        {{u"NOME"_s, u"FORNECEDOR"_s, 60}, valor(u"TOTALOUTROS"_s, u"TOTAL A PAGAR"_s), colunaDoBanco()});
 
     Q_Compras = new db::Dataset(app::principal()->DB_Corvena, this);
     Q_Compras->setObjectName(u"Q_Compras"_s);

@@ -25,10 +25,12 @@ class Dataset;
 namespace suppliers {
 
 // The printouts the windows offer: "IMPRIMIR" and "Imprimir Lista geral"
-// (the general list), "Imprimir Lista Individual" (the current line) and,
-// on the milk sheet, "Imprimir Lista Individual (Todos)" (every line in
-// the grid's order, one print job each).
-enum class Impressao { ListaGeral, ListaIndividual, ListaIndividualTodos };
+// (the general list), "Imprimir Lista Individual" (the current line),
+// on the milk sheet "Imprimir Lista Individual (Todos)" (every line in the
+// grid's order, one print job each), and on a posted side the lines paid
+// at the counter rather than through the bank ("Imprimir Lista Pagar no
+// Caixa").
+enum class Impressao { ListaGeral, ListaIndividual, ListaIndividualTodos, PagarNoCaixa };
 
 // What the window shows when the item is chosen; valid during the call.
 struct FolhaNaTela

@@ -112,6 +112,13 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     lado->addWidget(grupoLinha);
     lado->addStretch(1);
     meio->addLayout(lado);
+    auto *banco = new QHBoxLayout;
+    banco->addWidget(new QLabel(u"BANCO:"_s, this));
+    lb_SituacaoBanco = new QLabel(this);
+    lb_SituacaoBanco->setObjectName(u"lb_SituacaoBanco"_s);
+    lb_SituacaoBanco->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    banco->addWidget(lb_SituacaoBanco, 1);
+    m_sobGrade->addLayout(banco);
     principal->addLayout(meio, 3);
 
     // the details, and beside them the sheet
@@ -163,17 +170,38 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     app::liga(lb_TotalLiquido, Tb_Folha, opcoes.totalLiquido, kMoeda);
 
     Imprimir_Lista_Geral = acaoDaGrade(u"Imprimir_Lista_Geral"_s, u"Imprimir Lista geral"_s);
+    // the bank's items close the lines' menu, after the window's own
+    // (added to it when the sheet is first read)
+    const auto doBanco = [this](const QString &nome, const QString &legenda) {
+        auto *a = new QAction(legenda, Grid_Fornecedores);
+        a->setObjectName(nome);
+        return a;
+    };
+    Gerar_Arquivo_de_Pagamento = doBanco(u"Gerar_Arquivo_de_Pagamento"_s, u"Gerar Arquivo de Pagamento"_s);
+    Ler_Retorno_do_Banco = doBanco(u"Ler_Retorno_do_Banco"_s, u"Ler Retorno do Banco"_s);
+    Imprimir_Pagar_no_Caixa = doBanco(u"Imprimir_Pagar_no_Caixa"_s, u"Imprimir Lista Pagar no Caixa"_s);
+    Q_Linhas->addCalculatedField(u"BANCO"_s, [this](const db::RowView &r) {
+        return QVariant(m_banco.value(r.value(u"CD_PAG_FORNECEDOR"_s).toInt()).texto());
+    });
 
     app::conecta(Bt_Sair, &QPushButton::clicked, this, [this] { close(); });
     app::conecta(Bt_Pagar, &QPushButton::clicked, this, [this] { Bt_PagarClick(); });
     app::conecta(Bt_Imprimir, &QPushButton::clicked, this, [this] { imprime(Impressao::ListaGeral); });
     app::conecta(Imprimir_Lista_Geral, &QAction::triggered, this, [this] { imprime(Impressao::ListaGeral); });
+    app::conecta(Gerar_Arquivo_de_Pagamento, &QAction::triggered, this, [this] { Gerar_Arquivo_de_PagamentoClick(); });
+    app::conecta(Ler_Retorno_do_Banco, &QAction::triggered, this, [this] { Ler_Retorno_do_BancoClick(); });
+    app::conecta(Imprimir_Pagar_no_Caixa, &QAction::triggered, this, [this] { imprime(Impressao::PagarNoCaixa); });
     app::conecta(Marcar_Este, &QAction::triggered, this, [this] { Marcar_EsteClick(); });
     app::conecta(Desmarcar_Este, &QAction::triggered, this, [this] { Desmarcar_EsteClick(); });
     app::conecta(CK_MarcarTodos, &QCheckBox::clicked, this, [this] { CK_MarcarTodosClick(); });
     connect(Grid_Fornecedores, &app::GradeDados::tituloClicado, this,
             [this](const QString &campo) { Q_Linhas->setIndexFieldNames({campo}); });
-    connect(Q_Linhas, &db::Dataset::scrolled, this, [this] { app::protege([this] { mostraLinha(); }); });
+    connect(Q_Linhas, &db::Dataset::scrolled, this, [this] {
+        app::protege([this] {
+            mostraLinha();
+            mostraSituacaoBanco();
+        });
+    });
     connect(Q_Vales, &db::Dataset::opened, this, [this] { ajustaVales(); });
     connect(Q_Vales, &db::Dataset::closed, this, [this] { ajustaVales(); });
     // work starts at the suppliers' lines (never at "Sair", which a stray
@@ -201,6 +229,12 @@ void JanelaFolha::abaDetalhe(const QString &titulo, const QString &objeto, QWidg
 
 void JanelaFolha::abreFolha()
 {
+    if (!Grid_Fornecedores->actions().contains(Gerar_Arquivo_de_Pagamento)) {
+        auto *separador = new QAction(Grid_Fornecedores);
+        separador->setSeparator(true);
+        Grid_Fornecedores->addActions({separador, Gerar_Arquivo_de_Pagamento, Ler_Retorno_do_Banco,
+                                       Imprimir_Pagar_no_Caixa});
+    }
     m_data = app::DataFolhaAtual;
     Edit_DataFolha->setData(m_data);
     Tb_Folha->setParam(u"PDATA"_s, m_data);
@@ -218,6 +252,7 @@ void JanelaFolha::abreFolha()
     }
     ligaDetalhes();
     Tb_Folha->refresh();
+    leSituacaoBanco();
     Q_Linhas->setParam(u"PDTPAGAMENTO"_s, m_data);
     Q_Linhas->open();
     ajustaEstado();
@@ -246,6 +281,7 @@ void JanelaFolha::ligaDetalhes()
 void JanelaFolha::releFolha()
 {
     Tb_Folha->refresh();
+    leSituacaoBanco();
     Q_Linhas->refresh();
     mostraLinha();
     ajustaEstado();
@@ -261,6 +297,12 @@ void JanelaFolha::ficaSomenteLeitura()
 
 void JanelaFolha::ajustaEstado()
 {
+    // the bank pays a posted side only
+    const bool banco = m_lancada && !Tb_Folha->isEmpty();
+    Gerar_Arquivo_de_Pagamento->setEnabled(banco);
+    Ler_Retorno_do_Banco->setEnabled(banco);
+    Imprimir_Pagar_no_Caixa->setEnabled(banco);
+    mostraSituacaoBanco();
     Bt_Pagar->setEnabled(!m_lancada);
     CK_MarcarTodos->setEnabled(!m_lancada);
     ajustaVales();

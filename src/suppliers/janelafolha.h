@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/janela.h"
+#include "db/datasetmodel.h"
 #include "suppliers/folhapagamento.h"
 #include "suppliers/impressaofolha.h"
+#include "suppliers/remessas.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <functional>
 
@@ -32,10 +35,13 @@ namespace suppliers {
 // What the milk sheet and the products sheet share: the sheet of
 // DataFolhaAtual with its supplier lines, the current line's vouchers with
 // their marks, the sheet's totals, posting, the print items, and the
-// read-only state of a posted side. Every change is an action of
-// folhapagamento.h in one transaction; afterwards the window reads the
-// sheet again. A side posted or a sheet deleted at another workstation
-// meanwhile is told and turns the window read-only.
+// read-only state of a posted side, and, once posted, its payment through
+// the bank (remessas.h: the remittance file, the bank's return, what the
+// bank said of each line, the lines paid at the counter). Every change is
+// an action of folhapagamento.h or remessas.h in one transaction;
+// afterwards the window reads the sheet again. A side posted or a sheet
+// deleted at another workstation meanwhile is told and turns the window
+// read-only.
 class JanelaFolha : public app::Janela
 {
     Q_OBJECT
@@ -81,6 +87,11 @@ public:
     QPushButton *Bt_Imprimir = nullptr;
     QAction *Imprimir_Lista_Geral = nullptr;
     QAction *Imprimir_Lista_Individual = nullptr;
+    // the bank, on a posted side
+    QAction *Gerar_Arquivo_de_Pagamento = nullptr;
+    QAction *Ler_Retorno_do_Banco = nullptr;
+    QAction *Imprimir_Pagar_no_Caixa = nullptr;
+    QLabel *lb_SituacaoBanco = nullptr; // what the bank said of the current line
 
     QDate dataFolha() const { return m_data; }
     // The side is posted: nothing of it changes here.
@@ -99,6 +110,22 @@ public:
     // again; false when refused (told to the user).
     bool efetuaPagamento();
     void imprime(Impressao impressao);
+    // The remittance of the side into a folder the user chooses (asked
+    // first when the side went to the bank already), then the lines paid
+    // at the counter in the preview.
+    void Gerar_Arquivo_de_PagamentoClick();
+    // The bank's return the user chooses, applied to the sheet's payments.
+    void Ler_Retorno_do_BancoClick();
+
+    // The folder of the payment file and the return's file, asked in the
+    // file dialogs ("dlgPastaRemessa", "dlgRetornoBanco"); empty when the
+    // user gives up.
+    QString escolhePasta();
+    QString escolheRetorno();
+
+    // The column of the lines grid with what the bank said of each line
+    // ("BANCO": "PAGO NO BANCO", "RECUSADO: ...", "AGUARDANDO").
+    static db::DatasetModel::Column colunaDoBanco();
 
 protected:
     JanelaFolha(const Opcoes &opcoes, QWidget *pai);
@@ -140,6 +167,10 @@ private:
     void ajustaVales();
     void marcaTodosNaCaixa();
     void ficaSomenteLeitura();
+    // What the bank said of the lines, read again (before the lines are).
+    void leSituacaoBanco();
+    void mostraSituacaoBanco();
+    int empresa() const;
 
     Opcoes m_opcoes;
     QDate m_data;
@@ -149,6 +180,7 @@ private:
     QVBoxLayout *m_sobGrade = nullptr;
     db::Dataset *m_detalhe = nullptr;
     std::function<QString(bool)> m_sqlDetalhe;
+    QHash<int, PagamentoNoBanco> m_banco; // by line
 };
 
 } // namespace suppliers

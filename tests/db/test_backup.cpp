@@ -7,6 +7,7 @@
 #include "db/backup.h"
 #include "db/database.h"
 #include "db/killed_command.h"
+#include "suppliers/remessas.h"
 #include "support/movimento.h"
 #include "support/testdb.h"
 
@@ -98,6 +99,18 @@ void TestBackup::initTestCase()
         app::registraOperacao(tx, app::operacao::VendaGravada, QStringLiteral("PEDIDO 1"),
                               {{QStringLiteral("TOTAL"), db::Decimal(690, 2)}});
     });
+    // and the sheet of the eighth day paid through the bank: every
+    // producer by PIX, from the dairy's account
+    c->execute("UPDATE OR INSERT INTO EMPRESA (CDEMPRESA, RAZAOSOCIAL, CNPJ, BANCO, AGENCIA, AGENCIA_DV, CONTA, "
+               "CONTA_DV, CONVENIO) VALUES (1, 'LATICINIO ZUZORO DA REVUZOVOD', '11222333000181', '001', '1584', '9', "
+               "'210169', '6', '123456') MATCHING (CDEMPRESA)");
+    c->execute("UPDATE FORNECEDOR SET TIPO_PIX = 'E-MAIL', CHAVE_PIX = 'produtor@fazenda.com.br'");
+    const QDate folha(2026, 3, 9);
+    const auto remessa = c->transaction([&](db::Transaction &tx) {
+        return suppliers::geraRemessa(tx, {folha, suppliers::LadoFolha::Leite, 1, folha.addDays(1),
+                                           QDateTime(folha.addDays(1), QTime(9, 0)), 0});
+    });
+    QVERIFY(remessa.pagamentos > 0);
 }
 
 void TestBackup::restoredDatabaseHoldsEverything()
@@ -110,7 +123,7 @@ void TestBackup::restoredDatabaseHoldsEverything()
         totais = testsupport::totaisCorrentes(*c);
     }
     // every table has rows: the copy is tried on every kind of data
-    QCOMPARE(linhas.size(), 36); // the record of versions and the record of operations among them
+    QCOMPARE(linhas.size(), 38); // the record of versions and of operations, and the bank's, among them
     for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
         QVERIFY2(it.value() > 0, qPrintable(it.key()));
     QVERIFY(totais.size() > 20);

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -89,11 +91,12 @@ void TestConta::roleHasWhatTheProgramUses()
     };
     for (const QString &t : nomes(*c, "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
                                       "AND RDB$VIEW_BLR IS NULL"))
-        espera("TABLE:" + t, t == "VERSAO_BANCO"        ? "S"
-                             : t == "REGISTRO_OPERACAO" ? "SI"
-                             : t == "TENTATIVA_SENHA"   ? ""
-                             : t == "ARQUIVO_A_REFAZER" ? ""
-                                                        : "SIUD");
+        espera("TABLE:" + t, t == "VERSAO_BANCO"                             ? "S"
+                             : t == "REGISTRO_OPERACAO" || t == "REMESSA" ? "SI"
+                             : t == "REMESSA_PAGAMENTO"                   ? "SIU"
+                             : t == "TENTATIVA_SENHA"                     ? ""
+                             : t == "ARQUIVO_A_REFAZER"                   ? ""
+                                                                          : "SIUD");
     for (const QString &p : nomes(*c, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0"))
         espera("PROCEDURE:" + p, "X");
     for (const QString &g : nomes(*c, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0"))
@@ -113,6 +116,14 @@ void TestConta::roleHasWhatTheProgramUses()
     QCOMPARE(tem.value("TABLE:TENTATIVA_SENHA"), QString());
     // and whether the file is to be made anew is the upgrade's alone
     QCOMPARE(tem.value("TABLE:ARQUIVO_A_REFAZER"), QString());
+    // and the remittances to the bank never deleted: their payments only
+    // take the bank's answer
+    const auto ordenados = [](QString d) {
+        std::sort(d.begin(), d.end());
+        return d;
+    };
+    QCOMPARE(ordenados(tem.value("TABLE:REMESSA")), QString("IS"));
+    QCOMPARE(ordenados(tem.value("TABLE:REMESSA_PAGAMENTO")), QString("ISU"));
 }
 
 void TestConta::workstationAccountCannotChangeTheSchema()

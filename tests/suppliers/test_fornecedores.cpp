@@ -112,9 +112,11 @@ void TestFornecedores::fieldsInTabOrderAndRequiredName()
     Ambiente amb;
     auto *w = app::abreJanela<FrmCadFornecedor>();
     tecla(w, Qt::Key_F4);
-    const QList<QWidget *> ordem = {w->EDIT_NOME,     w->EDIT_FAZENDA, w->EDIT_CPF, w->EDIT_RG,
-                                    w->EDIT_ENDERECO, w->EDIT_CIDADE,  w->EDIT_TELEFONE, w->EDIT_CONTATO,
-                                    w->CB_ATIVO,      w->EDIT_AG,      w->EDIT_CONTA,    w->EDIT_PRECO};
+    const QList<QWidget *> ordem = {w->EDIT_NOME,      w->EDIT_FAZENDA,   w->EDIT_CPF,      w->EDIT_RG,
+                                    w->EDIT_ENDERECO,  w->EDIT_CIDADE,    w->EDIT_TELEFONE, w->EDIT_CONTATO,
+                                    w->CB_ATIVO,       w->EDIT_BANCO,     w->EDIT_AG,       w->EDIT_AGDV,
+                                    w->EDIT_CONTA,     w->EDIT_CONTADV,   w->EDIT_TIPOCONTA, w->EDIT_TITULAR,
+                                    w->EDIT_TIPOPIX,   w->EDIT_CHAVEPIX,  w->EDIT_PRECO};
     for (int i = 0; i < ordem.size(); ++i) {
         QVERIFY2(ordem[i]->hasFocus(), qPrintable(ordem[i]->objectName()));
         if (i + 1 < ordem.size())

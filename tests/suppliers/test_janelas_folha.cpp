@@ -161,9 +161,9 @@ void TestJanelasFolha::milkSheetFromGeneralToIndividualPrices()
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QString("PAGAMENTO FORNECEDORES"));
     QCOMPARE(w->Edit_DataFolha->data(), kFolha);
-    QCOMPARE(titulos(w->Grid_Fornecedores), QStringList({"FORNECEDOR", "QUANT LT BOM", "QUANT LT ACIDO"}));
+    QCOMPARE(titulos(w->Grid_Fornecedores), QStringList({"FORNECEDOR", "QUANT LT BOM", "QUANT LT ACIDO", "BANCO"}));
     QCOMPARE(celulas(w->Grid_Fornecedores),
-             QStringList({"ANTONIO|150,5|20", "BENEDITO|10|0", "CICERO|0|0", "DORIVAL|80|0"}));
+             QStringList({"ANTONIO|150,5|20|", "BENEDITO|10|0|", "CICERO|0|0|", "DORIVAL|80|0|"}));
     QCOMPARE(w->lb_TotalLtBom->text(), QString("240,5"));
     QCOMPARE(w->lb_TotalLtAcido->text(), QString("20"));
     QVERIFY(w->GB_Preco->isEnabled());
@@ -219,7 +219,7 @@ void TestJanelasFolha::milkSheetFromGeneralToIndividualPrices()
     QCOMPARE(valores(w), QString("321,00 / 40,00 / 281,00 / R$ 501,00 / R$ 135,00 / R$ 366,00"));
     // clicking a title sorts by that column
     w->Grid_Fornecedores->horizontalHeader()->sectionClicked(1);
-    QCOMPARE(celulas(w->Grid_Fornecedores).first(), QString("CICERO|0|0"));
+    QCOMPARE(celulas(w->Grid_Fornecedores).first(), QString("CICERO|0|0|"));
 }
 
 void TestJanelasFolha::postingThroughTheWindow()
@@ -414,7 +414,7 @@ void TestJanelasFolha::productsSheet()
     QCOMPARE(w->windowTitle(), QString("PAGAMENTO FORNECEDORES"));
     QCOMPARE(w->Label_Titulo->text(), QString("PAGAMENTO DE FORNECEDORES DE PRODUTOS"));
     // only the lines with purchases: CICERO has no milk at all
-    QCOMPARE(celulas(w->Grid_Fornecedores), QStringList({"CICERO|60,00", "DORIVAL|35,50"}));
+    QCOMPARE(celulas(w->Grid_Fornecedores), QStringList({"CICERO|60,00|", "DORIVAL|35,50|"}));
     QCOMPARE(valores(w), QString("R$ 60,00 / R$ 0,00 / R$ 60,00 / R$ 95,50 / R$ 0,00 / R$ 95,50"));
     QCOMPARE(w->PageControl->tabText(0), QString("OUTROS PRODUTOS"));
     QCOMPARE(titulos(w->Grid_Compras), QStringList({"DT ENTRADA", "PRODUTO", "QUANTIDADE(UN)", "TOTAL KG", "VALOR KG",
@@ -442,7 +442,7 @@ void TestJanelasFolha::productsSheet()
         QCOMPARE(m.textos(), QStringList{"Deseja Realmente remover este Fornecedor !"});
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
     }
-    QCOMPARE(celulas(w->Grid_Fornecedores), QStringList({"CICERO|60,00"}));
+    QCOMPARE(celulas(w->Grid_Fornecedores), QStringList({"CICERO|60,00|"}));
     QCOMPARE(linha(amb.conexao(), "DORIVAL"),
              QString("DORIVAL 80.00+0.00 @2.000/1.000 C160.00 H15.00 L145.00 | P0.00 H0.00 L0.00"));
     QCOMPARE(valores(w).section(" / ", 3), QString("R$ 60,00 / R$ 0,00 / R$ 60,00"));

@@ -64,6 +64,11 @@ QString copyOf(QString &templ, const QString &name, const std::function<void(con
 
 } // namespace
 
+QString arquivoDosTestes(const QString &caminho)
+{
+    return QStringLiteral(CORVENA_TESTS_DIR "/") + caminho;
+}
+
 QString versionOneFixture()
 {
     return QStringLiteral(CORVENA_TESTS_DIR "/db/fixtures/corvena-v1.fbk");

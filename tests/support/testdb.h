@@ -49,6 +49,10 @@ QString versionOneFixture();
 // their initial content: a new copy, not upgraded.
 QString emptyVersionOneDatabasePath();
 
+// A file the tests keep in their folder, by its path under tests/
+// ("suppliers/fixtures/retorno_000001.ret").
+QString arquivoDosTestes(const QString &caminho);
+
 // A folder of the test program's own, removed when it ends.
 QString scratchDir();
 

@@ -126,7 +126,7 @@ public:
     QLineEdit *editor() const { return m_editor; }
     void setReadOnly(bool ro);
 
-    // The reading of a typed date, for every window.
+    // The reading of a typed date (app::leData).
     static QDate interpreta(const QString &texto);
     // Empty or a date: true. Otherwise the message is shown, the focus put
     // back in the box, and false (for an action about to read the date).

@@ -27,6 +27,21 @@ QString layInto(const QString &digits, const QString &pattern)
     return out;
 }
 
+// The check digit after the first `count` digits: their weighted sum
+// modulo 11, the weights running 2, 3, ... from the right (back to 2 after
+// 9 for a CNPJ, on and on for a CPF).
+int checkDigit(const QString &digits, int count, bool cnpj)
+{
+    int sum = 0;
+    int weight = 2;
+    for (int i = count - 1; i >= 0; --i) {
+        sum += (digits[i].unicode() - u'0') * weight;
+        weight = cnpj && weight == 9 ? 2 : weight + 1;
+    }
+    const int rest = sum % 11;
+    return rest < 2 ? 0 : 11 - rest;
+}
+
 } // namespace
 
 QStringList documentPatterns(Document kind)
@@ -109,6 +124,19 @@ QString formatPartialDocument(const QString &digits, const QStringList &patterns
             return layInto(digits, p);
     }
     return digits;
+}
+
+bool validTaxNumber(const QString &digits, Document kind)
+{
+    const int n = static_cast<int>(digits.size());
+    const bool cpf = n == 11 && (kind == Document::Cpf || kind == Document::CpfCnpj);
+    const bool cnpj = n == 14 && (kind == Document::Cnpj || kind == Document::CpfCnpj);
+    if (!cpf && !cnpj)
+        return false;
+    if (digitsOf(digits) != digits || digits.count(digits[0]) == n)
+        return false;
+    return checkDigit(digits, n - 2, cnpj) == digits[n - 2].unicode() - u'0'
+           && checkDigit(digits, n - 1, cnpj) == digits[n - 1].unicode() - u'0';
 }
 
 } // namespace db

@@ -35,4 +35,13 @@ QString formatDocument(const QString &digits, Document kind);
 // pattern that holds them, up to the last digit typed ("(35)34").
 QString formatPartialDocument(const QString &digits, const QStringList &patterns);
 
+// Whether the digits are a tax number of the kind whose two check digits
+// are right (the published modulo-11 rule of each): a CPF has 11 digits, a
+// CNPJ 14, and CpfCnpj takes either by the count. Only digits are read: a
+// text with punctuation or any other character is not one (digitsOf takes
+// them out first). A number of one digit repeated ("000.000.000-00") passes
+// the arithmetic but is never issued, and is not one either. Any other kind
+// holds no tax number: false.
+bool validTaxNumber(const QString &digits, Document kind);
+
 } // namespace db

@@ -50,6 +50,7 @@ public:
 
 protected:
     void novosValores() override;
+    bool validaGravacao() override;
     bool verificaExclusao() override;
     // The customer, its special prices and its checks, in one action.
     bool apagaRegistro() override;

@@ -6,6 +6,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "suppliers/cadastro.h"
 #include "suppliers/frmextratofornecedor.h"
 
 #include <QAction>
@@ -119,10 +120,8 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
     opcoes.campoMaximo = u"MAXCD"_s;
     opcoes.campoChave = u"CD_FORNECEDOR"_s;
     opcoes.vazioAlterar = u"O Banco de Dados está vazio !!!"_s;
-    opcoes.textoObrigatorios = u"Digite o nome do Fornecedor !"_s;
     opcoes.campoBusca = u"NOME"_s;
     opcoes.rotuloBusca = u"CONSULTA POR FORNECEDOR"_s;
-    obrigatorio(EDIT_NOME);
     primeiroCampo = EDIT_NOME;
     inicia(Tb_Fornecedor);
 
@@ -133,14 +132,16 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
 
 void FrmCadFornecedor::novosValores()
 {
-    Tb_Fornecedor->setValue(u"ATIVO"_s, u"S"_s);
-    Tb_Fornecedor->setValue(u"DT_CADASTRO"_s, QDate::currentDate());
-    Tb_Fornecedor->setValue(u"TOTAL_DEBITO"_s, db::Decimal(0, 2).toVariant());
-    Tb_Fornecedor->setValue(u"VALORVALE"_s, db::Decimal(0, 2).toVariant());
+    const app::Ficha novo = novoFornecedor(QDate::currentDate());
+    for (auto v = novo.cbegin(); v != novo.cend(); ++v)
+        Tb_Fornecedor->setValue(v.key(), v.value());
 }
 
 bool FrmCadFornecedor::validaGravacao()
 {
+    app::Colunas colunas(*Tb_Fornecedor->connection());
+    if (!semRecusas(confereFornecedor(colunas, app::fichaDaLinha(*Tb_Fornecedor, camposDoFornecedor()))))
+        return false;
     // An empty price takes the dairy's good-milk price as the main window
     // last read it; a typed price stays as typed.
     if (!EDIT_PRECO->valor()) {
@@ -148,10 +149,9 @@ bool FrmCadFornecedor::validaGravacao()
         db::Dataset *cfg = app::principal()->q_configuracao;
         if (cfg && cfg->isActive() && !cfg->isEmpty())
             geral = cfg->value(u"PRECO_LEITE"_s);
-        EDIT_PRECO->setValor(geral.isValid() && !geral.isNull()
-                                 ? std::optional(db::Decimal::fromVariant(geral, 2))
-                                 : std::nullopt);
-        Tb_Fornecedor->setValue(u"PRECO"_s, geral);
+        const QVariant preco = precoDoFornecedor(QVariant(), geral);
+        EDIT_PRECO->setValor(!app::vazio(preco) ? std::optional(db::Decimal::fromVariant(preco, 2)) : std::nullopt);
+        Tb_Fornecedor->setValue(u"PRECO"_s, preco);
     }
     return true;
 }

@@ -368,9 +368,12 @@ Contexto leContexto(db::Transaction &tx, Especie especie, const QDate &hoje)
         break;
     }
     case Especie::Produtos: {
-        for (const auto &row : tx.execute(u"SELECT CD_PRODUTO, NOME, NULL, NULL, 'S' FROM PRODUTO"_s).rows())
+        // each result kept while its rows are walked
+        const db::Result produtos = tx.execute(u"SELECT CD_PRODUTO, NOME, NULL, NULL, 'S' FROM PRODUTO"_s);
+        for (const auto &row : produtos.rows())
             ctx.porNomeECidade.insert(chaveDeNome(row[1].toString()), pessoa(row));
-        for (const auto &row : tx.execute(u"SELECT CD_TIPO_FABRICADOS, NOME FROM TIPO_PRODUTOS_FABRICADOS"_s).rows()) {
+        const db::Result tipos = tx.execute(u"SELECT CD_TIPO_FABRICADOS, NOME FROM TIPO_PRODUTOS_FABRICADOS"_s);
+        for (const auto &row : tipos.rows()) {
             ctx.tipos.insert(row[0].toLongLong(), row[1].toString().trimmed());
             ctx.tiposPorNome.insert(normalizaCabecalho(row[1].toString()), row[0].toLongLong());
         }

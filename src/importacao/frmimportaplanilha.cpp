@@ -10,6 +10,7 @@
 #include "importacao/modeloprevia.h"
 #include "reports/folders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +155,15 @@ FrmImportaPlanilha::FrmImportaPlanilha(QWidget *pai) : app::Janela(pai)
 }
 
 FrmImportaPlanilha::~FrmImportaPlanilha() = default;
+
+bool FrmImportaPlanilha::FormKeyDown(QKeyEvent *evento)
+{
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    QWidget *foco = QApplication::focusWidget();
+    if (enter && foco && Grid_Previa->viewport()->isAncestorOf(foco))
+        return false;
+    return app::Janela::FormKeyDown(evento);
+}
 
 Especie FrmImportaPlanilha::especie() const
 {

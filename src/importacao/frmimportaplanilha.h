@@ -61,6 +61,11 @@ public:
     Especie especie() const;
     ModeloPrevia *previa() const { return m_previa; }
 
+protected:
+    // Enter in a cell of the preview being typed records it (the grid's
+    // own), elsewhere it moves on to the next field.
+    bool FormKeyDown(QKeyEvent *evento) override;
+
 private:
     // Reads the file again (the kind or the header choice changed).
     void releArquivo();

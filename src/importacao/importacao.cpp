@@ -43,9 +43,9 @@ QList<qint64> novosCodigos(db::Transaction &tx, const DefinicaoEspecie &def, int
                                   .toLongLong();
         const qint64 primeiro = ultimo - faltam + 1;
         QSet<qint64> tomados;
-        for (const auto &row : tx.execute(u"SELECT %1 FROM %2 WHERE %1 BETWEEN :A AND :B"_s.arg(def.chave, def.tabela),
-                                          {{u"A"_s, primeiro}, {u"B"_s, ultimo}})
-                                   .rows())
+        const db::Result ja = tx.execute(u"SELECT %1 FROM %2 WHERE %1 BETWEEN :A AND :B"_s.arg(def.chave, def.tabela),
+                                         {{u"A"_s, primeiro}, {u"B"_s, ultimo}});
+        for (const auto &row : ja.rows())
             tomados << row[0].toLongLong();
         for (qint64 c = primeiro; c <= ultimo; ++c) {
             if (!tomados.contains(c))

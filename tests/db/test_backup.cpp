@@ -6,7 +6,7 @@
 #include "db/backup.h"
 #include "db/database.h"
 #include "support/movimento.h"
-#include "support/programa.h"
+#include "support/servidor.h"
 #include "support/testdb.h"
 
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 // code telling a script whether everything was accepted.
 
 #include "db/database.h"
-#include "support/programa.h"
+#include "support/servidor.h"
 #include "support/testdb.h"
 
 #include <QtTest>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QProcess;
 
@@ -14,14 +13,5 @@ namespace testsupport {
 // not: kProgramaAusente when the program was not built (the test skips).
 QString iniciaPrograma(QProcess &p, const QString &pasta, const QString &servidor);
 inline constexpr const char *kProgramaAusente = "corvena not built";
-
-// What a run of corvena-db (CORVENA_BIN_DIR/corvena-db) gave: its exit code
-// (-1 when it crashed or did not end in two minutes) and what it printed.
-struct Execucao
-{
-    int codigo = -1;
-    QString saida, erros;
-};
-Execucao corvenaDb(const QStringList &argumentos);
 
 } // namespace testsupport

@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-// What a run of tools/firebird-server.sh gave back.
+// What a run of tools/firebird-server.sh or of corvena-db gave back.
 struct Execucao
 {
     int codigo = -1;
@@ -20,6 +20,9 @@ struct Execucao
 QString scriptServidor();
 // Runs it with the given arguments.
 Execucao script(const QStringList &argumentos);
+// Runs the database tool (CORVENA_BIN_DIR/corvena-db) with the given
+// arguments, as an administrator runs it; its output as it printed it.
+Execucao corvenaDb(const QStringList &argumentos);
 
 // A private Firebird server for one test program: started by
 // tools/firebird-server.sh in a folder of its own on a free port, stopped

@@ -14,9 +14,11 @@ UPDATE PRODUTO SET PRECO_VENDA = 34.5 WHERE CD_PRODUTO = 4;
 UPDATE PRODUTO SET PRECO_VENDA = 31 WHERE CD_PRODUTO = 5;
 UPDATE CLIENTE_PRODUTO_DESCONTO SET PRECO = 32.5 WHERE CD_CLIENTE = 1 AND CD_PRODUTO = 4;
 
-/* The record of operations is no counter work (it opens for master users
-   only): the counter group does not see its item. */
+/* The record of operations and the import of spreadsheets are no counter
+   work (they open for master users only): the counter group does not see
+   their items. */
 INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Registro_de_Operacoes', 'N');
+INSERT INTO CONFIGACESSO (CDGRUPO, MENU, VISIVEL) VALUES (2, 'Importar_Planilha', 'N');
 
 /* Paying the suppliers through the bank: the dairy's account at Banco do
    Brasil with its agreement; José receives by PIX on his mobile, Maria in

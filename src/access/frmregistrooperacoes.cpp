@@ -1,5 +1,6 @@
 #include "access/frmregistrooperacoes.h"
 
+#include "app/alcance.h"
 #include "app/campos.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
@@ -25,15 +26,8 @@ namespace accesscontrol {
 namespace {
 
 // Only a master user sees who did what.
-bool somenteMaster(bool /*aberta*/)
-{
-    if (app::UsuarioMaster.trimmed() == u"S"_s)
-        return true;
-    app::msg::informacao(textoSomenteMaster());
-    return false;
-}
-
-app::RegistroJanela<FrmRegistroOperacoes> registro(u"Registro_de_Operacoes"_s, somenteMaster);
+app::RegistroJanela<FrmRegistroOperacoes> registro(u"Registro_de_Operacoes"_s,
+                                                   app::somenteMaster(textoSomenteMaster()));
 
 // The rows of a period (from the first day's start to the last day's end),
 // of one login or all (null), of one action or all (null), in the order

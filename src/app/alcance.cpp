@@ -1,6 +1,8 @@
 #include "app/alcance.h"
 
 #include "app/frmprincipal.h"
+#include "app/globais.h"
+#include "app/mensagens.h"
 #include "app/menu.h"
 
 #include <QAction>
@@ -28,6 +30,16 @@ bool itemLiberado(const QString &nome)
         --nivel;
     }
     return true;
+}
+
+std::function<bool(bool aberta)> somenteMaster(const QString &texto)
+{
+    return [texto](bool) {
+        if (UsuarioMaster.trimmed() == QStringLiteral("S"))
+            return true;
+        msg::informacao(texto);
+        return false;
+    };
 }
 
 } // namespace app

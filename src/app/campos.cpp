@@ -403,24 +403,6 @@ void EditMascara::setDigitos(const QString &digitos)
     m_formatando = false;
 }
 
-QString EditMascara::textoDocumentoInvalido(const QString &campo, const QString &numero)
-{
-    return QStringLiteral("O %1 %2 não é válido: confira os números digitados.").arg(campo, numero);
-}
-
-bool EditMascara::confere(const QString &campo)
-{
-    const bool fiscal = m_tipo == db::Document::Cpf || m_tipo == db::Document::Cnpj
-                        || m_tipo == db::Document::CpfCnpj;
-    const QString d = digitos();
-    if (!fiscal || d.isEmpty() || db::validTaxNumber(d, m_tipo))
-        return true;
-    msg::aviso(textoDocumentoInvalido(campo, db::formatPartialDocument(d, m_padroes)));
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
-    return false;
-}
-
 void EditMascara::reformata()
 {
     // whatever was typed or pasted, punctuation included: its digits, laid

@@ -126,7 +126,7 @@ public:
     QLineEdit *editor() const { return m_editor; }
     void setReadOnly(bool ro);
 
-    // The reading of a typed date, for every window.
+    // The reading of a typed date (app::leData).
     static QDate interpreta(const QString &texto);
     // Empty or a date: true. Otherwise the message is shown, the focus put
     // back in the box, and false (for an action about to read the date).
@@ -169,13 +169,6 @@ public:
     // The most digits it takes.
     int maximoDigitos() const { return m_maximo; }
 
-    // Before recording: empty, or a tax number (CPF, CNPJ) whose check
-    // digits are right (db::validTaxNumber), or no tax number at all: true.
-    // Otherwise the message names the field as the window shows it
-    // (textoDocumentoInvalido), the focus goes back to the box, and false.
-    bool confere(const QString &campo);
-    // "O CPF 529.982.247-26 não é válido: confira os números digitados."
-    static QString textoDocumentoInvalido(const QString &campo, const QString &numero);
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;

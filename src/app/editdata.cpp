@@ -2,6 +2,8 @@
 // calendar at hand.
 
 #include "app/campos.h"
+
+#include "app/datas.h"
 #include "app/mensagens.h"
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -48,30 +49,12 @@ EditData::EditData(QWidget *pai) : QWidget(pai)
 
 QDate EditData::interpreta(const QString &texto)
 {
-    QString t = texto.trimmed();
-    if (t.isEmpty())
-        return {};
-    int d = 0, m = 0, a = 0;
-    static const QRegularExpression comBarras(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
-    static const QRegularExpression soDigitos(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
-    QRegularExpressionMatch r = comBarras.match(t);
-    if (!r.hasMatch())
-        r = soDigitos.match(t);
-    if (!r.hasMatch())
-        return {};
-    d = r.captured(1).toInt();
-    m = r.captured(2).toInt();
-    a = r.captured(3).toInt();
-    if (r.captured(3).size() == 2)
-        a += a < 50 ? 2000 : 1900;
-    if (a < 1900 || a > 2100)
-        return {};
-    return QDate(a, m, d);
+    return leData(texto);
 }
 
 QString EditData::textoDataInvalida(const QString &texto)
 {
-    return QStringLiteral("'%1' não é uma data válida.").arg(texto.trimmed());
+    return app::textoDataInvalida(texto);
 }
 
 bool EditData::confere()

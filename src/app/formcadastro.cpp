@@ -352,6 +352,26 @@ void FormCadastro::GravarClick()
         depoisDeGravar();
 }
 
+bool FormCadastro::semRecusas(const QList<Recusa> &recusas, QWidget *focoSeVazio)
+{
+    if (recusas.isEmpty())
+        return true;
+    const Recusa &primeira = recusas.first();
+    ModoAcao modo;
+    if (focoSeVazio && primeira.tipo() == Recusa::Tipo::Vazio) {
+        modo.foco = focoSeVazio;
+        mostraRecusa(primeira, modo);
+        return false;
+    }
+    for (QWidget *w : Painel_Dados->findChildren<QWidget *>()) {
+        const LigacaoCampo *l = ligacaoDe(w);
+        if (l && l->dataset() == m_tabela && l->campo().compare(primeira.campo(), Qt::CaseInsensitive) == 0)
+            modo.campos.insert(primeira.campo(), w);
+    }
+    mostraRecusa(primeira, modo);
+    return false;
+}
+
 bool FormCadastro::aplica()
 {
     OpcoesAplicacao o;

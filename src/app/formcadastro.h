@@ -2,6 +2,7 @@
 
 #include "app/camposdb.h"
 #include "app/janela.h"
+#include "app/recusa.h"
 
 #include <QList>
 #include <QString>
@@ -143,6 +144,11 @@ protected:
     virtual bool verificaExclusao() { return true; }
     // Checks after the required fields, before posting.
     virtual bool validaGravacao() { return true; }
+    // The refusals of the subsystem's checks of the row (its confere...
+    // function): the first one shown, the focus then on the field tied to
+    // its column (or on `focoSeVazio` for a required field left empty, when
+    // given); true when there is none.
+    bool semRecusas(const QList<Recusa> &recusas, QWidget *focoSeVazio = nullptr);
     // Writes the pending changes (the shared apply routine); false when the
     // database refused.
     virtual bool aplica();

@@ -1,5 +1,7 @@
 #include "app/frmprincipal.h"
 
+#include "app/ficha.h"
+
 #include "app/configuracao_ini.h"
 #include "app/globais.h"
 #include "app/janela.h"
@@ -314,7 +316,7 @@ QString FrmPrincipal::razaoSocial() const
 
 void FrmPrincipal::AvisaCampos(const QString &texto)
 {
-    msg::informacao(u"Peencha os campos! ("_s + texto + u")"_s);
+    msg::informacao(textoCamposObrigatorios(texto));
 }
 
 void FrmPrincipal::abreItem(const QString &nome)

@@ -17,6 +17,7 @@ const QVector<ItemMenu> &itensDoMenu()
         {u"Cadastro_de_Usuarios"_s, u"Cadastro de Usuários       "_s, 2, u"FrmCadUsuario"_s, u"Manutenção de Usuários"_s, false},
         {u"Configuracao_de_Acesso_Usuario"_s, u"Configura Acesso Usuário"_s, 2, u"FrmConfiguraAcesso"_s, u"Configuração do Acesso aos Itens de Menu"_s, false},
         {u"Registro_de_Operacoes"_s, u"Registro de Operações"_s, 2, u"FrmRegistroOperacoes"_s, u"Registro de Operações"_s, false},
+        {u"Importar_Planilha"_s, u"Importar Planilha"_s, 2, u"FrmImportaPlanilha"_s, u"Importar Planilha"_s, false},
         {u"N6"_s, u"-"_s, 2, {}, {}, false},
         {u"Cadastro_de_Empresa"_s, u"Cadastro de Empresa"_s, 2, u"FrmCadEmpresa"_s, u"Manutenção da Empresa"_s, false},
         {u"Clientes"_s, u"Clientes "_s, 1, {}, {}, false},

@@ -61,7 +61,7 @@ const QStringList &operacoes()
         ChequeLancado, ChequeApagado, EstoqueCorrigido, PrecoCorrigido, SaldoCorrigido,
         ProducaoGravada, ProducaoApagada, LeiteGravado, LeiteAlterado, LeiteApagado,
         CompraGravada, CompraAlterada, CompraApagada, CremeGravado, CremeAlterado, CremeApagado,
-        EntradaAdmitida, EntradaRecusada,
+        EntradaAdmitida, EntradaRecusada, PlanilhaImportada,
     };
     return nomes;
 }

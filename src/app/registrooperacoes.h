@@ -71,6 +71,7 @@ inline const QString CremeAlterado = QStringLiteral("ENTRADA DE CREME ALTERADA")
 inline const QString CremeApagado = QStringLiteral("ENTRADA DE CREME APAGADA");
 inline const QString EntradaAdmitida = QStringLiteral("ENTRADA ADMITIDA");
 inline const QString EntradaRecusada = QStringLiteral("ENTRADA RECUSADA");
+inline const QString PlanilhaImportada = QStringLiteral("PLANILHA IMPORTADA");
 } // namespace operacao
 
 // Every name above, in that order (the window's choice of action).

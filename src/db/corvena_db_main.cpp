@@ -8,6 +8,7 @@
 //                                           FOLDER, beside a database file when none)
 //   corvena-db version DATABASE
 //   corvena-db account DATABASE FILE [USER]
+//   corvena-db import KIND FILE DATABASE [--check]
 //
 // DATABASE is a database file (embedded) or host[/port]:path on a Firebird
 // server; the copy file is always on this machine. An existing database is
@@ -22,12 +23,17 @@
 // provisional password of each who gets one). On a server `upgrade` with
 // FILE goes on to do what `account` does: an office moving to this release
 // runs that one command.
+// `import` reads a spreadsheet (CSV) of suppliers, customers, products or
+// opening balances into the database, every row checked first and all of
+// them stored in one transaction, or only checked with --check
+// (importacao/linhadecomando.h).
 
 #include "db/account.h"
 #include "db/backup.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "db/upgrade.h"
+#include "importacao/linhadecomando.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,11 +52,14 @@ const char *const kUso = "uso: corvena-db create [--demo] BANCO\n"
                          "     corvena-db upgrade BANCO [PASTA [ARQUIVO]]\n"
                          "     corvena-db version BANCO\n"
                          "     corvena-db account BANCO ARQUIVO [USUARIO]\n"
+                         "     corvena-db import TIPO PLANILHA.csv BANCO [--check]\n"
                          "BANCO: um arquivo (embutido) ou servidor[/porta]:/caminho\n"
                          "ARQUIVO: a conta das estações (CorvenaConta.INI), feita se não existe; com upgrade "
                          "num servidor, a atualização prepara também a conta e os usuários (como account)\n"
                          "PASTA: onde vai a cópia feita antes de atualizar (para um arquivo, ao lado dele "
-                         "quando não é dada)\n";
+                         "quando não é dada)\n"
+                         "TIPO: fornecedores, clientes, produtos, vales (em aberto) ou notas (em aberto); "
+                         "--check só confere\n";
 
 QString megabytes(qint64 bytes)
 {
@@ -204,12 +213,14 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     const QString comando = args.value(0);
     const bool demo = comando == QStringLiteral("create") && args.removeAll(QStringLiteral("--demo")) > 0;
+    const bool soConfere = comando == QStringLiteral("import") && args.removeAll(QStringLiteral("--check")) > 0;
     const bool valido = (comando == QStringLiteral("create") && args.size() == 2)
                         || ((comando == QStringLiteral("backup") || comando == QStringLiteral("restore"))
                             && args.size() == 3)
                         || (comando == QStringLiteral("upgrade") && args.size() >= 2 && args.size() <= 4)
                         || (comando == QStringLiteral("version") && args.size() == 2)
-                        || (comando == QStringLiteral("account") && (args.size() == 3 || args.size() == 4));
+                        || (comando == QStringLiteral("account") && (args.size() == 3 || args.size() == 4))
+                        || (comando == QStringLiteral("import") && args.size() == 4);
     if (!valido) {
         err << kUso;
         return 2;
@@ -238,6 +249,12 @@ int main(int argc, char **argv)
             atualiza(out, args[1], args.value(2), args.value(3));
         } else if (comando == QStringLiteral("version")) {
             mostraVersao(out, args[1]);
+        } else if (comando == QStringLiteral("import")) {
+            const auto conexao = db::Connection::open(args[3]);
+            const int saida = importacao::importaPorComando(out, err, args[1], args[2], *conexao, soConfere);
+            out.flush();
+            err.flush();
+            db::endProgram(saida);
         } else if (comando == QStringLiteral("account")) {
             preparaContas(out, *db::Connection::open(args[1]), args[2], args.value(3));
         } else {

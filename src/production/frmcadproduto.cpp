@@ -5,6 +5,7 @@
 #include "app/mensagens.h"
 #include "app/rotinas.h"
 #include "db/dataset.h"
+#include "production/cadastro.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -47,13 +48,6 @@ const QList<Uso> &usos()
          u"Impossível apagar! O produto consta nos descontos de clientes"_s},
     };
     return lista;
-}
-
-// What the category letters stand for.
-const QMap<QString, QString> &categorias()
-{
-    static const QMap<QString, QString> nomes = {{u"P"_s, u"PRIMÁRIO"_s}, {u"S"_s, u"SECUNDÁRIO"_s}};
-    return nomes;
 }
 
 } // namespace
@@ -138,20 +132,26 @@ FrmCadProduto::FrmCadProduto(QWidget *pai) : app::FormCadastro(pai)
 
 void FrmCadProduto::novosValores()
 {
-    Tb_Produto->setValue(u"QUANT_DEVOLVIDA"_s, 0);
-    Tb_Produto->setValue(u"ESTOQUE_ATUAL"_s, 0);
+    const app::Ficha novo = novoProduto();
+    for (auto v = novo.cbegin(); v != novo.cend(); ++v)
+        Tb_Produto->setValue(v.key(), v.value());
 }
 
 bool FrmCadProduto::validaGravacao()
 {
-    // weight, price and category may stay empty
-    if (EDIT_NOME->text().trimmed().isEmpty() || EDIT_UNIDADE->text().trimmed().isEmpty()
-        || !LKP_TIPO->chave().isValid()) {
-        app::msg::informacao(u"Preencha todos os campos!"_s);
-        EDIT_NOME->setFocus();
-        return false;
-    }
-    return true;
+    // weight, price and category may stay empty (a field left empty takes
+    // the cursor back to the name); a type deleted at another workstation
+    // since the list was read is refused
+    db::Connection &conexao = *Tb_Produto->connection();
+    const auto tipoExiste = [&](qint64 tipo) {
+        return !conexao
+                    .execute(u"SELECT 1 AS T FROM TIPO_PRODUTOS_FABRICADOS WHERE CD_TIPO_FABRICADOS = :PTIPO"_s,
+                             {{u"PTIPO"_s, tipo}})
+                    .isEmpty();
+    };
+    app::Colunas colunas(conexao);
+    return semRecusas(confereProduto(colunas, app::fichaDaLinha(*Tb_Produto, camposDoProduto()), tipoExiste),
+                      EDIT_NOME);
 }
 
 QString FrmCadProduto::usoDoProduto(db::Connection &conexao, int cdProduto)

@@ -7,6 +7,52 @@ using namespace Qt::StringLiterals;
 
 namespace sales {
 
+const QList<app::CampoFicha> &camposDoCliente()
+{
+    using T = app::CampoFicha::Tipo;
+    static const QList<app::CampoFicha> campos = {
+        {u"NOME"_s, u"NOME"_s, T::Texto, true},
+        {u"FAZENDA"_s, u"FAZENDA"_s},
+        {u"ENDERECO"_s, u"ENDEREÇO"_s},
+        {u"BAIRRO_ZONA"_s, u"BAIRRO"_s},
+        {u"PONTO_REFERENCIA"_s, u"PONTO REFERENCIA"_s},
+        {u"MUNICIPIO"_s, u"CIDADE"_s},
+        {u"UF"_s, u"UF"_s},
+        {u"CEP"_s, u"CEP"_s, T::Documento, false, db::Document::Cep},
+        {u"CPF_CGC"_s, u"CPF/CGC"_s, T::Documento, false, db::Document::CpfCnpj},
+        {u"RG"_s, u"RG"_s},
+        {u"TELEFONE"_s, u"TELEFONE"_s, T::Documento, false, db::Document::Telefone},
+        {u"AUTORIZACAO"_s, u"AUTORIZAÇÃO"_s},
+        {u"PRAZO"_s, u"PRAZO"_s, T::Inteiro},
+    };
+    return campos;
+}
+
+QString textoClienteSemNome()
+{
+    return app::textoCamposObrigatorios(u"O campo nome não pode ser vazio!"_s);
+}
+
+QString textoPrazoInvalido()
+{
+    return u"O PRAZO vai de 0 a %1 dias."_s.arg(kPrazoMaximo);
+}
+
+app::Ficha novoCliente()
+{
+    return {{u"DEBITO"_s, db::Decimal(0, 2).toVariant()}};
+}
+
+QList<app::Recusa> confereCliente(app::Colunas &colunas, const app::Ficha &ficha)
+{
+    QList<app::Recusa> recusas = app::confereCampos(colunas, u"CLIENTE"_s, camposDoCliente(), ficha,
+                                                    app::Recusa::informacao(textoClienteSemNome()));
+    const QVariant prazo = ficha.value(u"PRAZO"_s);
+    if (!app::vazio(prazo) && (prazo.toLongLong() < 0 || prazo.toLongLong() > kPrazoMaximo))
+        recusas << app::Recusa(textoPrazoInvalido(), u"PRAZO"_s);
+    return recusas;
+}
+
 QString textoClienteComDebito()
 {
     return u"Impossivel apagar cliente com debito!"_s;

@@ -1,16 +1,38 @@
 #pragma once
 
+#include "app/ficha.h"
 #include "app/recusa.h"
 
+#include <QList>
 #include <QString>
 
 namespace db {
 class Transaction;
 }
 
-// The writes of the customer registry that reach beyond the customer's own
-// row. Each takes the transaction of the user's action.
+// The customer registry: the checks of a customer's row before it is
+// stored (the registry window and the import of a spreadsheet make the
+// same), and the writes that reach beyond the customer's own row, each in
+// the transaction of the user's action.
 namespace sales {
+
+// The longest credit term, in days (PRAZO).
+inline constexpr int kPrazoMaximo = 9999;
+
+// NOME, FAZENDA, ENDERECO, BAIRRO_ZONA, PONTO_REFERENCIA, MUNICIPIO, UF,
+// CEP, CPF_CGC, RG, TELEFONE, AUTORIZACAO and PRAZO, as the window names
+// them; only the name is required.
+const QList<app::CampoFicha> &camposDoCliente();
+// "O campo nome não pode ser vazio!" within the required-fields notice.
+QString textoClienteSemNome();
+// "O PRAZO vai de 0 a 9999 dias."
+QString textoPrazoInvalido();
+// What a new customer starts with besides what is typed: no balance.
+app::Ficha novoCliente();
+// The checks of a customer's row (app::confereCampos over its fields): the
+// name, the CPF's or CNPJ's check digits, what the columns of CLIENTE hold,
+// and a term of 0 to kPrazoMaximo days.
+QList<app::Recusa> confereCliente(app::Colunas &colunas, const app::Ficha &ficha);
 
 QString textoClienteComDebito();
 QString textoClienteComMovimento();

@@ -76,7 +76,7 @@ FrmCadCliente::FrmCadCliente(QWidget *pai) : app::FormCadastro(pai)
     GB_Prazo->setObjectName(u"GB_Prazo"_s);
     auto *prazo = new QFormLayout(GB_Prazo);
     EDIT_PRAZO = app::campoLigado<app::EditTexto>(prazo, C, u"EDIT_PRAZO"_s, u"DIAS"_s, u"PRAZO"_s, 80);
-    EDIT_PRAZO->setValidator(new QIntValidator(0, 9999, EDIT_PRAZO));
+    EDIT_PRAZO->setValidator(new QIntValidator(0, kPrazoMaximo, EDIT_PRAZO));
     GB_Debito = new QGroupBox(u"DEBITO"_s, quadros);
     GB_Debito->setObjectName(u"GB_Debito"_s);
     auto *debito = new QFormLayout(GB_Debito);
@@ -97,23 +97,23 @@ FrmCadCliente::FrmCadCliente(QWidget *pai) : app::FormCadastro(pai)
     opcoes.novaChaveSeTomada = true;
     opcoes.vazioAlterar = u"O Banco de Dados está vazio !!!"_s;
     opcoes.vazioDeletar = u"O Banco de Dados está vazio! "_s;
-    opcoes.textoObrigatorios = u"O campo nome não pode ser vazio!"_s;
     opcoes.guardaAbas = false;
     opcoes.campoBusca = u"NOME"_s;
-    obrigatorio(EDIT_NOME);
     primeiroCampo = EDIT_NOME;
     inicia(Tb_Cliente);
 }
 
 void FrmCadCliente::novosValores()
 {
-    Tb_Cliente->setValue(u"DEBITO"_s, db::Decimal(0, 2).toVariant());
+    const app::Ficha novo = novoCliente();
+    for (auto v = novo.cbegin(); v != novo.cend(); ++v)
+        Tb_Cliente->setValue(v.key(), v.value());
 }
 
 bool FrmCadCliente::validaGravacao()
 {
-    // a CPF or CNPJ with wrong check digits is refused; none at all is allowed
-    return EDIT_CPFCGC->confere(u"CPF/CGC"_s);
+    app::Colunas colunas(*Tb_Cliente->connection());
+    return semRecusas(confereCliente(colunas, app::fichaDaLinha(*Tb_Cliente, camposDoCliente())));
 }
 
 bool FrmCadCliente::verificaExclusao()

@@ -56,6 +56,42 @@ const db::Decimal kZero(0, 2);
 const int kDigitos = 15;
 const QString kCampoTotalDoItem = u"TOTAL"_s;
 
+// The note's debt on exactly one customer.
+void sobeDebito(db::Transaction &tx, int cliente, const db::Decimal &nota)
+{
+    if (tx.execute(kDebito, {{u"pdebito"_s, nota.toVariant()}, {u"pcdcliente"_s, cliente}}).affectedRows() != 1)
+        throw app::Recusa(textoClienteInexistente());
+}
+
+// The order, its payment and the link between the two, as a sale stores
+// them (its lines aside).
+void gravaPedido(db::Transaction &tx, const Venda &venda, const Partes &p)
+{
+    const QVariant cliente = nuloSeZero(venda.cliente);
+    tx.execute(kPagamento, {{u"PCDPAGAMENTO"_s, venda.pagamento},
+                            {u"PCDFORMAPAGAMENTO"_s, venda.formaPagamento},
+                            {u"PDATA"_s, venda.dia},
+                            {u"PCDCLIENTE"_s, cliente},
+                            {u"PVALORCH"_s, p.cheque.toVariant()},
+                            {u"PVALORDN"_s, p.dinheiro.toVariant()},
+                            {u"PVALORTOTAL"_s, p.total.toVariant()}});
+    tx.execute(kPedido, {{u"PCDPEDIDO"_s, venda.pedido},
+                         {u"PDATA"_s, venda.dia},
+                         {u"PCDCLIENTE"_s, cliente},
+                         {u"PCDPAGAMENTO"_s, venda.pagamento},
+                         {u"PVALORTOTAL"_s, p.total.toVariant()},
+                         {u"PDESCONTO"_s, venda.desconto.rescaled(2).toVariant()},
+                         {u"PFALTA"_s, p.nota.toVariant()},
+                         {u"PDTVENCIMENTO"_s, venda.vencimento.isValid() ? QVariant(venda.vencimento) : QVariant()},
+                         {u"PTIPO"_s, venda.metodo},
+                         {u"PPAGO"_s, p.nota > kZero ? u"N"_s : u"S"_s}});
+    const int cdItens = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_ITENS_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
+    tx.execute(kItensPagamento, {{u"PCDITENS"_s, cdItens},
+                                 {u"PCDPAGAMENTO"_s, venda.pagamento},
+                                 {u"PCDPEDIDO"_s, venda.pedido},
+                                 {u"PVALOR"_s, p.total.toVariant()}});
+}
+
 } // namespace
 
 QString textoSemCaixa()
@@ -265,34 +301,15 @@ Partes gravaVenda(db::Transaction &tx, const Venda &venda)
         != 1)
         throw app::Recusa(textoCaixaFechado());
     // then the customer: the note's debt must land on one
-    if (metodoDeNota(venda.metodo)
-        && tx.execute(kDebito, {{u"pdebito"_s, p.nota.toVariant()}, {u"pcdcliente"_s, venda.cliente}}).affectedRows()
-               != 1)
-        throw app::Recusa(textoClienteInexistente());
+    if (metodoDeNota(venda.metodo))
+        sobeDebito(tx, venda.cliente, p.nota);
     // then the stock of its products, which the database lowers line by line
     QList<int> produtos;
     for (const ItemVenda &item : venda.itens)
         produtos.append(item.produto);
     app::travaProdutos(tx, produtos);
 
-    const QVariant cliente = nuloSeZero(venda.cliente);
-    tx.execute(kPagamento, {{u"PCDPAGAMENTO"_s, venda.pagamento},
-                            {u"PCDFORMAPAGAMENTO"_s, venda.formaPagamento},
-                            {u"PDATA"_s, venda.dia},
-                            {u"PCDCLIENTE"_s, cliente},
-                            {u"PVALORCH"_s, p.cheque.toVariant()},
-                            {u"PVALORDN"_s, p.dinheiro.toVariant()},
-                            {u"PVALORTOTAL"_s, p.total.toVariant()}});
-    tx.execute(kPedido, {{u"PCDPEDIDO"_s, venda.pedido},
-                         {u"PDATA"_s, venda.dia},
-                         {u"PCDCLIENTE"_s, cliente},
-                         {u"PCDPAGAMENTO"_s, venda.pagamento},
-                         {u"PVALORTOTAL"_s, p.total.toVariant()},
-                         {u"PDESCONTO"_s, venda.desconto.rescaled(2).toVariant()},
-                         {u"PFALTA"_s, p.nota.toVariant()},
-                         {u"PDTVENCIMENTO"_s, venda.vencimento.isValid() ? QVariant(venda.vencimento) : QVariant()},
-                         {u"PTIPO"_s, venda.metodo},
-                         {u"PPAGO"_s, p.nota > kZero ? u"N"_s : u"S"_s}});
+    gravaPedido(tx, venda, p);
     for (const ItemVenda &item : venda.itens) {
         tx.execute(kItem, {{u"PCDPEDIDO"_s, venda.pedido},
                            {u"PCDPRODUTO"_s, item.produto},
@@ -300,15 +317,49 @@ Partes gravaVenda(db::Transaction &tx, const Venda &venda)
                            {u"PQUANTIDADE"_s, item.quantidade.rescaled(2).toVariant()},
                            {u"PPESO"_s, item.peso.rescaled(2).toVariant()}});
     }
-    const int cdItens = tx.execute(u"EXECUTE PROCEDURE INCREMENTA_ITENS_PAGAMENTO"_s).value(u"CODIGO"_s).toInt();
-    tx.execute(kItensPagamento, {{u"PCDITENS"_s, cdItens},
-                                 {u"PCDPAGAMENTO"_s, venda.pagamento},
-                                 {u"PCDPEDIDO"_s, venda.pedido},
-                                 {u"PVALOR"_s, p.total.toVariant()}});
     app::registraOperacao(tx, venda.atrasada ? app::operacao::VendaAtrasadaGravada : app::operacao::VendaGravada,
                           u"PEDIDO %1, PAGAMENTO %2, CLIENTE %3"_s.arg(venda.pedido).arg(venda.pagamento).arg(venda.cliente),
                           {{u"TOTAL"_s, p.total}, {u"NOTA"_s, p.nota}, {u"DINHEIRO"_s, p.dinheiro}, {u"CHEQUE"_s, p.cheque}});
     return p;
+}
+
+QString textoNotaSemValorOuData()
+{
+    return u"Nota sem cliente, sem data ou sem valor!"_s;
+}
+
+std::optional<app::Recusa> recusaDaNota(const NotaDeAbertura &nota)
+{
+    if (nota.cliente <= 0 || !nota.data.isValid() || nota.valor <= kZero)
+        return app::Recusa(textoNotaSemValorOuData());
+    return std::nullopt;
+}
+
+ChavesVenda lancaNotaDeAbertura(db::Transaction &tx, const NotaDeAbertura &nota)
+{
+    if (const auto recusa = recusaDaNota(nota))
+        throw *recusa;
+    const QVariant forma =
+        tx.execute(u"SELECT FIRST 1 CD_FORMAPAGAMENTO FROM FORMA_PAGAMENTO WHERE LANCAMENTO = 'NT' "
+                   "ORDER BY CD_FORMAPAGAMENTO"_s)
+            .value(u"CD_FORMAPAGAMENTO"_s);
+    if (!forma.isValid() || forma.isNull())
+        throw app::Recusa(u"Não há forma de pagamento NT (nota) cadastrada."_s);
+    Venda venda;
+    const ChavesVenda chaves = novasChaves(tx);
+    venda.pedido = chaves.pedido;
+    venda.pagamento = chaves.pagamento;
+    venda.dia = nota.data;
+    venda.cliente = nota.cliente;
+    venda.formaPagamento = forma.toInt();
+    venda.metodo = u"NT"_s;
+    venda.vencimento = nota.vencimento;
+    Partes p;
+    p.total = p.nota = nota.valor.rescaled(2);
+    // the customer first, as a sale takes him (app/travas.h)
+    sobeDebito(tx, nota.cliente, p.nota);
+    gravaPedido(tx, venda, p);
+    return chaves;
 }
 
 void apagaVenda(db::Transaction &tx, int pedido)

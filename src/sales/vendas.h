@@ -139,6 +139,30 @@ void atualizaPrecoEspecial(db::Transaction &tx, int cliente, int produto, const 
 // textoClienteInexistente (a customer deleted meanwhile).
 Partes gravaVenda(db::Transaction &tx, const Venda &venda);
 
+// A note a customer owed before the dairy kept its sales here (an opening
+// balance, read from a spreadsheet): what a sale on the note (NT) leaves on
+// the customer's account, dated `data` and due on `vencimento`: the order
+// (PEDIDO, its whole value still to pay), its payment (PAGAMENTO, method NT)
+// and the link between the two, and his DEBITO raised by the amount, so a
+// receipt settles it like any other note. No products (no stock moves) and
+// no cash day (it was sold before), and no row of its own in the record of
+// operations (the import carrying it has one).
+struct NotaDeAbertura
+{
+    int cliente = 0;
+    QDate data;
+    QDate vencimento;
+    db::Decimal valor{0, 2};
+};
+QString textoNotaSemValorOuData();
+// Why the note may not be stored, if it may not: a customer, a date and an
+// amount above zero are needed (textoNotaSemValorOuData).
+std::optional<app::Recusa> recusaDaNota(const NotaDeAbertura &nota);
+// Stores it with keys drawn from the generators; returns them. Refused as
+// recusaDaNota says, with textoClienteInexistente when the customer is
+// gone, and when the database has no payment method NT.
+ChavesVenda lancaNotaDeAbertura(db::Transaction &tx, const NotaDeAbertura &nota);
+
 // Deletes a sale and undoes it, as the sale's own row holds it (read
 // locked): the customer's balance loses what is still open on it, its day
 // the amounts the sale added, its payment and the cheques of that payment

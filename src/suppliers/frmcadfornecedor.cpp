@@ -9,6 +9,7 @@
 #include "app/rotinas.h"
 #include "db/dataset.h"
 #include "bank/banks.h"
+#include "suppliers/cadastro.h"
 #include "suppliers/dadosbancarios.h"
 #include "suppliers/frmextratofornecedor.h"
 
@@ -124,10 +125,8 @@ FrmCadFornecedor::FrmCadFornecedor(QWidget *pai) : app::FormCadastro(pai)
     opcoes.campoMaximo = u"MAXCD"_s;
     opcoes.campoChave = u"CD_FORNECEDOR"_s;
     opcoes.vazioAlterar = u"O Banco de Dados está vazio !!!"_s;
-    opcoes.textoObrigatorios = u"Digite o nome do Fornecedor !"_s;
     opcoes.campoBusca = u"NOME"_s;
     opcoes.rotuloBusca = u"CONSULTA POR FORNECEDOR"_s;
-    obrigatorio(EDIT_NOME);
     primeiroCampo = EDIT_NOME;
     inicia(Tb_Fornecedor);
 
@@ -186,16 +185,15 @@ void FrmCadFornecedor::montaDadosBancarios()
 
 void FrmCadFornecedor::novosValores()
 {
-    Tb_Fornecedor->setValue(u"ATIVO"_s, u"S"_s);
-    Tb_Fornecedor->setValue(u"DT_CADASTRO"_s, QDate::currentDate());
-    Tb_Fornecedor->setValue(u"TOTAL_DEBITO"_s, db::Decimal(0, 2).toVariant());
-    Tb_Fornecedor->setValue(u"VALORVALE"_s, db::Decimal(0, 2).toVariant());
+    const app::Ficha novo = novoFornecedor(QDate::currentDate());
+    for (auto v = novo.cbegin(); v != novo.cend(); ++v)
+        Tb_Fornecedor->setValue(v.key(), v.value());
 }
 
 bool FrmCadFornecedor::validaGravacao()
 {
-    // a CPF with wrong check digits is refused; none at all is allowed
-    if (!EDIT_CPF->confere(u"CPF"_s))
+    app::Colunas colunas(*Tb_Fornecedor->connection());
+    if (!semRecusas(confereFornecedor(colunas, app::fichaDaLinha(*Tb_Fornecedor, camposDoFornecedor()))))
         return false;
     // where his money goes: checked as a whole, the field named
     DadosBancarios d;
@@ -232,10 +230,9 @@ bool FrmCadFornecedor::validaGravacao()
         db::Dataset *cfg = app::principal()->q_configuracao;
         if (cfg && cfg->isActive() && !cfg->isEmpty())
             geral = cfg->value(u"PRECO_LEITE"_s);
-        EDIT_PRECO->setValor(geral.isValid() && !geral.isNull()
-                                 ? std::optional(db::Decimal::fromVariant(geral, 2))
-                                 : std::nullopt);
-        Tb_Fornecedor->setValue(u"PRECO"_s, geral);
+        const QVariant preco = precoDoFornecedor(QVariant(), geral);
+        EDIT_PRECO->setValor(!app::vazio(preco) ? std::optional(db::Decimal::fromVariant(preco, 2)) : std::nullopt);
+        Tb_Fornecedor->setValue(u"PRECO"_s, preco);
     }
     return true;
 }

@@ -86,20 +86,37 @@ QString descricaoVale(const QString &nome, const QDate &hoje)
     return u"Vale do dia "_s + hoje.toString(u"dd/MM/yy"_s) + u" - "_s + app::Esquerda(nome, 15);
 }
 
+std::optional<app::Recusa> recusaDoVale(const Vale &vale, const QDate &data)
+{
+    if (vale.valor <= db::Decimal(0, 2) || !data.isValid())
+        return app::Recusa(textoSemValorOuData());
+    return std::nullopt;
+}
+
 namespace {
 
+// How a voucher is issued.
+struct Emissao
+{
+    QDate hoje;          // the day of its description and of its cash-book row
+    bool caixa = true;   // its money leaves the cash now (a cash-book row)
+    QString descricao = {}; // when not the usual one
+};
+
 // Issues one voucher (lancaVale without its record).
-int lanca(db::Transaction &tx, const Vale &vale, const QDate &data, const QDate &hoje)
+int lanca(db::Transaction &tx, const Vale &vale, const QDate &data, const Emissao &emissao)
 {
     const db::Decimal valor = vale.valor.rescaled(2);
-    if (valor <= db::Decimal(0, 2) || !data.isValid())
-        throw app::Recusa(textoSemValorOuData());
+    if (const auto recusa = recusaDoVale({vale.fornecedor, valor}, data))
+        throw *recusa;
     const QString nome = moveDebito(tx, kDebitoSobe, vale.fornecedor, valor);
+    const QString descricao = emissao.descricao.isEmpty() ? descricaoVale(nome, emissao.hoje) : emissao.descricao;
     const db::Result r = tx.execute(Q_LANCA, {{u"pcdFornecedor"_s, vale.fornecedor},
                                               {u"pvalor"_s, valor.toVariant()},
                                               {u"pdata"_s, data},
-                                              {u"pdescricao"_s, descricaoVale(nome, hoje)}});
-    lancaNoCaixa(tx, hoje, cashbook::Natureza::Debito, u"VALE "_s + app::Esquerda(nome, 13), valor);
+                                              {u"pdescricao"_s, descricao}});
+    if (emissao.caixa)
+        lancaNoCaixa(tx, emissao.hoje, cashbook::Natureza::Debito, u"VALE "_s + app::Esquerda(nome, 13), valor);
     return r.value(u"CD_ADIANTAMENTO"_s).toInt();
 }
 
@@ -112,10 +129,15 @@ QString chaveDoVale(int chave, int fornecedor)
 
 int lancaVale(db::Transaction &tx, const Vale &vale, const QDate &data, const QDate &hoje)
 {
-    const int chave = lanca(tx, vale, data, hoje);
+    const int chave = lanca(tx, vale, data, {hoje});
     app::registraOperacao(tx, app::operacao::ValeLancado, chaveDoVale(chave, vale.fornecedor),
                           {{u"VALOR"_s, vale.valor.rescaled(2)}});
     return chave;
+}
+
+int lancaValeDeAbertura(db::Transaction &tx, const Vale &vale, const QDate &data, const QString &descricao)
+{
+    return lanca(tx, vale, data, {data, false, descricao});
 }
 
 int lancaValesMarcados(db::Transaction &tx, const QList<Vale> &marcados, const QDate &data, const QDate &hoje)
@@ -128,7 +150,7 @@ int lancaValesMarcados(db::Transaction &tx, const QList<Vale> &marcados, const Q
     for (const Vale &v : marcados) {
         if (v.valor.rescaled(2) <= db::Decimal(0, 2))
             continue;
-        chaves << chaveDoVale(lanca(tx, v, data, hoje), v.fornecedor);
+        chaves << chaveDoVale(lanca(tx, v, data, {hoje}), v.fornecedor);
         total += v.valor.rescaled(2);
         ++lancados;
     }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace db {
 class Transaction;
 }
@@ -36,6 +38,10 @@ QString textoDataVaziaVale();
 // "Vale do dia DD/MM/YY - " and the first 15 characters of the name.
 QString descricaoVale(const QString &nome, const QDate &hoje);
 
+// Why the voucher may not be issued on that date, if it may not: an amount
+// above zero and a date are needed (textoSemValorOuData).
+std::optional<app::Recusa> recusaDoVale(const Vale &vale, const QDate &data);
+
 // Issues the voucher dated `data`: the ADIANTAMENTO row (open, counted in
 // the payment sheets), the debit row "VALE ..." of `hoje` in account 1, the
 // supplier's TOTAL_DEBITO raised by the amount and its VALORVALE 0,
@@ -43,6 +49,17 @@ QString descricaoVale(const QString &nome, const QDate &hoje);
 // above zero or without a date (textoSemValorOuData), and when the
 // supplier is gone.
 int lancaVale(db::Transaction &tx, const Vale &vale, const QDate &data, const QDate &hoje = QDate::currentDate());
+// An open voucher the supplier owed before the dairy kept its vouchers
+// here (an opening balance, read from a spreadsheet): the ADIANTAMENTO row
+// and the supplier's TOTAL_DEBITO as lancaVale makes them, so the payment
+// sheet of that date or later deducts it and the debit is right; but no
+// cash-book row, for its money left the cash before the program kept the
+// cash book (the sheet that settles it books it back as it does every
+// voucher, which leaves on that day what was really paid), and no row of
+// its own in the record of operations (the import carrying it has one).
+// The description is the one given, or lancaVale's with the voucher's own
+// date. Returns the voucher's key; refused as lancaVale is.
+int lancaValeDeAbertura(db::Transaction &tx, const Vale &vale, const QDate &data, const QString &descricao = {});
 // Issues, in their order, the marked vouchers that have an amount above
 // zero; the others are skipped (and keep their mark). Returns how many
 // were issued. Refused without a date (textoSemData).

@@ -126,7 +126,7 @@ void TestConfiguraAcesso::listOfNamesIndentedByLevel()
     QVERIFY(w->B_Ok->isEnabled());
     QCOMPARE(w->L_Grupo->text(), QString("Grupo Selecionado : 2"));
     const QStringList l = linhas(w);
-    QCOMPARE(l.size(), 60); // every item but the separators
+    QCOMPARE(l.size(), 61); // every item but the separators
     QCOMPARE(l.first(), QString("Controle_Acesso"));
     QCOMPARE(l[1], QString("     Cadastros_de_Grupos"));
     const int clientes = l.indexOf("Clientes");
@@ -164,7 +164,7 @@ void TestConfiguraAcesso::recordingCreatesTheMissingRows()
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Information);
     }
     const QMap<QString, QString> a = acessos(amb, 2);
-    QCOMPARE(a.size(), 61); // a row per item, and the old row of no item left alone
+    QCOMPARE(a.size(), 62); // a row per item, and the old row of no item left alone
     QCOMPARE(a.value("ItemAntigo"), QString("S"));
     QStringList visiveis;
     for (auto it = a.cbegin(); it != a.cend(); ++it) {

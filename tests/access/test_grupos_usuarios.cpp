@@ -138,7 +138,7 @@ void TestGruposUsuarios::newGroupOwnsOneVisibleRowPerItem()
     QCOMPARE(amb.conexao().execute("select DESCRICAO from GRUPO where CDGRUPO = 3").value("DESCRICAO").toString(),
              QString("GERÊNCIA"));
     const QStringList todos = todosVisiveis(amb);
-    QCOMPARE(todos.size(), 60); // every item but the separators and nothing else
+    QCOMPARE(todos.size(), 61); // every item but the separators and nothing else
     QVERIFY(!todos.contains("N6=S"));
     QCOMPARE(acessos(amb, 3), todos);
 

@@ -147,7 +147,7 @@ void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
         }
         ++abertas;
     }
-    QCOMPARE(abertas + aConstruir.size(), 48);
+    QCOMPARE(abertas + aConstruir.size(), 49);
 }
 
 void TestMenu::everyRegistrationIsAMenuItem()

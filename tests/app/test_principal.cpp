@@ -108,6 +108,7 @@ static const LinhaMenu linhasMenu[] = {
         {"Cadastro_de_Usuarios", "Cadastro de Usuários       ", 2},
         {"Configuracao_de_Acesso_Usuario", "Configura Acesso Usuário", 2},
         {"Registro_de_Operacoes", "Registro de Operações", 2},
+        {"Importar_Planilha", "Importar Planilha", 2},
         {"N6", "-", 2},
         {"Cadastro_de_Empresa", "Cadastro de Empresa", 2},
         {"Clientes", "Clientes ", 1},

@@ -9,6 +9,7 @@
 #include "db/killed_command.h"
 #include "suppliers/remessas.h"
 #include "support/movimento.h"
+#include "support/servidor.h"
 #include "support/testdb.h"
 
 #include <QCryptographicHash>
@@ -33,24 +34,8 @@ QString novoCaminho(const QString &nome)
     return testsupport::scratchDir() + u'/' + nome;
 }
 
-struct Execucao
-{
-    int codigo = -1;
-    QString saida, erros;
-};
-
-Execucao corvenaDb(const QStringList &argumentos)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("CORVENA_BIN_DIR") + QStringLiteral("/corvena-db"), argumentos);
-    Execucao e;
-    if (!p.waitForFinished(120000))
-        return e;
-    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.saida = QString::fromUtf8(p.readAllStandardOutput());
-    e.erros = QString::fromUtf8(p.readAllStandardError());
-    return e;
-}
+using testsupport::corvenaDb;
+using testsupport::Execucao;
 
 } // namespace
 

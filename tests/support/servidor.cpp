@@ -43,6 +43,19 @@ Execucao script(const QStringList &argumentos)
     return e;
 }
 
+Execucao corvenaDb(const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("CORVENA_BIN_DIR") + QStringLiteral("/corvena-db"), argumentos);
+    Execucao e;
+    if (!p.waitForFinished(120000))
+        return e;
+    e.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.saida = QString::fromUtf8(p.readAllStandardOutput());
+    e.erros = QString::fromUtf8(p.readAllStandardError());
+    return e;
+}
+
 QString ServidorPrivado::inicia()
 {
     if (!m_pasta.isValid())

@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-// What a run of tools/firebird-server.sh gave back.
+// What a run of tools/firebird-server.sh or of corvena-db gave back.
 struct Execucao
 {
     int codigo = -1;
@@ -23,6 +23,9 @@ struct Execucao
 QString scriptServidor();
 // Runs it with the given arguments.
 Execucao script(const QStringList &argumentos);
+// Runs the database tool (CORVENA_BIN_DIR/corvena-db) with the given
+// arguments, as an administrator runs it; its output as it printed it.
+Execucao corvenaDb(const QStringList &argumentos);
 
 // A connection to the database with the account given (a workstation's
 // door, a user of the program, what a clerk has), as the client library

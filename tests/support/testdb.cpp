@@ -95,6 +95,15 @@ QString scratchDir()
     return folder().path();
 }
 
+QString scratchFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder().filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("could not write %s", qPrintable(path));
+    return path;
+}
+
 QString freshDatabasePath(bool demo)
 {
     failOnDialogsInTransactions();

@@ -55,6 +55,9 @@ QString arquivoDosTestes(const QString &caminho);
 
 // A folder of the test program's own, removed when it ends.
 QString scratchDir();
+// A file of that folder holding the bytes (a spreadsheet to read, a
+// configuration); its path.
+QString scratchFile(const QString &name, const QByteArray &bytes);
 
 // The permission bits of a file or folder (0600, 0755...), -1 when missing.
 int modo(const QString &caminho);

@@ -10,13 +10,16 @@
 #include "app/titulo.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "reports/format.h"
 #include "reports/listagem.h"
 #include "reports/pagereport.h"
 #include "reports/rows.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +55,25 @@ QVariant escolhido(const QComboBox *caixa)
 {
     return caixa->currentIndex() <= 0 ? QVariant() : QVariant(caixa->currentText());
 }
+
+// The values of a row, one to a line ("TOTAL 69,00", "PREÇO DE 0,45 PARA
+// 0,50"): the record writes them joined by "; ".
+QStringList valoresEmLinhas(const QString &valores)
+{
+    QStringList linhas;
+    for (const QString &v : valores.split(u"; "_s, Qt::SkipEmptyParts))
+        linhas << v.trimmed();
+    return linhas;
+}
+
+// The printed columns (mm): the moment, the login, the workstation, the
+// action, then the keys and values, and about how many of the list's
+// capitals that last one holds on a line (in the widest of the fonts a
+// machine may have).
+constexpr double kLarguraMomento = 34, kLarguraLogin = 17, kLarguraEstacao = 18, kLarguraAcao = 40;
+constexpr double kXTexto = kLarguraMomento + kLarguraLogin + kLarguraEstacao + kLarguraAcao;
+constexpr double kLarguraTexto = 87;
+constexpr int kLetrasPorLinha = 38;
 
 } // namespace
 
@@ -96,13 +118,32 @@ FrmRegistroOperacoes::FrmRegistroOperacoes(QWidget *pai) : app::JanelaConsulta(p
     Imprimir = botaoImprimir(u"Imprimir"_s, u"&Imprimir"_s);
     Sair = botaoSair(u"Sair"_s);
     Grid_Registro = grade(u"Grid_Registro"_s, Q_Registro);
+    // the keys and the values take what the other columns leave
+    Grid_Registro->horizontalHeader()->setStretchLastSection(true);
     lb_Total = rodape().total(u"OPERAÇÕES"_s, u"lb_Total"_s);
+    Mem_Detalhe = new QPlainTextEdit(area());
+    Mem_Detalhe->setObjectName(u"Mem_Detalhe"_s);
+    Mem_Detalhe->setReadOnly(true);
+    Mem_Detalhe->setMaximumHeight(Mem_Detalhe->fontMetrics().lineSpacing() * 9);
+    corpo()->addWidget(Mem_Detalhe);
+    auto mostra = [this] { Mem_Detalhe->setPlainText(detalheDaOperacao(*Q_Registro)); };
+    app::conecta(Q_Registro, &db::Dataset::scrolled, this, mostra);
+    app::conecta(Q_Registro, &db::Dataset::opened, this, mostra);
+    app::conecta(Q_Registro, &db::Dataset::closed, this, mostra);
+
+    // what an owner opens it for first: today's operations
+    LocalizarClick();
 }
 
 void FrmRegistroOperacoes::LocalizarClick()
 {
-    if (!periodoPreenchido(EDIT_DTINICIAL, EDIT_DTFINAL, Aviso::Digite))
+    // criteria refused leave no list behind: what it shows is always what
+    // its criteria asked for
+    if (!periodoValido(EDIT_DTINICIAL, EDIT_DTFINAL, Aviso::Digite)) {
+        Q_Registro->close();
+        lb_Total->clear();
         return;
+    }
     const QDate inicio = EDIT_DTINICIAL->data(), fim = EDIT_DTFINAL->data();
     Q_Registro->close();
     Q_Registro->setParam(u"PINICIO"_s, QDateTime(inicio, QTime(0, 0)));
@@ -125,6 +166,27 @@ void FrmRegistroOperacoes::ImprimirClick()
     });
 }
 
+QString detalheDaOperacao(const db::Dataset &registro)
+{
+    if (!registro.isActive() || registro.isEmpty())
+        return {};
+    const QString login = registro.text(u"LOGIN"_s).trimmed(), nome = registro.text(u"NOME"_s).trimmed();
+    QStringList linhas = {
+        u"DATA / HORA: "_s + reports::formatValue(registro.value(u"DATA_HORA"_s)),
+        u"USUÁRIO: "_s + login + (nome.isEmpty() ? QString() : u" ("_s + nome + u')') + u"    ESTAÇÃO: "_s
+            + registro.text(u"ESTACAO"_s).trimmed(),
+        u"AÇÃO: "_s + registro.text(u"ACAO"_s).trimmed(),
+        u"CHAVES: "_s + registro.text(u"CHAVES"_s).trimmed(),
+    };
+    const QStringList valores = valoresEmLinhas(registro.text(u"VALORES"_s));
+    if (!valores.isEmpty()) {
+        linhas << u"VALORES:"_s;
+        for (const QString &v : valores)
+            linhas << u"    "_s + v;
+    }
+    return linhas.join(u'\n');
+}
+
 void montaImpRegistro(reports::PageReport &relatorio, const db::Dataset &registro, const QString &periodo,
                       const QString &usuario, const QString &acao, const QString &razaoSocial)
 {
@@ -133,16 +195,33 @@ void montaImpRegistro(reports::PageReport &relatorio, const db::Dataset &registr
     l.empresa = razaoSocial;
     l.titulo = u"REGISTRO DE OPERAÇÕES"_s;
     l.subtitulos = {{{u"PERÍODO: "_s, periodo}, {u"USUÁRIO: "_s, usuario}, {u"AÇÃO: "_s, acao}}};
-    l.colunas = {{u"DATA / HORA"_s, u"DATA_HORA"_s, 30},
-                 {u"LOGIN"_s, u"LOGIN"_s, 17},
-                 {u"ESTAÇÃO"_s, u"ESTACAO"_s, 22},
-                 {u"AÇÃO"_s, u"ACAO"_s, 40},
-                 {u"CHAVES"_s, u"CHAVES"_s, 45},
-                 {u"VALORES"_s, u"VALORES"_s, 42}};
-    l.totais = {{u"OPERAÇÕES:"_s, QString::number(registro.recordCount()), u"DATA_HORA"_s}};
+    l.colunas = {{u"DATA / HORA"_s, u"DATA_HORA"_s, kLarguraMomento},
+                 {u"LOGIN"_s, u"LOGIN"_s, kLarguraLogin},
+                 {u"ESTAÇÃO"_s, u"ESTACAO"_s, kLarguraEstacao},
+                 {u"AÇÃO"_s, u"ACAO"_s, kLarguraAcao},
+                 {u"CHAVES / VALORES"_s, u"TEXTO"_s, kLarguraTexto}};
+    // the count under the logins, its label before it
+    l.totais = {{u"OPERAÇÕES:"_s, QString::number(registro.recordCount()), u"LOGIN"_s}};
     reports::montaListagem(relatorio, l);
-    relatorio.setRows(reports::Rows::fromDataset(
-        registro, {u"DATA_HORA"_s, u"LOGIN"_s, u"ESTACAO"_s, u"ACAO"_s, u"CHAVES"_s, u"VALORES"_s}));
+    // the keys and then each value, whole: the first line beside the
+    // operation, the others under it
+    reports::Rows linhas = reports::Rows::fromDataset(
+        registro, {u"DATA_HORA"_s, u"LOGIN"_s, u"ESTACAO"_s, u"ACAO"_s, u"CHAVES"_s, u"VALORES"_s});
+    reports::Rows seguintes(QStringList{u"N"_s, u"TEXTO"_s});
+    QStringList primeiras;
+    for (int i = 0; i < linhas.count(); ++i) {
+        QStringList texto = reports::wrapText(linhas.value(i, u"CHAVES"_s).toString(), kLetrasPorLinha);
+        for (const QString &v : valoresEmLinhas(linhas.value(i, u"VALORES"_s).toString()))
+            texto += reports::wrapText(v, kLetrasPorLinha);
+        primeiras << texto.value(0);
+        for (qsizetype k = 1; k < texto.size(); ++k)
+            seguintes.append(QVariantList{i, texto[k]});
+    }
+    linhas.addColumn(u"N"_s, [](const reports::Row &r) { return r.index(); });
+    linhas.addColumn(u"TEXTO"_s, [primeiras](const reports::Row &r) { return primeiras.value(r.index()); });
+    relatorio.subDetail(5).field(kXTexto + 1, 0, kLarguraTexto - 2, u"TEXTO"_s).height(5);
+    relatorio.setSubDetailRows(seguintes, u"N"_s);
+    relatorio.setRows(linhas);
 }
 
 } // namespace accesscontrol

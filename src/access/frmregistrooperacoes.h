@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace app {
@@ -24,7 +25,9 @@ namespace accesscontrol {
 // "Registro de Operações": who recorded, changed or deleted what, and who
 // logged in or was refused, over a period, for one user or all, for one
 // action or all; the list to preview (print, PDF) and to a spreadsheet.
-// Only a master user opens it; the others are told so.
+// It opens on today's operations. Under the list, the operation the list is
+// on in full, its keys and each of its values on a line of their own, as
+// long as they are. Only a master user opens it; the others are told so.
 class FrmRegistroOperacoes : public app::JanelaConsulta
 {
     Q_OBJECT
@@ -43,6 +46,7 @@ public:
     QPushButton *Sair = nullptr;
     app::GradeDados *Grid_Registro = nullptr;
     QLabel *lb_Total = nullptr;      // how many rows are listed
+    QPlainTextEdit *Mem_Detalhe = nullptr; // the current row in full
 
     void LocalizarClick() override;
     void ImprimirClick() override;
@@ -51,8 +55,14 @@ public:
 // The message a user who is not master reads instead of the window.
 QString textoSomenteMaster();
 
-// The list as printed: its period and choices in the title, one line per
-// row of `registro` (a dataset of the window's query).
+// The current row of `registro` (a dataset of the window's query) in full,
+// one line for each of: the moment, the user and the workstation, the
+// action, the keys, and each value.
+QString detalheDaOperacao(const db::Dataset &registro);
+
+// The list as printed: its period and choices in the title, one row per
+// row of `registro` (a dataset of the window's query), its keys and values
+// whole, on as many lines as they take.
 void montaImpRegistro(reports::PageReport &relatorio, const db::Dataset &registro, const QString &periodo,
                       const QString &usuario, const QString &acao, const QString &razaoSocial);
 

@@ -170,10 +170,29 @@ EditDecimal::Exame EditDecimal::examina(const QString &texto) const
     return Exame::Aceito;
 }
 
+QString EditDecimal::nomeDoCampo() const
+{
+    if (!m_nome.isEmpty())
+        return m_nome;
+    for (const QLabel *rotulo : window()->findChildren<QLabel *>()) {
+        if (rotulo->buddy() != this)
+            continue;
+        // the caption less its shortcut's mark, a colon or a required mark
+        QString nome = rotulo->text().remove(u'&').trimmed();
+        while (nome.endsWith(u':') || nome.endsWith(u'*'))
+            nome = nome.chopped(1).trimmed();
+        return nome;
+    }
+    return {};
+}
+
 QString EditDecimal::textoForaDoLimite() const
 {
-    return QStringLiteral("Valor acima do limite deste campo.\nO maior valor aceito é %1.")
-        .arg(maiorValor(m_digitos, m_decimais));
+    const QString nome = nomeDoCampo();
+    if (nome.isEmpty())
+        return QStringLiteral("Valor acima do limite deste campo.\nO maior valor aceito é %1.")
+            .arg(maiorValor(m_digitos, m_decimais));
+    return textoAcimaDoLimite(nome, m_digitos, m_decimais);
 }
 
 void EditDecimal::avisaForaDoLimite()

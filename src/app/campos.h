@@ -82,7 +82,14 @@ public:
         QString fracao;
     };
     static std::optional<Leitura> le(const QString &texto);
-    // The message that refuses a value beyond the range.
+    // The field as the window names it, for the messages about its value:
+    // the name given, or else the caption whose buddy the box is (less a
+    // colon or a required mark; a grid's cell editor takes its column's
+    // title); empty when it has neither.
+    QString nomeDoCampo() const;
+    void setNomeDoCampo(const QString &nome) { m_nome = nome; }
+    // The message that refuses a value beyond the range, naming the field
+    // (app::textoAcimaDoLimite).
     QString textoForaDoLimite() const;
 
 protected:
@@ -100,6 +107,7 @@ private:
     int m_decimais;
     int m_digitos = 18;
     QString m_formato;
+    QString m_nome;
     // the comma in the box was typed as "."; it may yet turn out to be a
     // thousands point
     bool m_virgulaDoPonto = false;

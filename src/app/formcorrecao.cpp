@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace app {
@@ -81,7 +83,8 @@ void FormCorrecao::inicia(db::Dataset *tabela, const QVector<GradeLancamento::Co
         for (int i = 0; i < colunas.size() && i < m_lidos.size(); ++i) {
             const QVariant agora = m_tabela->value(colunas[i].campo);
             if (colunas[i].editor == GradeLancamento::Coluna::Editor::Decimal && agora != m_lidos[i])
-                d.valores.append({colunas[i].campo, agora, colunas[i].decimais});
+                d.valores.append({colunas[i].campo, agora, m_tabela->originalValue(colunas[i].campo),
+                                  colunas[i].decimais});
         }
         if (d.valores.isEmpty() || campoChave.isEmpty())
             return;
@@ -91,7 +94,7 @@ void FormCorrecao::inicia(db::Dataset *tabela, const QVector<GradeLancamento::Co
                     auto it = std::find_if(antes.valores.begin(), antes.valores.end(),
                                            [&](const Digitado::Valor &a) { return a.campo == v.campo; });
                     if (it != antes.valores.end())
-                        it->valor = v.valor;
+                        *it = v; // what was read too: the row may have been read again since
                     else
                         antes.valores.append(v);
                 }
@@ -132,11 +135,29 @@ bool FormCorrecao::gravaAlteracoes()
         return linha.value(campo).toString().trimmed();
     };
     aplicacao.textoLinhasAlteradas = opcoes.textoLinhasAlteradas;
-    const QString chaves = chavesDoRegistro().join(u", "_s);
+    // the record: a row for each row corrected and each action its columns are
+    struct Corrigida
+    {
+        QString acao;
+        QVariant chave;
+        QList<ValorRegistrado> valores;
+    };
+    QList<Corrigida> corrigidas;
+    QStringList acoes = {opcoes.acaoRegistro};
+    for (const QString &acao : opcoes.acaoDoCampo)
+        if (!acoes.contains(acao))
+            acoes << acao;
+    for (const Digitado &d : m_digitados) {
+        for (const QString &acao : acoes) {
+            if (QList<ValorRegistrado> valores = valoresDe(d, acao); !valores.isEmpty())
+                corrigidas.append({acao, d.chave, valores});
+        }
+    }
     std::function<void(db::Transaction &)> registra;
-    if (!opcoes.acaoRegistro.isEmpty() && !chaves.isEmpty() && m_tabela->hasPendingChanges())
+    if (!opcoes.acaoRegistro.isEmpty() && !corrigidas.isEmpty() && m_tabela->hasPendingChanges())
         registra = [&](db::Transaction &tx) {
-            registraOperacao(tx, opcoes.acaoRegistro, chaves, valoresDoRegistro());
+            for (const Corrigida &c : corrigidas)
+                registraOperacao(tx, c.acao, chaveComNome(tx, opcoes.cadastroRegistro, c.chave), c.valores);
         };
     m_recusada = !AplicaAlteracoes({m_tabela}, registra, aplicacao);
     if (!m_recusada)
@@ -144,34 +165,30 @@ bool FormCorrecao::gravaAlteracoes()
     return !m_recusada;
 }
 
-QStringList FormCorrecao::chavesDoRegistro() const
-{
-    const QString campoChave = m_tabela->keyFields().value(0);
-    QStringList chaves;
-    for (const Digitado &d : m_digitados) {
-        if (!valoresDe(d).isEmpty())
-            chaves << u"%1 %2"_s.arg(campoChave, d.chave.toString());
-    }
-    return chaves;
-}
-
-QList<ValorRegistrado> FormCorrecao::valoresDoRegistro() const
-{
-    QList<ValorRegistrado> valores;
-    for (const Digitado &d : m_digitados)
-        valores += valoresDe(d);
-    return valores;
-}
-
-QList<ValorRegistrado> FormCorrecao::valoresDe(const Digitado &d) const
+QList<ValorRegistrado> FormCorrecao::valoresDe(const Digitado &d, const QString &acao) const
 {
     // a row read again after a refusal holds the database's values, no
-    // longer what was typed in it: it is not written, nor told
+    // longer what was typed in it: it is not written, nor told; nor is a
+    // value typed back to what was read
     QList<ValorRegistrado> valores;
-    for (const Digitado::Valor &v : d.valores) {
+    const db::DatasetModel *m = m_tabela->model();
+    for (const GradeLancamento::Coluna &c : Grid_Correcao->colunas()) { // in the grid's order
+        const auto typed = std::find_if(d.valores.begin(), d.valores.end(),
+                                        [&](const Digitado::Valor &v) { return v.campo == c.campo; });
+        if (typed == d.valores.end())
+            continue;
+        const Digitado::Valor &v = *typed;
+        if (opcoes.acaoDoCampo.value(v.campo, opcoes.acaoRegistro) != acao)
+            continue;
         if (v.valor.isNull() || m_tabela->lookup(m_tabela->keyFields().value(0), d.chave, v.campo) != v.valor)
             continue;
-        valores.append({u"%1 %2"_s.arg(d.chave.toString(), v.campo), db::Decimal::fromVariant(v.valor, v.decimais)});
+        const db::Decimal agora = db::Decimal::fromVariant(v.valor, v.decimais);
+        const std::optional<db::Decimal> antes =
+            v.antes.isNull() ? std::nullopt : std::optional(db::Decimal::fromVariant(v.antes, v.decimais));
+        if (antes == agora)
+            continue;
+        const int coluna = m->columnOf(v.campo);
+        valores.append({coluna >= 0 ? m->columns()[coluna].title : v.campo, agora, antes});
     }
     return valores;
 }

@@ -4,6 +4,7 @@
 #include "app/janela.h"
 #include "app/registrooperacoes.h"
 
+#include <QHash>
 #include <QVariant>
 #include <QVector>
 
@@ -62,9 +63,15 @@ public:
         // (app::textoLinhasAlteradas when not given).
         std::function<QString(const QStringList &nomes)> textoLinhasAlteradas;
         // The action as the record of who did what names it
-        // (app::operacao::EstoqueCorrigido...): one row per write, with the
-        // keys of the rows and the amounts typed.
+        // (app::operacao::EstoqueCorrigido...), and the registry whose rows
+        // are corrected: each write records a row for every row it
+        // corrects, named by its code and name, each amount by its column
+        // from what it was to what was typed ("PREÇO DE 0,45 PARA 0,50").
         QString acaoRegistro;
+        Cadastro cadastroRegistro = Cadastro::Fornecedor;
+        // Columns whose correction is another action (a supplier's debit
+        // is a balance corrected, beside his price): by the column's field.
+        QHash<QString, QString> acaoDoCampo;
     } opcoes;
 
     // Builds what the options ask for and opens the dataset; the typed
@@ -91,11 +98,10 @@ private:
     db::Dataset *m_tabela = nullptr;
     QHBoxLayout *m_banda = nullptr;
     // The amounts typed since the last write, by row: what the record says
-    // of the write (the rows' keys, and each amount by its row and field).
-    QStringList chavesDoRegistro() const;
-    QList<ValorRegistrado> valoresDoRegistro() const;
+    // of the write (each row's amounts, by their columns' titles, from what
+    // was read to what was typed).
     struct Digitado;
-    QList<ValorRegistrado> valoresDe(const Digitado &d) const;
+    QList<ValorRegistrado> valoresDe(const Digitado &d, const QString &acao) const;
 
     QVector<QVariant> m_lidos; // the typed cells of the row as they were when its editing began
     struct Digitado
@@ -104,10 +110,11 @@ private:
         struct Valor
         {
             QString campo;
-            QVariant valor;
+            QVariant valor; // as typed
+            QVariant antes; // as read from the database
             int decimais;
         };
-        QList<Valor> valores; // as typed
+        QList<Valor> valores;
     };
     QList<Digitado> m_digitados;
     bool m_recusada = false;   // the last write was refused

@@ -36,6 +36,7 @@ QWidget *DelegadoDados::createEditor(QWidget *pai, const QStyleOptionViewItem &,
     if (kind == db::Field::Kind::Decimal || kind == db::Field::Kind::Double) {
         auto *e = new EditDecimal(pai);
         e->setFrame(false);
+        e->setNomeDoCampo(indice.model()->headerData(indice.column(), Qt::Horizontal).toString());
         if (!nome.isEmpty())
             ajustaAoCampo(e, *modelo->dataset(), nome);
         return e;

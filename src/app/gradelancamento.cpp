@@ -50,6 +50,7 @@ public:
         case GradeLancamento::Coluna::Editor::Decimal: {
             auto *e = new EditDecimal(pai, c->decimais);
             e->setFrame(false);
+            e->setNomeDoCampo(indice.model()->headerData(indice.column(), Qt::Horizontal).toString());
             // the column's decimals as declared; its range from the database
             if (const db::Dataset *ds = m_grade->dataset(); ds && ds->hasField(c->campo))
                 ajustaAoCampo(e, *ds, c->campo, false);

@@ -209,15 +209,37 @@ JanelaConsulta::Rodape &JanelaConsulta::rodape(const QString &rotuloDaLinha, QBo
     return *m_rodapes.back();
 }
 
-bool JanelaConsulta::periodoPreenchido(const EditData *inicial, const EditData *final, Aviso aviso)
+bool JanelaConsulta::periodoPreenchido(EditData *inicial, EditData *final, Aviso aviso)
 {
-    if (inicial->data().isValid() && final->data().isValid())
-        return true;
-    if (aviso == Aviso::Digite)
-        msg::erro(u"Digite a Data [Inicial] ou [Final]!"_s);
-    else
-        msg::informacao(u"Preencha as Datas para a busca !"_s);
-    return false;
+    if (!inicial->confere() || !final->confere())
+        return false;
+    if (!inicial->data().isValid() || !final->data().isValid()) {
+        if (aviso == Aviso::Digite)
+            msg::erro(u"Digite a Data [Inicial] ou [Final]!"_s);
+        else
+            msg::informacao(u"Preencha as Datas para a busca !"_s);
+        return false;
+    }
+    return true;
+}
+
+bool JanelaConsulta::periodoValido(EditData *inicial, EditData *final, Aviso aviso)
+{
+    if (!periodoPreenchido(inicial, final, aviso))
+        return false;
+    if (inicial->data() > final->data()) {
+        msg::aviso(textoPeriodoInvertido(inicial->data(), final->data()));
+        inicial->editor()->setFocus(Qt::OtherFocusReason);
+        inicial->editor()->selectAll();
+        return false;
+    }
+    return true;
+}
+
+QString JanelaConsulta::textoPeriodoInvertido(const QDate &inicial, const QDate &final)
+{
+    return u"A data inicial (%1) é posterior à data final (%2)."_s.arg(inicial.toString(u"dd/MM/yyyy"_s),
+                                                                       final.toString(u"dd/MM/yyyy"_s));
 }
 
 void JanelaConsulta::reabre(db::Dataset *lista, const db::Params &parametros)

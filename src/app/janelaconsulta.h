@@ -138,11 +138,19 @@ protected:
     // The footer of totals under the grid above (in `onde` when given).
     Rodape &rodape(const QString &rotuloDaLinha = {}, QBoxLayout *onde = nullptr);
 
-    // Both dates typed; otherwise the user is told and false: "Preencha as
+    // Both dates typed, each a date; otherwise the user is told, the focus
+    // goes to the date to mend, and false: a date missing, "Preencha as
     // Datas para a busca !", or, as the sales returns and the record of
-    // operations say it, the error "Digite a Data [Inicial] ou [Final]!".
+    // operations say it, the error "Digite a Data [Inicial] ou [Final]!"; a
+    // text that is no date, EditData::textoDataInvalida.
     enum class Aviso { Preencha, Digite };
-    static bool periodoPreenchido(const EditData *inicial, const EditData *final, Aviso aviso = Aviso::Preencha);
+    static bool periodoPreenchido(EditData *inicial, EditData *final, Aviso aviso = Aviso::Preencha);
+    // The same, and the first date not after the last (a reversed period
+    // is told, textoPeriodoInvertido, rather than searched and found
+    // empty): for a window that leaves no list under criteria it refused.
+    static bool periodoValido(EditData *inicial, EditData *final, Aviso aviso = Aviso::Preencha);
+    // "A data inicial (20/06/2026) é posterior à data final (10/06/2026)."
+    static QString textoPeriodoInvertido(const QDate &inicial, const QDate &final);
     // The list read again with these values of its parameters.
     static void reabre(db::Dataset *lista, const db::Params &parametros);
     // Tells the user there is nothing to print.
@@ -185,7 +193,7 @@ protected:
 
     // "DATA INICIAL" and "DATA FINAL" in the criteria, today's.
     void campoPeriodo();
-    // Both dates typed; otherwise the user is told and false.
+    // The period, as JanelaConsulta::periodoPreenchido takes it.
     bool periodoPreenchido() const;
 };
 

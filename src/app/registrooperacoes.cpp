@@ -6,6 +6,8 @@
 
 #include <QSysInfo>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace app {
@@ -68,13 +70,47 @@ const QStringList &operacoes()
 
 QString textoDosValores(const QList<ValorRegistrado> &valores)
 {
+    auto texto = [](const db::Decimal &valor) {
+        const int casas = valor.scale();
+        return db::formatNumber(valor, casas > 0 ? u"#,##0."_s + QString(casas, u'0') : u"#,##0"_s);
+    };
     QStringList partes;
-    for (const ValorRegistrado &v : valores) {
-        const int casas = v.valor.scale();
-        const QString mascara = casas > 0 ? u"#,##0."_s + QString(casas, u'0') : u"#,##0"_s;
-        partes << v.nome + u' ' + db::formatNumber(v.valor, mascara);
-    }
+    for (const ValorRegistrado &v : valores)
+        partes << v.nome + u' ' + textoDePara(v.antes ? texto(*v.antes) : texto(v.valor), texto(v.valor));
     return partes.join(u"; "_s);
+}
+
+QString textoDePara(const QString &antes, const QString &depois)
+{
+    return antes == depois ? depois : u"DE %1 PARA %2"_s.arg(antes, depois);
+}
+
+QString chaveComNome(db::Transaction &tx, Cadastro cadastro, const QVariant &codigo)
+{
+    struct Tabela
+    {
+        const char16_t *rotulo, *sql;
+    };
+    static const std::map<Cadastro, Tabela> tabelas = {
+        {Cadastro::Fornecedor, {u"FORNECEDOR", u"SELECT NOME FROM FORNECEDOR WHERE CD_FORNECEDOR = :C"}},
+        {Cadastro::Cliente, {u"CLIENTE", u"SELECT NOME FROM CLIENTE WHERE CD_CLIENTE = :C"}},
+        {Cadastro::Produto, {u"PRODUTO", u"SELECT NOME FROM PRODUTO WHERE CD_PRODUTO = :C"}},
+        {Cadastro::Conta, {u"CONTA", u"SELECT DESCRICAO AS NOME FROM CONTA WHERE CD_CONTA = :C"}},
+        {Cadastro::TipoFabricado,
+         {u"TIPO", u"SELECT NOME FROM TIPO_PRODUTOS_FABRICADOS WHERE CD_TIPO_FABRICADOS = :C"}},
+        {Cadastro::TipoSaida, {u"TIPO", u"SELECT NOME FROM TIPOSAIDA WHERE CD_TIPOSAIDA = :C"}},
+    };
+    const Tabela &t = tabelas.at(cadastro);
+    const QString rotulo = QString::fromUtf16(t.rotulo);
+    if (!codigo.isValid() || codigo.isNull())
+        return rotulo + u" -"_s;
+    QString chave = rotulo + u' ' + codigo.toString();
+    if (!g_ligado)
+        return chave;
+    const QString nome = tx.execute(QString::fromUtf16(t.sql), {{u"C"_s, codigo}}).value(u"NOME"_s).toString().trimmed();
+    if (!nome.isEmpty())
+        chave += u' ' + nome;
+    return chave;
 }
 
 void registraOperacao(db::Transaction &tx, const QString &acao, const QString &chaves,

@@ -77,16 +77,32 @@ inline const QString PlanilhaImportada = QStringLiteral("PLANILHA IMPORTADA");
 // Every name above, in that order (the window's choice of action).
 const QStringList &operacoes();
 
-// An amount the action touched, by its name ("TOTAL", "NOTA").
+// An amount the action touched, by its name ("TOTAL", "NOTA"); for a
+// correction, also what it was before ("PREÇO DE 0,45 PARA 0,50").
 struct ValorRegistrado
 {
     QString nome;
     db::Decimal valor;
+    std::optional<db::Decimal> antes = {};
 };
 
 // The keys and amounts as the record writes them: "PEDIDO 12, PAGAMENTO 40"
-// and "TOTAL 69,00; NOTA 0,00" (each amount with the decimals it has).
+// and "TOTAL 69,00; NOTA 0,00; PREÇO DE 0,45 PARA 0,50" (each amount with
+// the decimals it has; a value corrected to what it was is written once).
 QString textoDosValores(const QList<ValorRegistrado> &valores);
+// A text of the keys corrected: "DE 05/03/2026 PARA 06/03/2026", or the
+// text alone when it stayed the same.
+QString textoDePara(const QString &antes, const QString &depois);
+
+// The registries whose rows the keys name by their code and their name.
+enum class Cadastro { Fornecedor, Cliente, Produto, Conta, TipoFabricado, TipoSaida };
+
+// A row of a registry as the keys name it: "FORNECEDOR 1 JOSÉ DA SILVA",
+// its name read in the action's transaction, as it is when the action is
+// done (names change later; the record keeps the one of its day). Only
+// "FORNECEDOR 1" when the row has no name or is not there ("CLIENTE 0" of
+// a sale to nobody).
+QString chaveComNome(db::Transaction &tx, Cadastro cadastro, const QVariant &codigo);
 
 // Appends the action's row, by the user logged in. `chaves` names the rows
 // it touched; a text longer than its column keeps its start and ends with

@@ -14,16 +14,24 @@ namespace {
 const QString kGrava =
     u"INSERT INTO MOVIMENTO (CD_MOVIMENTO, CD_CONTA, DATA, DESCRICAO, VALOR, DEBITO_CREDITO) "
     "VALUES (1, :PCDCONTA, :PDATA, :PDESCRICAO, :PVALOR, :PDEBITOCREDITO) RETURNING CD_MOVIMENTO"_s;
+// what the entry held before, for the record
 const QString kAltera = u"UPDATE MOVIMENTO SET CD_CONTA = :PCDCONTA, DESCRICAO = :PDESCRICAO, VALOR = :PVALOR "
-                        "WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
+                        "WHERE CD_MOVIMENTO = :PCDMOVIMENTO RETURNING OLD.CD_CONTA, OLD.VALOR"_s;
 const QString kApaga = u"DELETE FROM MOVIMENTO WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
 const QString kLe = u"SELECT CD_CONTA, VALOR FROM MOVIMENTO WHERE CD_MOVIMENTO = :PCDMOVIMENTO"_s;
 
-// The entry in the record: its key, account and value.
-void registra(db::Transaction &tx, const QString &acao, int chave, const QVariant &conta, const db::Decimal &valor)
+// The entry in the record: its key, account and value; an alteration's
+// as they were (`antes`: CD_CONTA, VALOR) and as they are.
+void registra(db::Transaction &tx, const QString &acao, int chave, const QVariant &conta, const db::Decimal &valor,
+              const db::Result *antes = nullptr)
 {
-    app::registraOperacao(tx, acao, u"MOVIMENTO %1, CONTA %2"_s.arg(chave).arg(conta.isNull() ? u"-"_s : conta.toString()),
-                          {{u"VALOR"_s, valor.rescaled(2)}});
+    QString contas = app::chaveComNome(tx, app::Cadastro::Conta, conta);
+    app::ValorRegistrado v{u"VALOR"_s, valor.rescaled(2)};
+    if (antes) {
+        contas = app::textoDePara(app::chaveComNome(tx, app::Cadastro::Conta, antes->value(u"CD_CONTA"_s)), contas);
+        v.antes = db::Decimal::fromVariant(antes->value(u"VALOR"_s), 2);
+    }
+    app::registraOperacao(tx, acao, u"MOVIMENTO %1, %2"_s.arg(chave).arg(contas), {v});
 }
 
 QVariant textoOuNulo(const QString &texto)
@@ -100,7 +108,7 @@ void alteraLancamento(db::Transaction &tx, int chave, const Lancamento &lancamen
                                               {u"PCDMOVIMENTO"_s, chave}});
     if (r.affectedRows() == 0)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
-    registra(tx, app::operacao::LancamentoAlterado, chave, lancamento.conta, lancamento.valor);
+    registra(tx, app::operacao::LancamentoAlterado, chave, lancamento.conta, lancamento.valor, &r);
 }
 
 void apagaLancamento(db::Transaction &tx, int chave)

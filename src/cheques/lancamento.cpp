@@ -173,8 +173,9 @@ QList<int> gravaCheques(db::Transaction &tx, const Lancamento &lancamento)
 void registraBaixa(db::Transaction &tx, const Baixa &baixa)
 {
     app::registraOperacao(tx, app::operacao::ChequeBaixado,
-                          u"TIPO %1, BAIXA %2, CHEQUES %3"_s.arg(baixa.tipo)
-                              .arg(baixa.dia.toString(u"dd/MM/yyyy"_s), chavesEmTexto(baixa.cheques)),
+                          u"%1, BAIXA %2, CHEQUES %3"_s.arg(app::chaveComNome(tx, app::Cadastro::TipoSaida, baixa.tipo),
+                                                            baixa.dia.toString(u"dd/MM/yyyy"_s),
+                                                            chavesEmTexto(baixa.cheques)),
                           {{u"TOTAL"_s, baixa.total}});
 }
 

@@ -340,6 +340,17 @@ QVariant Dataset::value(const QString &name) const
     return recordValue(currentRecord(), f);
 }
 
+QVariant Dataset::originalValue(const QString &name) const
+{
+    const int f = fieldIndex(name);
+    if (f < 0)
+        throw Error(QStringLiteral("Campo desconhecido: %1").arg(name));
+    const int record = currentRecord();
+    if (record < 0 || f >= m_dataFieldCount)
+        return recordValue(record, f);
+    return m_records[static_cast<size_t>(record)].original[f];
+}
+
 QVariant Dataset::value(int row, const QString &name) const
 {
     const int f = fieldIndex(name);

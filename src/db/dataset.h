@@ -196,6 +196,10 @@ public:
     // Value of the current row (the row being edited while editing).
     QVariant value(const QString &field) const;
     QVariant value(int row, const QString &field) const; // any visible row
+    // The value of the current row as it was read (or last written): what
+    // a write that checks its changed cells expects the database still to
+    // hold. A looked-up or calculated field gives its value now.
+    QVariant originalValue(const QString &field) const;
     // The same by the field's place (fieldIndex()), for a loop over many rows.
     QVariant fieldValue(int row, int field) const;
     QString text(const QString &field) const { return value(field).toString(); }

@@ -21,7 +21,7 @@ const QString kAltera = u"UPDATE ENTRADA_PRODUTO SET CD_PRODUTO = :PCDPRODUTO, Q
                         "VLRUNIT = :PVLRUNIT, VLRTOTAL = :PVLRTOTAL WHERE CD_ENTRADA = :PCDENTRADA"_s;
 const QString kApaga = u"DELETE FROM ENTRADA_PRODUTO WHERE CD_ENTRADA = :PCDENTRADA"_s;
 // The row as the database holds it now, locked until the action ends.
-const QString kLeCompra = u"SELECT CD_PRODUTO, CD_FORNECEDOR, DTENTRADA, QUANT, PAGO FROM ENTRADA_PRODUTO "
+const QString kLeCompra = u"SELECT CD_PRODUTO, CD_FORNECEDOR, DTENTRADA, QUANT, VLRTOTAL, PAGO FROM ENTRADA_PRODUTO "
                           "WHERE CD_ENTRADA = :PCDENTRADA WITH LOCK"_s;
 const QString kEstoqueEntra = u"EXECUTE PROCEDURE ATUAL_PROD_FORN_INS_LEITE :PQUANTIDADE, :PCDPRODUTO"_s;
 const QString kEstoqueSai = u"EXECUTE PROCEDURE ATUAL_PROD_FORN_DEL_LEITE :PQUANTIDADE, :PCDPRODUTO"_s;
@@ -32,6 +32,7 @@ struct CompraGravada
     int fornecedor = 0;
     QDate dia;
     db::Decimal quantidade{0, 2};
+    std::optional<db::Decimal> total; // to pay
 };
 
 // The purchase as the database holds it, refused when it is gone (or is
@@ -43,8 +44,10 @@ CompraGravada leCompraAberta(db::Transaction &tx, int chave)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     if (r.value(u"PAGO"_s).toString().trimmed() == u"S"_s)
         throw app::Recusa(textoPaga(), {}, app::Recusa::Gravidade::Erro, app::Recusa::Tipo::Encerrado);
+    const QVariant total = r.value(u"VLRTOTAL"_s);
     return {r.value(u"CD_PRODUTO"_s).toInt(), r.value(u"CD_FORNECEDOR"_s).toInt(), r.value(u"DTENTRADA"_s).toDate(),
-            db::Decimal::fromVariant(r.value(u"QUANT"_s), 2)};
+            db::Decimal::fromVariant(r.value(u"QUANT"_s), 2),
+            total.isNull() ? std::nullopt : std::optional(db::Decimal::fromVariant(total, 2))};
 }
 
 void recusaIncompleta(const CompraProduto &c)
@@ -84,13 +87,22 @@ db::Params valores(const CompraProduto &c)
 }
 
 // The purchase in the record: its key, supplier and product, and what it
-// moves (the amount to pay as stored: kilograms times price).
-void registra(db::Transaction &tx, const QString &acao, int chave, const CompraProduto &c)
+// moves (the amount to pay as stored: kilograms times price); an
+// alteration's product, quantity and amount as they were (`antiga`) too.
+void registra(db::Transaction &tx, const QString &acao, int chave, const CompraProduto &c,
+              const CompraGravada *antiga = nullptr)
 {
     QList<app::ValorRegistrado> valores{{u"QUANTIDADE"_s, c.quantidade.value_or(db::Decimal(0, 2)).rescaled(2)}};
     if (const std::optional<db::Decimal> total = totalAPagar(c.totalKg, c.valorKg))
-        valores.append({u"TOTAL A PAGAR"_s, *total});
-    app::registraOperacao(tx, acao, u"ENTRADA %1, FORNECEDOR %2, PRODUTO %3"_s.arg(chave).arg(c.fornecedor).arg(c.produto),
+        valores.append({u"TOTAL A PAGAR"_s, *total, antiga ? antiga->total : std::nullopt});
+    QString produto = app::chaveComNome(tx, app::Cadastro::Produto, c.produto);
+    if (antiga) {
+        valores[0].antes = antiga->quantidade;
+        produto = app::textoDePara(app::chaveComNome(tx, app::Cadastro::Produto, antiga->produto), produto);
+    }
+    app::registraOperacao(tx, acao,
+                          u"ENTRADA %1, %2, %3"_s.arg(chave).arg(
+                              app::chaveComNome(tx, app::Cadastro::Fornecedor, c.fornecedor), produto),
                           valores);
 }
 
@@ -185,7 +197,7 @@ void alteraCompra(db::Transaction &tx, int chave, const CompraProduto &compra)
     db::Params p = valores(nova);
     p.push_back({u"PCDENTRADA"_s, chave});
     tx.execute(kAltera, p);
-    registra(tx, app::operacao::CompraAlterada, chave, nova);
+    registra(tx, app::operacao::CompraAlterada, chave, nova, &antiga);
 }
 
 void apagaCompra(db::Transaction &tx, int chave)

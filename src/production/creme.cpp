@@ -60,10 +60,13 @@ bool entradaCremeCompleta(const EntradaCreme &entrada)
 
 namespace {
 
-// The intake in the record: its key and weight.
-void registraCreme(db::Transaction &tx, const QString &acao, int chave, const db::Decimal &peso)
+// The intake in the record: its key and weight (an alteration's, also the
+// weight it had).
+void registraCreme(db::Transaction &tx, const QString &acao, int chave, const db::Decimal &peso,
+                   const std::optional<db::Decimal> &antes = std::nullopt)
 {
-    app::registraOperacao(tx, acao, u"ENTRADA %1"_s.arg(chave), {{u"PESO"_s, peso.rescaled(2)}});
+    app::registraOperacao(tx, acao, u"ENTRADA %1"_s.arg(chave),
+                          {{u"PESO"_s, peso.rescaled(2), antes ? std::optional(antes->rescaled(2)) : std::nullopt}});
 }
 
 } // namespace
@@ -91,7 +94,7 @@ void alteraEntradaCreme(db::Transaction &tx, int creme, int chave, const Entrada
                          {u"PCDENTRADACREME"_s, chave}});
     moveEstoque(tx, kDesce, creme, antigo);
     moveEstoque(tx, kSobe, creme, entrada.peso);
-    registraCreme(tx, app::operacao::CremeAlterado, chave, entrada.peso);
+    registraCreme(tx, app::operacao::CremeAlterado, chave, entrada.peso, antigo);
 }
 
 void apagaEntradaCreme(db::Transaction &tx, int creme, int chave)

@@ -32,6 +32,7 @@ FrmConcerta_Prod::FrmConcerta_Prod(QWidget *pai) : app::FormCorrecao(pai)
     Grid_Correcao->setObjectName(u"Grid_Produto"_s);
     opcoes.titulo = u"Alteração de Estoque"_s;
     opcoes.acaoRegistro = app::operacao::EstoqueCorrigido;
+    opcoes.cadastroRegistro = app::Cadastro::Produto;
     using Coluna = app::GradeLancamento::Coluna;
     inicia(Tb_Produto, {Coluna::decimal(u"PESO"_s, 3), Coluna::decimal(u"PRECO_VENDA"_s, 3),
                         Coluna::decimal(u"ESTOQUE_ATUAL"_s, 2), Coluna::decimal(u"QUANT_DEVOLVIDA"_s, 2)});

@@ -84,6 +84,7 @@ FrmEntProduto::FrmEntProduto(QWidget *pai) : app::JanelaEntrada(pai)
     entrada->addWidget(rotulo(u"(Kg)"_s, Painel_Entrada), 1, 0);
     Edit_Peso = new app::EditDecimal(Painel_Entrada, 2);
     Edit_Peso->setObjectName(u"Edit_Peso"_s);
+    Edit_Peso->setNomeDoCampo(u"QUANTIDADE CREME"_s); // its caption stands apart, over "(Kg)"
     Edit_Peso->setMaximumWidth(120);
     app::ajustaAColuna(Edit_Peso, conexao, u"ENTRADA_CREME"_s, u"PESO"_s);
     entrada->addWidget(Edit_Peso, 0, 1, 2, 1);

@@ -260,8 +260,9 @@ void registraProducao(db::Transaction &tx, const db::Dataset &producao, const db
 {
     const Totais t = totaisDe(&saidas, &itens);
     app::registraOperacao(tx, app::operacao::ProducaoGravada,
-                          u"PRODUCAO %1, TIPO %2"_s.arg(producao.value(u"CD_PRODUCAO"_s).toString(),
-                                                        producao.value(u"CD_TIPO_FABRICADOS"_s).toString()),
+                          u"PRODUCAO %1, %2"_s.arg(producao.value(u"CD_PRODUCAO"_s).toString(),
+                                                   app::chaveComNome(tx, app::Cadastro::TipoFabricado,
+                                                                     producao.value(u"CD_TIPO_FABRICADOS"_s))),
                           {{u"PRIMARIO"_s, t.primario}, {u"SECUNDARIO"_s, t.secundario},
                            {u"REAPROVEITADO"_s, t.reaproveitado}, {u"LANCADO"_s, t.lancado}});
 }
@@ -269,7 +270,8 @@ void registraProducao(db::Transaction &tx, const db::Dataset &producao, const db
 void registraProducaoApagada(db::Transaction &tx, const QVariant &producao, const QVariant &tipo)
 {
     app::registraOperacao(tx, app::operacao::ProducaoApagada,
-                          u"PRODUCAO %1, TIPO %2"_s.arg(producao.toString(), tipo.toString()));
+                          u"PRODUCAO %1, %2"_s.arg(producao.toString(),
+                                                   app::chaveComNome(tx, app::Cadastro::TipoFabricado, tipo)));
 }
 
 void gravaDatasets(db::Connection &conexao, const QList<db::Dataset *> &datasets,

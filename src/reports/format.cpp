@@ -7,6 +7,8 @@
 #include <QList>
 #include <QTime>
 
+#include <algorithm>
+
 namespace reports {
 
 bool isNumber(const QVariant &value)
@@ -90,6 +92,21 @@ QString plainLetters(const QString &text)
             out += c;
     }
     return out.normalized(QString::NormalizationForm_C);
+}
+
+QStringList wrapText(const QString &text, int width)
+{
+    QStringList lines;
+    QString rest = text.trimmed();
+    width = std::max(width, 1);
+    while (!rest.isEmpty()) {
+        qsizetype cut = rest.size() <= width ? rest.size() : rest.lastIndexOf(u' ', width);
+        if (cut <= 0)
+            cut = std::min<qsizetype>(width, rest.size());
+        lines << rest.left(cut).trimmed();
+        rest = rest.mid(cut).trimmed();
+    }
+    return lines;
 }
 
 } // namespace reports

@@ -9,6 +9,7 @@
 #include "db/numberformat.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace reports {
@@ -41,6 +42,11 @@ QString formatValue(const QVariant &value, const QString &format = {});
 
 // True for the variant types formatValue treats as numbers.
 bool isNumber(const QVariant &value);
+
+// The text in lines of at most `width` characters, each broken after the
+// last blank that lets it fit (a word longer than a line is cut), for a
+// text a column cannot hold on one line. An empty text is no line.
+QStringList wrapText(const QString &text, int width);
 
 // The text with accented letters replaced by their plain letters
 // ("PREÇO" -> "PRECO"), as the dot-matrix printer prints them.

@@ -59,12 +59,24 @@ void desfaz(db::Transaction &tx, const db::Result &linha)
          db::Decimal::fromVariant(linha.value(u"QUANT_REAPROVEITADA"_s), 2));
 }
 
-// The return in the record: its key, product and quantities.
-void registra(db::Transaction &tx, const QString &acao, int chave, int produto, const db::Decimal &devolvida,
-              const db::Decimal &reaproveitada)
+// The return in the record: its key, product and quantities; an
+// alteration's as they were (`antiga`, the locked row) and as they are.
+void registra(db::Transaction &tx, const QString &acao, int chave, const Devolucao &d,
+              const db::Result *antiga = nullptr)
 {
-    app::registraOperacao(tx, acao, u"DEVOLUCAO %1, PRODUTO %2"_s.arg(chave).arg(produto),
-                          {{u"DEVOLVIDA"_s, devolvida.rescaled(2)}, {u"REAPROVEITADA"_s, reaproveitada.rescaled(2)}});
+    const QString produto = app::chaveComNome(tx, app::Cadastro::Produto, d.produto);
+    QList<app::ValorRegistrado> valores = {{u"DEVOLVIDA"_s, d.devolvida.rescaled(2)},
+                                           {u"REAPROVEITADA"_s, d.reaproveitada.value_or(kZero).rescaled(2)}};
+    QString chaves = u"DEVOLUCAO %1, "_s.arg(chave);
+    if (antiga) {
+        chaves += app::textoDePara(
+            app::chaveComNome(tx, app::Cadastro::Produto, antiga->value(u"CD_PRODUTO"_s).toInt()), produto);
+        valores[0].antes = db::Decimal::fromVariant(antiga->value(u"QUANT_DEVOLVIDA"_s), 2);
+        valores[1].antes = db::Decimal::fromVariant(antiga->value(u"QUANT_REAPROVEITADA"_s), 2);
+    } else {
+        chaves += produto;
+    }
+    app::registraOperacao(tx, acao, chaves, valores);
 }
 
 } // namespace
@@ -101,7 +113,7 @@ int gravaDevolucao(db::Transaction &tx, const Devolucao &d)
                 {u"PQUANTDEVOLVIDA"_s, d.devolvida.rescaled(2).toVariant()},
                 {u"PQUANTREAPROVEITADA"_s, reaproveitadaDe(d)}});
     move(tx, kSoma, d.produto, d.reaproveitada.value_or(kZero));
-    registra(tx, app::operacao::DevolucaoGravada, chave, d.produto, d.devolvida, d.reaproveitada.value_or(kZero));
+    registra(tx, app::operacao::DevolucaoGravada, chave, d);
     return chave;
 }
 
@@ -121,7 +133,7 @@ void alteraDevolucao(db::Transaction &tx, int chave, const Devolucao &d)
                 {u"PQUANTREAPROVEITADA"_s, reaproveitadaDe(d)},
                 {u"PCDDEVOLUCAO"_s, chave}});
     move(tx, kSoma, d.produto, d.reaproveitada.value_or(kZero));
-    registra(tx, app::operacao::DevolucaoAlterada, chave, d.produto, d.devolvida, d.reaproveitada.value_or(kZero));
+    registra(tx, app::operacao::DevolucaoAlterada, chave, d, &antiga);
 }
 
 void apagaDevolucao(db::Transaction &tx, int chave)
@@ -129,9 +141,11 @@ void apagaDevolucao(db::Transaction &tx, int chave)
     const db::Result antiga = trava(tx, chave);
     desfaz(tx, antiga);
     tx.execute(u"DELETE FROM DEVOLUCAO WHERE CD_DEVOLUCAO = :PCDDEVOLUCAO"_s, {{u"PCDDEVOLUCAO"_s, chave}});
-    registra(tx, app::operacao::DevolucaoApagada, chave, antiga.value(u"CD_PRODUTO"_s).toInt(),
-             db::Decimal::fromVariant(antiga.value(u"QUANT_DEVOLVIDA"_s), 2),
-             db::Decimal::fromVariant(antiga.value(u"QUANT_REAPROVEITADA"_s), 2));
+    Devolucao apagada;
+    apagada.produto = antiga.value(u"CD_PRODUTO"_s).toInt();
+    apagada.devolvida = db::Decimal::fromVariant(antiga.value(u"QUANT_DEVOLVIDA"_s), 2);
+    apagada.reaproveitada = db::Decimal::fromVariant(antiga.value(u"QUANT_REAPROVEITADA"_s), 2);
+    registra(tx, app::operacao::DevolucaoApagada, chave, apagada);
 }
 
 } // namespace sales

@@ -32,6 +32,7 @@ FrmConcerta_Cliente::FrmConcerta_Cliente(QWidget *pai) : app::FormCorrecao(pai)
     opcoes.campoBusca = u"NOME"_s;
     opcoes.rotuloBusca = u"CONSULTA POR NOME"_s;
     opcoes.acaoRegistro = app::operacao::SaldoCorrigido;
+    opcoes.cadastroRegistro = app::Cadastro::Cliente;
     opcoes.textoLinhasAlteradas = [](const QStringList &nomes) {
         QStringList linhas;
         for (const QString &nome : nomes)

@@ -204,8 +204,9 @@ Recebido recebe(db::Transaction &tx, const Recebimento &r)
 
     tx.execute(kDebito, {{u"pTOTNOTA"_s, feito.total.toVariant()}, {u"pCOCLI"_s, feito.cliente}});
     app::registraOperacao(tx, app::operacao::Recebimento,
-                          u"PAGAMENTO %1, CLIENTE %2%3"_s.arg(feito.pagamento).arg(feito.cliente)
-                              .arg(r.modo == Recebimento::Modo::Nota ? u", PEDIDO %1"_s.arg(r.pedido) : QString()),
+                          u"PAGAMENTO %1, %2%3"_s.arg(feito.pagamento)
+                              .arg(app::chaveComNome(tx, app::Cadastro::Cliente, feito.cliente),
+                                   r.modo == Recebimento::Modo::Nota ? u", PEDIDO %1"_s.arg(r.pedido) : QString()),
                           {{u"PAGO"_s, pago}, {u"DESCONTO"_s, r.desconto.rescaled(2)}, {u"CHEQUE"_s, feito.valorCheque}});
     return feito;
 }
@@ -238,7 +239,8 @@ void estornaRecebimento(db::Transaction &tx, int pagamento)
                           {u"PCDCLI"_s, linha.value(u"CD_CLIENTE"_s)},
                           {u"PDATA"_s, linha.value(u"DATA"_s)}});
     app::registraOperacao(tx, app::operacao::RecebimentoEstornado,
-                          u"PAGAMENTO %1, CLIENTE %2"_s.arg(pagamento).arg(linha.value(u"CD_CLIENTE"_s).toInt()),
+                          u"PAGAMENTO %1, %2"_s.arg(pagamento)
+                              .arg(app::chaveComNome(tx, app::Cadastro::Cliente, linha.value(u"CD_CLIENTE"_s).toInt())),
                           {{u"PAGO"_s, dinheiro(linha.value(u"VALORTOTAL"_s))}});
 }
 

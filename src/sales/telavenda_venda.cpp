@@ -171,7 +171,9 @@ void TelaVenda::INSERIRClick()
     item.quantidade = valorDe(EDIT_QUANTIDADE);
     item.peso = valorDe(EDIT_PESO);
     if (const std::optional<app::Recusa> r = app::confereRegras([&] { confereItem(item, disponivel(item.produto)); })) {
-        app::mostraRecusa(*r, app::comIcone(QMessageBox::Critical));
+        app::ModoAcao modo = app::comIcone(QMessageBox::Critical);
+        modo.campos = {{kCampoPreco, EDIT_PRECO}, {kCampoQuantidade, EDIT_QUANTIDADE}, {kCampoPeso, EDIT_PESO}};
+        app::mostraRecusa(*r, modo);
         return;
     }
     // whole or not at all: a value refused leaves no line behind

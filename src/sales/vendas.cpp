@@ -109,6 +109,11 @@ QString textoCamposVazios()
     return u"Campos vazios !, [produto,quantidade,total]"_s;
 }
 
+QString textoNegativo(const QString &campo)
+{
+    return u"O valor de %1 não pode ser negativo!"_s.arg(campo);
+}
+
 QString textoQuantidadeInsuficiente()
 {
     return u"Quantidade Insuficiente !"_s;
@@ -188,7 +193,21 @@ db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &qua
 
 void confereItem(const ItemVenda &item, const db::Decimal &disponivel)
 {
-    // a negative quantity would give stock back through a sale
+    // a negative quantity would give stock back through a sale, a negative
+    // weight or price make a negative total: each is said by its field,
+    // not taken for one left empty
+    const struct
+    {
+        const db::Decimal &valor;
+        const QString &campo;
+        const char16_t *nome;
+    } sinais[] = {{item.preco, kCampoPreco, u"PREÇO"},
+                  {item.quantidade, kCampoQuantidade, u"QUANTIDADE"},
+                  {item.peso, kCampoPeso, u"PESO(KG)"}};
+    for (const auto &s : sinais) {
+        if (s.valor.isNegative())
+            throw app::Recusa(textoNegativo(QString::fromUtf16(s.nome)), s.campo);
+    }
     if (item.produto <= 0 || item.quantidade <= kZero || item.peso <= kZero)
         throw app::Recusa(textoCamposVazios());
     const std::optional<db::Decimal> total = totalQueCabe(item);
@@ -318,7 +337,8 @@ Partes gravaVenda(db::Transaction &tx, const Venda &venda)
                            {u"PPESO"_s, item.peso.rescaled(2).toVariant()}});
     }
     app::registraOperacao(tx, venda.atrasada ? app::operacao::VendaAtrasadaGravada : app::operacao::VendaGravada,
-                          u"PEDIDO %1, PAGAMENTO %2, CLIENTE %3"_s.arg(venda.pedido).arg(venda.pagamento).arg(venda.cliente),
+                          u"PEDIDO %1, PAGAMENTO %2, %3"_s.arg(venda.pedido).arg(venda.pagamento)
+                              .arg(app::chaveComNome(tx, app::Cadastro::Cliente, venda.cliente)),
                           {{u"TOTAL"_s, p.total}, {u"NOTA"_s, p.nota}, {u"DINHEIRO"_s, p.dinheiro}, {u"CHEQUE"_s, p.cheque}});
     return p;
 }
@@ -423,7 +443,8 @@ void apagaVenda(db::Transaction &tx, int pedido)
     if (lancado.toString().trimmed() == u"S"_s)
         repostaDia(tx, dia);
     app::registraOperacao(tx, app::operacao::VendaApagada,
-                          u"PEDIDO %1, PAGAMENTO %2, CLIENTE %3"_s.arg(pedido).arg(pagamento.toInt()).arg(venda.value(u"CD_CLIENTE"_s).toInt()),
+                          u"PEDIDO %1, PAGAMENTO %2, %3"_s.arg(pedido).arg(pagamento.toInt())
+                              .arg(app::chaveComNome(tx, app::Cadastro::Cliente, venda.value(u"CD_CLIENTE"_s).toInt())),
                           {{u"TOTAL"_s, total}, {u"NOTA"_s, aPrazo}});
 }
 

@@ -26,6 +26,8 @@ namespace sales {
 QString textoSemCaixa();               // "Não Existe Caixa Aberto"
 QString textoCaixaFechado();           // the sale's day is no longer open (or gone)
 QString textoCamposVazios();           // INSERIR without product, quantity, weight or total
+// "O valor de PESO(KG) não pode ser negativo!"
+QString textoNegativo(const QString &campo);
 QString textoQuantidadeInsuficiente();
 QString textoSemProdutos();
 QString textoEscolhaForma();
@@ -35,7 +37,11 @@ QString textoDescontoMaior();
 QString textoValorInvalido();
 QString textoNaoPodeApagar();          // a sale received, with a cheque written off, or gone
 
-// The field a refusal of confereVenda is about (app::Recusa::campo()).
+// The field a refusal of confereItem or confereVenda is about
+// (app::Recusa::campo()).
+inline const QString kCampoPreco = QStringLiteral("VALOR_UNITARIO");
+inline const QString kCampoQuantidade = QStringLiteral("QUANTIDADE");
+inline const QString kCampoPeso = QStringLiteral("PESO");
 inline const QString kCampoForma = QStringLiteral("FORMA_PGTO");
 inline const QString kCampoDesconto = QStringLiteral("DESCONTO");
 inline const QString kCampoTotal = QStringLiteral("TOTAL_A_PAGAR");
@@ -62,8 +68,10 @@ std::optional<db::Decimal> totalQueCabe(const ItemVenda &item);
 // The weight proposed for a quantity: the product's weight per unit times
 // the quantity, in the two decimals the line keeps.
 db::Decimal pesoProposto(const db::Decimal &pesoUnitario, const db::Decimal &quantidade);
-// INSERIR: a product, a quantity and a weight above zero and a total that
-// is not zero (textoCamposVazios), a total a sale holds (about "TOTAL",
+// INSERIR: no negative price, quantity or weight (textoNegativo, about
+// kCampoPreco, kCampoQuantidade, kCampoPeso); a product, a quantity and a
+// weight above zero and a total that is not zero (textoCamposVazios), a
+// total a sale holds (about "TOTAL",
 // app::textoAcimaDoLimite), and no more than the stock still available to
 // this sale (textoQuantidadeInsuficiente).
 void confereItem(const ItemVenda &item, const db::Decimal &disponivel);

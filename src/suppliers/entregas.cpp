@@ -21,7 +21,7 @@ const QString q_atualizaentradaprod =
     "QUANTLTACIDO = :PQUANTLTACIDO WHERE CD_ENTRADA = :PCDENTRADA"_s;
 const QString kApaga = u"DELETE FROM ENTRADA_PRODUTO WHERE CD_ENTRADA = :PCDENTRADA"_s;
 // The row as the database holds it now, locked until the action ends.
-const QString kLeEntrada = u"SELECT DTENTRADA, QUANTLTBOM, QUANTLTACIDO, PAGO FROM ENTRADA_PRODUTO "
+const QString kLeEntrada = u"SELECT CD_FORNECEDOR, DTENTRADA, QUANTLTBOM, QUANTLTACIDO, PAGO FROM ENTRADA_PRODUTO "
                            "WHERE CD_ENTRADA = :PCDENTRADA WITH LOCK"_s;
 const QString kEstoqueEntra = u"EXECUTE PROCEDURE ATUAL_PROD_FORN_INS_LEITE :PQUANTIDADE, :PCDPRODUTO"_s;
 const QString kEstoqueSai = u"EXECUTE PROCEDURE ATUAL_PROD_FORN_DEL_LEITE :PQUANTIDADE, :PCDPRODUTO"_s;
@@ -39,8 +39,12 @@ db::Decimal zero()
 
 struct EntradaGravada
 {
+    int fornecedor = 0;
     QDate dia;
+    bool bom = true;
     db::Decimal litros; // good and acid together, as the stock counts them
+
+    EntregaLeite comoDigitada() const { return {fornecedor, dia, bom, litros}; }
 };
 
 // The delivery as the database holds it, refused when it is gone or settled.
@@ -51,8 +55,9 @@ EntradaGravada leEntradaAberta(db::Transaction &tx, int chave)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     if (r.value(u"PAGO"_s).toString().trimmed() == u"S"_s)
         throw app::Recusa(textoPaga(), {}, app::Recusa::Gravidade::Erro, app::Recusa::Tipo::Encerrado);
-    return {r.value(u"DTENTRADA"_s).toDate(), db::Decimal::fromVariant(r.value(u"QUANTLTBOM"_s), 2)
-                                                  + db::Decimal::fromVariant(r.value(u"QUANTLTACIDO"_s), 2)};
+    const db::Decimal bom = db::Decimal::fromVariant(r.value(u"QUANTLTBOM"_s), 2);
+    return {r.value(u"CD_FORNECEDOR"_s).toInt(), r.value(u"DTENTRADA"_s).toDate(), bom > zero(),
+            bom + db::Decimal::fromVariant(r.value(u"QUANTLTACIDO"_s), 2)};
 }
 
 void recusaIncompleta(const EntregaLeite &e)
@@ -83,16 +88,26 @@ void confereLitros(db::Transaction &tx, const EntregaLeite &e)
                          u"QUANTIDADE"_s);
 }
 
-// The delivery in the record: its key, supplier and day, and its litres.
-void registra(db::Transaction &tx, const QString &acao, int chave, const QString &quem, const db::Decimal &litros)
+// The delivery in the record: its key, supplier (code and name), day and
+// kind, and its litres; an alteration's as they were (`antes`) and as they
+// are.
+void registra(db::Transaction &tx, const QString &acao, int chave, const EntregaLeite &e,
+              const EntregaLeite *antes = nullptr)
 {
-    app::registraOperacao(tx, acao, u"ENTRADA %1%2"_s.arg(chave).arg(quem), {{u"LITROS"_s, litros}});
-}
-
-QString deQuem(const EntregaLeite &entrega)
-{
-    return u", FORNECEDOR %1, %2, %3"_s.arg(entrega.fornecedor)
-        .arg(entrega.dia.toString(u"dd/MM/yyyy"_s), entrega.bom ? u"BOM"_s : u"ACIDO"_s);
+    auto fornecedor = [&tx](const EntregaLeite &x) {
+        return app::chaveComNome(tx, app::Cadastro::Fornecedor, x.fornecedor);
+    };
+    auto tipo = [](const EntregaLeite &x) { return x.bom ? u"BOM"_s : u"ACIDO"_s; };
+    app::ValorRegistrado litros{u"LITROS"_s, e.litros.rescaled(2)};
+    QString quem = fornecedor(e), qual = tipo(e);
+    if (antes) {
+        quem = app::textoDePara(fornecedor(*antes), quem);
+        qual = app::textoDePara(tipo(*antes), qual);
+        litros.antes = antes->litros.rescaled(2);
+    }
+    app::registraOperacao(tx, acao,
+                          u"ENTRADA %1, %2, %3, %4"_s.arg(chave).arg(quem, e.dia.toString(u"dd/MM/yyyy"_s), qual),
+                          {litros});
 }
 
 } // namespace
@@ -131,7 +146,7 @@ int gravaEntrega(db::Transaction &tx, const EntregaLeite &entrega)
                                                  {u"PDTENTRADA"_s, entrega.dia}});
     moveEstoque(tx, kEstoqueEntra, litros);
     const int chave = r.value(u"CD_ENTRADA"_s).toInt();
-    registra(tx, app::operacao::LeiteGravado, chave, deQuem(entrega), litros);
+    registra(tx, app::operacao::LeiteGravado, chave, entrega);
     return chave;
 }
 
@@ -151,7 +166,8 @@ void alteraEntrega(db::Transaction &tx, int chave, const EntregaLeite &entrega)
     moveEstoque(tx, kEstoqueEntra, litros);
     EntregaLeite nova = entrega;
     nova.dia = antiga.dia;
-    registra(tx, app::operacao::LeiteAlterado, chave, deQuem(nova), litros);
+    const EntregaLeite antes = antiga.comoDigitada();
+    registra(tx, app::operacao::LeiteAlterado, chave, nova, &antes);
 }
 
 void apagaEntrega(db::Transaction &tx, int chave)
@@ -159,7 +175,7 @@ void apagaEntrega(db::Transaction &tx, int chave)
     const EntradaGravada antiga = leEntradaAberta(tx, chave);
     moveEstoque(tx, kEstoqueSai, antiga.litros);
     tx.execute(kApaga, {{u"PCDENTRADA"_s, chave}});
-    registra(tx, app::operacao::LeiteApagado, chave, {}, antiga.litros);
+    registra(tx, app::operacao::LeiteApagado, chave, antiga.comoDigitada());
 }
 
 } // namespace suppliers

@@ -34,7 +34,8 @@ const QString kGravaHaverLeite = u"UPDATE PAGAMENTO_FORNECEDOR SET TOTALHAVER = 
 const QString kGravaHaverProdutos = u"UPDATE PAGAMENTO_FORNECEDOR SET HAVERPRODUTOS = :PHAVER, "
                                     "LIQUIDOPRODUTOS = :PLIQUIDO WHERE CD_PAG_FORNECEDOR = :PLINHA"_s;
 const QString kRemoveProdutos = u"UPDATE PAGAMENTO_FORNECEDOR SET TOTALOUTROS = 0, HAVERPRODUTOS = 0, "
-                                "LIQUIDOPRODUTOS = 0 WHERE CD_PAG_FORNECEDOR = :PLINHA AND DATAFOLHA = :PDATA"_s;
+                                "LIQUIDOPRODUTOS = 0 WHERE CD_PAG_FORNECEDOR = :PLINHA AND DATAFOLHA = :PDATA "
+                                "RETURNING CD_FORNECEDOR"_s;
 
 // The line's open vouchers of the period: one of them, all of them, their
 // ticked sum.
@@ -204,11 +205,11 @@ QString chaveDaFolha(const QDate &data)
 }
 
 // A line of a sheet in the record: the sheet, the side when it is the
-// products', the line and its supplier.
-QString chaveDaLinha(LadoFolha lado, const QDate &folha, int linha, int fornecedor)
+// products', the line and its supplier (by code and name).
+QString chaveDaLinha(db::Transaction &tx, LadoFolha lado, const QDate &folha, int linha, const QVariant &fornecedor)
 {
     return chaveDaFolha(folha) + (lado == LadoFolha::Produtos ? u" PRODUTOS"_s : QString())
-           + u", LINHA %1, FORNECEDOR %2"_s.arg(linha).arg(fornecedor);
+           + u", LINHA %1, "_s.arg(linha) + app::chaveComNome(tx, app::Cadastro::Fornecedor, fornecedor);
 }
 
 } // namespace
@@ -330,7 +331,8 @@ bool corrigePreco(db::Transaction &tx, const CorrecaoPreco &c)
         return false;
     const db::Decimal preco = c.preco->rescaled(3);
     double &guardado = bom ? l.precoBom : l.precoAcido;
-    if (db::Decimal::fromDouble(guardado, 3) == preco)
+    const db::Decimal precoAntes = db::Decimal::fromDouble(guardado, 3);
+    if (precoAntes == preco)
         return false;
     // the line's credit as the sheet's totals and the cash book keep it:
     // a price that takes it past is refused, naming the price's field with
@@ -353,8 +355,9 @@ bool corrigePreco(db::Transaction &tx, const CorrecaoPreco &c)
                 {u"PLINHA"_s, c.linha}});
     somaLado(tx, LadoFolha::Leite, c.folha);
     app::registraOperacao(tx, app::operacao::PrecoCorrigido,
-                          chaveDaFolha(c.folha) + u", LINHA %1, %2"_s.arg(c.linha).arg(bom ? u"LEITE BOM"_s : u"LEITE ACIDO"_s),
-                          {{u"PRECO"_s, preco}, {u"CREDITO"_s, credito}});
+                          chaveDaLinha(tx, LadoFolha::Leite, c.folha, c.linha, l.fornecedor)
+                              + (bom ? u", LEITE BOM"_s : u", LEITE ACIDO"_s),
+                          {{u"PRECO"_s, preco, precoAntes}, {u"CREDITO"_s, credito, l.credito}});
     return true;
 }
 
@@ -372,7 +375,7 @@ void marcaVale(db::Transaction &tx, LadoFolha lado, const QDate &folha, int linh
     const db::Decimal haver = somaHaver(tx, lado, folha, linha, l);
     if (muda)
         app::registraOperacao(tx, marcado ? app::operacao::ValeMarcado : app::operacao::ValeDesmarcado,
-                              chaveDaLinha(lado, folha, linha, l.fornecedor) + u", VALE %1"_s.arg(vale),
+                              chaveDaLinha(tx, lado, folha, linha, l.fornecedor) + u", VALE %1"_s.arg(vale),
                               {{u"HAVER"_s, haver}});
 }
 
@@ -384,7 +387,7 @@ void marcaTodosVales(db::Transaction &tx, LadoFolha lado, const QDate &folha, in
     tx.execute(kMarcaVales, p);
     const db::Decimal haver = somaHaver(tx, lado, folha, linha, l);
     app::registraOperacao(tx, marcado ? app::operacao::ValeMarcado : app::operacao::ValeDesmarcado,
-                          chaveDaLinha(lado, folha, linha, l.fornecedor) + u", TODOS OS VALES"_s,
+                          chaveDaLinha(tx, lado, folha, linha, l.fornecedor) + u", TODOS OS VALES"_s,
                           {{u"HAVER"_s, haver}});
 }
 
@@ -397,11 +400,12 @@ void somaTotais(db::Transaction &tx, LadoFolha lado, const QDate &folha)
 void removeDoPagamento(db::Transaction &tx, const QDate &folha, int linha)
 {
     travaLado(tx, LadoFolha::Produtos, folha);
-    if (tx.execute(kRemoveProdutos, {{u"PLINHA"_s, linha}, {u"PDATA"_s, folha}}).affectedRows() == 0)
+    const db::Result r = tx.execute(kRemoveProdutos, {{u"PLINHA"_s, linha}, {u"PDATA"_s, folha}});
+    if (r.affectedRows() == 0)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     somaLado(tx, LadoFolha::Produtos, folha);
     app::registraOperacao(tx, app::operacao::FornecedorRetirado,
-                          chaveDaFolha(folha) + u" PRODUTOS, LINHA %1"_s.arg(linha));
+                          chaveDaLinha(tx, LadoFolha::Produtos, folha, linha, r.value(u"CD_FORNECEDOR"_s)));
 }
 
 // ---------------------------------------------------------------------------

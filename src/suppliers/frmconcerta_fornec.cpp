@@ -26,6 +26,8 @@ FrmConcerta_Fornec::FrmConcerta_Fornec(QWidget *pai) : app::FormCorrecao(pai)
     opcoes.titulo = u"Alteração do Preço Leite e Debito Fornecedor"_s;
     opcoes.campoBusca = u"NOME"_s;
     opcoes.acaoRegistro = app::operacao::PrecoCorrigido;
+    opcoes.cadastroRegistro = app::Cadastro::Fornecedor;
+    opcoes.acaoDoCampo = {{u"TOTAL_DEBITO"_s, app::operacao::SaldoCorrigido}};
     inicia(Tb_Fornecedor, {app::GradeLancamento::Coluna::decimal(u"PRECO"_s, 2),
                            app::GradeLancamento::Coluna::decimal(u"TOTAL_DEBITO"_s, 2)});
 }

@@ -39,6 +39,7 @@ FrmConcerta_Fornec_Preco::FrmConcerta_Fornec_Preco(QWidget *pai) : app::FormCorr
     opcoes.titulo = u"Manutenção de Preços de Fornecedores"_s;
     opcoes.campoBusca = u"NOME"_s;
     opcoes.acaoRegistro = app::operacao::PrecoCorrigido;
+    opcoes.cadastroRegistro = app::Cadastro::Fornecedor;
     CB_MarcarTodos = new QCheckBox(u"Marcar/Desmarcar Todos"_s, this);
     CB_MarcarTodos->setObjectName(u"CB_MarcarTodos"_s);
     banda()->addWidget(CB_MarcarTodos);

@@ -150,17 +150,29 @@ bool FrmExtratoFornecedor::liberado()
 
 void FrmExtratoFornecedor::LocalizarClick()
 {
+    // criteria refused leave no statement behind: what a list shows is
+    // always what its criteria asked for
     const QVariant fornecedor = LKP_Fornecedor->chave();
     if (!fornecedor.isValid() || fornecedor.isNull()) {
+        limpa();
         app::msg::informacao(textoEscolhaFornecedor());
         return;
     }
-    if (!periodoPreenchido())
+    if (!periodoValido(Edit_DataInicial, Edit_DataFinal)) {
+        limpa();
         return;
+    }
     m_extrato = leExtrato(*app::principal()->DB_Corvena, fornecedor.toInt(), Edit_DataInicial->data(),
                           Edit_DataFinal->data());
     m_modelo->mostra(extratoNaGrade(*m_extrato));
     Grid_Extrato->resizeColumnsToContents();
+    mostraTotais();
+}
+
+void FrmExtratoFornecedor::limpa()
+{
+    m_extrato.reset();
+    m_modelo->mostra({});
     mostraTotais();
 }
 

@@ -64,6 +64,8 @@ public:
 
 private:
     void mostraTotais();
+    // No statement shown: after criteria the search refused.
+    void limpa();
 
     ModeloExtrato *m_modelo = nullptr;
     std::optional<Extrato> m_extrato;

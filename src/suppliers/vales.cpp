@@ -29,8 +29,10 @@ const QString kLeVale = u"SELECT CD_FORNECEDOR, VALOR, DTVALE, ACAO, PAGO FROM A
 const QString kFolhaAberta = u"SELECT FIRST 1 DATA FROM FOLHAPGTO WHERE FOLHALANCADA = 'N' AND DATA >= :PDTVALE "
                              "ORDER BY DATA"_s;
 const QString kApaga = u"DELETE FROM ADIANTAMENTO WHERE CD_ADIANTAMENTO = :PCDADIANTAMENTO"_s;
+// what the voucher held before, for the record
 const QString kCorrige = u"UPDATE ADIANTAMENTO SET DESCRICAO = :PDESCRICAO, DTVALE = :PDTVALE "
-                         "WHERE CD_ADIANTAMENTO = :PCDADIANTAMENTO AND PAGO IS DISTINCT FROM 'S'"_s;
+                         "WHERE CD_ADIANTAMENTO = :PCDADIANTAMENTO AND PAGO IS DISTINCT FROM 'S' "
+                         "RETURNING OLD.CD_FORNECEDOR, OLD.DESCRICAO, OLD.DTVALE"_s;
 
 bool aberto(const QVariant &pago)
 {
@@ -120,9 +122,10 @@ int lanca(db::Transaction &tx, const Vale &vale, const QDate &data, const Emissa
     return r.value(u"CD_ADIANTAMENTO"_s).toInt();
 }
 
-QString chaveDoVale(int chave, int fornecedor)
+// "VALE 12 (FORNECEDOR 1 JOSÉ DA SILVA)"
+QString chaveDoVale(db::Transaction &tx, int chave, const QVariant &fornecedor)
 {
-    return u"VALE %1 (FORNECEDOR %2)"_s.arg(chave).arg(fornecedor);
+    return u"VALE %1 (%2)"_s.arg(chave).arg(app::chaveComNome(tx, app::Cadastro::Fornecedor, fornecedor));
 }
 
 } // namespace
@@ -130,7 +133,7 @@ QString chaveDoVale(int chave, int fornecedor)
 int lancaVale(db::Transaction &tx, const Vale &vale, const QDate &data, const QDate &hoje)
 {
     const int chave = lanca(tx, vale, data, {hoje});
-    app::registraOperacao(tx, app::operacao::ValeLancado, chaveDoVale(chave, vale.fornecedor),
+    app::registraOperacao(tx, app::operacao::ValeLancado, chaveDoVale(tx, chave, vale.fornecedor),
                           {{u"VALOR"_s, vale.valor.rescaled(2)}});
     return chave;
 }
@@ -145,18 +148,16 @@ int lancaValesMarcados(db::Transaction &tx, const QList<Vale> &marcados, const Q
     if (!data.isValid())
         throw app::Recusa(textoSemData());
     int lancados = 0;
-    QStringList chaves;
-    db::Decimal total(0, 2);
     for (const Vale &v : marcados) {
         if (v.valor.rescaled(2) <= db::Decimal(0, 2))
             continue;
-        chaves << chaveDoVale(lanca(tx, v, data, {hoje}), v.fornecedor);
-        total += v.valor.rescaled(2);
+        // one action, a row of the record for each voucher: whose it is
+        // and how much, however many were issued together
+        app::registraOperacao(tx, app::operacao::ValeLancado,
+                              chaveDoVale(tx, lanca(tx, v, data, {hoje}), v.fornecedor),
+                              {{u"VALOR"_s, v.valor.rescaled(2)}});
         ++lancados;
     }
-    // the vouchers issued together are one action
-    if (lancados > 0)
-        app::registraOperacao(tx, app::operacao::ValeLancado, chaves.join(u", "_s), {{u"VALOR"_s, total}});
     return lancados;
 }
 
@@ -177,7 +178,7 @@ void estornaVale(db::Transaction &tx, int chave, const QDate &hoje)
         moveDebito(tx, Q_ATUALIZA_FORNECEDOR_DEL, vale.value(u"CD_FORNECEDOR"_s).toInt(), valor);
     lancaNoCaixa(tx, hoje, cashbook::Natureza::Credito, u"ESTORNO VALE "_s + app::Esquerda(nome, 13), valor);
     tx.execute(kApaga, {{u"PCDADIANTAMENTO"_s, chave}});
-    app::registraOperacao(tx, app::operacao::ValeEstornado, chaveDoVale(chave, vale.value(u"CD_FORNECEDOR"_s).toInt()),
+    app::registraOperacao(tx, app::operacao::ValeEstornado, chaveDoVale(tx, chave, vale.value(u"CD_FORNECEDOR"_s)),
                           {{u"VALOR"_s, valor}});
 }
 
@@ -190,7 +191,13 @@ void corrigeVale(db::Transaction &tx, int chave, const QString &descricao, const
                                                {u"PCDADIANTAMENTO"_s, chave}});
     if (r.affectedRows() == 0)
         throw app::Recusa(textoValeFechado());
-    app::registraOperacao(tx, app::operacao::ValeCorrigido, u"VALE %1, DATA %2"_s.arg(chave).arg(data.toString(u"dd/MM/yyyy"_s)));
+    const auto emTexto = [](const QDate &d) { return d.toString(u"dd/MM/yyyy"_s); };
+    QString chaves = chaveDoVale(tx, chave, r.value(u"CD_FORNECEDOR"_s)) + u", DATA "_s
+                     + app::textoDePara(emTexto(r.value(u"DTVALE"_s).toDate()), emTexto(data));
+    const QString antes = r.value(u"DESCRICAO"_s).toString().trimmed(), depois = descricao.trimmed();
+    if (antes != depois)
+        chaves += u", DESCRIÇÃO "_s + app::textoDePara(u'"' + antes + u'"', u'"' + depois + u'"');
+    app::registraOperacao(tx, app::operacao::ValeCorrigido, chaves);
 }
 
 } // namespace suppliers

@@ -30,8 +30,9 @@ const QString kMaior13 = "9.999.999.999.999,99";
 
 // The box as its window made it, typed into as a user does (whatever the
 // window's state, which decides only whether the box may be used yet): one
-// of the messages is the limit's (leaving the box may say more).
-void confereLimite(app::EditDecimal *e, int inteiros, const QString &maior)
+// of the messages is the limit's, naming the field as the window shows it
+// (leaving the box may say more).
+void confereLimite(app::EditDecimal *e, int inteiros, const QString &maior, const QString &nome)
 {
     for (QWidget *w = e; w; w = w->parentWidget())
         w->setEnabled(true);
@@ -42,7 +43,7 @@ void confereLimite(app::EditDecimal *e, int inteiros, const QString &maior)
     digita(e, QString(20, u'9'));
     QCOMPARE(e->text(), QString(inteiros, u'9'));
     QTRY_VERIFY(m.quantas() >= 1);
-    QVERIFY2(m.textos().contains("Valor acima do limite deste campo.\nO maior valor aceito é " + maior + "."),
+    QVERIFY2(m.textos().contains("Valor acima do limite do campo " + nome + ".\nO maior valor aceito é " + maior + "."),
              qPrintable(m.textos().join(" | ")));
     e->clear(); // what the window would make of the value is not this test's
 }
@@ -67,18 +68,26 @@ void TestLinhasNoLimite::amountBoxesTakeTheirColumn_data()
     QTest::addColumn<QString>("caixa");
     QTest::addColumn<int>("inteiros");
     QTest::addColumn<QString>("maior");
+    QTest::addColumn<QString>("nome"); // the field as the message names it
     const QString maior12 = "999.999.999.999,999";
-    QTest::newRow("sale: PREÇO") << "Vendas_" << "EDIT_PRECO" << 12 << maior12;
-    for (const char *caixa : {"EDIT_QUANTIDADE", "EDIT_PESO", "EDIT_DESCONTO", "EDIT_TOTALAPAGAR", "EDIT_VALORCHEQUE",
-                              "EDIT_VALORDINHEIRO", "EDIT_VALORNOTA"})
-        QTest::addRow("sale: %s", caixa) << "Vendas_" << caixa << 13 << kMaior13;
-    QTest::newRow("cheque: VALOR") << "Lancar_Cheque" << "EDIT_VALOR" << 13 << kMaior13;
-    QTest::newRow("milk: QUANTIDADE") << "Entrada_de_Leite" << "Edit_Quantidade" << 13 << kMaior13;
-    QTest::newRow("cream: QUANTIDADE CREME") << "Entrada_de_Creme" << "Edit_Peso" << 13 << kMaior13;
-    for (const char *caixa : {"Edit_Quantidade", "Edit_TotalKg", "Edit_ValorKg"})
-        QTest::addRow("purchase: %s", caixa) << "Compra_de_Produtos" << caixa << 13 << kMaior13;
-    for (const char *caixa : {"EDIT_VALOR", "EDIT_DESCONTO", "EDIT_CHEQUE", "EDIT_DINHEIRO"})
-        QTest::addRow("receipt: %s", caixa) << "Recebimentos" << caixa << 13 << kMaior13;
+    QTest::newRow("sale: PREÇO") << "Vendas_" << "EDIT_PRECO" << 12 << maior12 << "PREÇO";
+    for (const auto &[caixa, nome] : {std::pair{"EDIT_QUANTIDADE", "QUANTIDADE (Unidade)"}, {"EDIT_PESO", "PESO(KG)"},
+                                      {"EDIT_DESCONTO", "DESCONTO"}, {"EDIT_TOTALAPAGAR", "TOTAL A PAGAR"},
+                                      {"EDIT_VALORCHEQUE", "VALOR CHEQUE"}, {"EDIT_VALORDINHEIRO", "VALOR DINHEIRO"},
+                                      {"EDIT_VALORNOTA", "VALOR NOTA"}})
+        QTest::addRow("sale: %s", caixa) << "Vendas_" << caixa << 13 << kMaior13 << nome;
+    QTest::newRow("cheque: VALOR") << "Lancar_Cheque" << "EDIT_VALOR" << 13 << kMaior13 << "VALOR";
+    // 18 nines typed in the milk's quantity: the field named, as the
+    // delivery's own refusal names it
+    QTest::newRow("milk: QUANTIDADE") << "Entrada_de_Leite" << "Edit_Quantidade" << 13 << kMaior13 << "QUANTIDADE";
+    QTest::newRow("cream: QUANTIDADE CREME")
+        << "Entrada_de_Creme" << "Edit_Peso" << 13 << kMaior13 << "QUANTIDADE CREME";
+    for (const auto &[caixa, nome] : {std::pair{"Edit_Quantidade", "QUANTIDADE(UN)"}, {"Edit_TotalKg", "TOTAL KG"},
+                                      {"Edit_ValorKg", "VALOR KG"}})
+        QTest::addRow("purchase: %s", caixa) << "Compra_de_Produtos" << caixa << 13 << kMaior13 << nome;
+    for (const auto &[caixa, nome] : {std::pair{"EDIT_VALOR", "VALOR PAGAMENTO"}, {"EDIT_DESCONTO", "VALOR DESCONTO"},
+                                      {"EDIT_CHEQUE", "VALOR CHEQUE"}, {"EDIT_DINHEIRO", "VALOR DINHEIRO"}})
+        QTest::addRow("receipt: %s", caixa) << "Recebimentos" << caixa << 13 << kMaior13 << nome;
 }
 
 void TestLinhasNoLimite::amountBoxesTakeTheirColumn()
@@ -87,12 +96,13 @@ void TestLinhasNoLimite::amountBoxesTakeTheirColumn()
     QFETCH(QString, caixa);
     QFETCH(int, inteiros);
     QFETCH(QString, maior);
+    QFETCH(QString, nome);
     Ambiente amb;
     dados::dia(amb.conexao(), QDate::currentDate());
     amb.menu(menu);
     auto *e = amb.principal().findChild<app::EditDecimal *>(caixa);
     QVERIFY2(e, qPrintable(caixa));
-    confereLimite(e, inteiros, maior);
+    confereLimite(e, inteiros, maior, nome);
 }
 
 void TestLinhasNoLimite::butterPackingBulk()
@@ -100,7 +110,7 @@ void TestLinhasNoLimite::butterPackingBulk()
     Ambiente amb;
     bool rodou = false;
     testsupport::quandoAbrir<production::FrmEmbalaManteiga>([&](production::FrmEmbalaManteiga *d) {
-        confereLimite(d->Edit_Granel, 13, kMaior13);
+        confereLimite(d->Edit_Granel, 13, kMaior13, "QUANT A GRANEL (KG)");
         rodou = true;
         Mensagens m;
         m.responde(QMessageBox::Yes);

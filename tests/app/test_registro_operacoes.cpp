@@ -1,10 +1,12 @@
 // The record of who did what: every action that moves money or stock, run
-// as the windows run it (one transaction), leaves exactly one row naming
-// the action, the user, the workstation, its keys and amounts; an action
-// refused half-way, after some of its writes, leaves none (nor anything
-// else); the database itself refuses to change or delete a row; an office's
-// database of release 1.0.0 gets the table and the menu item's access rows
-// by its upgrade.
+// as the windows run it (one transaction), leaves its row (one for each
+// voucher of those issued together) naming the action, the user, the
+// workstation, its keys (a supplier, customer, product or account by its
+// code and its name of that day) and amounts, an alteration's amounts from
+// what they were to what they are; an action refused half-way, after some
+// of its writes, leaves none (nor anything else); the database itself
+// refuses to change or delete a row; an office's database of release 1.0.0
+// gets the table and the menu item's access rows by its upgrade.
 
 #include "app/globais.h"
 #include "app/recusa.h"
@@ -14,6 +16,7 @@
 #include "db/database.h"
 #include "db/upgrade.h"
 #include "production/compras.h"
+#include "production/creme.h"
 #include "sales/caixavendas.h"
 #include "sales/devolucoes.h"
 #include "sales/recebimentos.h"
@@ -85,9 +88,15 @@ sales::Venda venda(db::Connection &c, const QString &metodo, int forma, int clie
 // note they start from.
 using Passo = std::function<void(db::Transaction &, db::Connection &, const sales::Venda &)>;
 
+// A row stored, its key returned; then altered (or deleted) by its key.
+using Grava = std::function<int(db::Transaction &)>;
+using Altera = std::function<void(db::Transaction &, int)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Passo)
+Q_DECLARE_METATYPE(Grava)
+Q_DECLARE_METATYPE(Altera)
 
 class TestRegistroOperacoes : public QObject
 {
@@ -95,7 +104,10 @@ class TestRegistroOperacoes : public QObject
 
 private Q_SLOTS:
     void init();
-    void eachCommittedActionLeavesExactlyOneRow();
+    void eachCommittedActionLeavesItsRows();
+    void alterationsRecordWhatWasAndWhatIs_data();
+    void alterationsRecordWhatWasAndWhatIs();
+    void keysKeepTheNamesOfTheirDay();
     void sheetAndChequeActionsAreRecorded();
     void refusedHalfWayLeavesNoRow_data();
     void refusedHalfWayLeavesNoRow();
@@ -111,7 +123,7 @@ void TestRegistroOperacoes::init()
     app::UsuarioLogin = u"ADMIN"_s;
 }
 
-void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
+void TestRegistroOperacoes::eachCommittedActionLeavesItsRows()
 {
     auto c = testsupport::freshDatabase(true);
     const QString quem = u"ADMIN 1 | "_s + app::estacao() + u" | "_s;
@@ -123,6 +135,7 @@ void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
         const char *nome;
         std::function<void(db::Transaction &)> acao;
         QString esperado; // the last row, from the keys on; "*" only the action
+        int linhas = 1;   // the rows it leaves
     };
     const QList<Caso> casos = {
         {"cash day opened", [&](db::Transaction &tx) { sales::abreCaixa(tx, kDia); },
@@ -153,9 +166,10 @@ void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
         {"voucher", [&](db::Transaction &tx) { vale = suppliers::lancaVale(tx, {1, d("50")}, kDia, kDia); },
          u"*"_s},
         {"voucher reversed", [&](db::Transaction &tx) { suppliers::estornaVale(tx, vale, kDia); }, u"*"_s},
+        // a row for each voucher issued (none for the one of nothing)
         {"vouchers issued together",
          [&](db::Transaction &tx) { suppliers::lancaValesMarcados(tx, {{1, d("10")}, {2, d("0")}, {3, d("20")}}, kDia, kDia); },
-         u"*"_s},
+         u"*"_s, 2},
         {"cash-book entry",
          [&](db::Transaction &tx) {
              movimento = cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, {1, u"LUZ"_s, d("80")});
@@ -185,7 +199,7 @@ void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
     for (int i = 0; i < casos.size(); ++i) {
         const int antes = linhas(*c);
         c->transaction(casos[i].acao);
-        QVERIFY2(linhas(*c) == antes + 1, casos[i].nome);
+        QVERIFY2(linhas(*c) == antes + casos[i].linhas, casos[i].nome);
         const QString feito = ultima(*c);
         QVERIFY2(feito.startsWith(acoes[i] + u" | "_s + quem), qPrintable(feito));
         if (casos[i].esperado != u"*"_s)
@@ -194,15 +208,91 @@ void TestRegistroOperacoes::eachCommittedActionLeavesExactlyOneRow()
     // the keys and amounts of a few, as the rows hold them
     const db::Result r = c->execute(u"SELECT ACAO, CHAVES, VALORES FROM REGISTRO_OPERACAO ORDER BY DATA_HORA, RDB$DB_KEY"_s);
     auto linha = [&](int i) { return r.value(i, u"CHAVES"_s).toString() + u" | "_s + r.value(i, u"VALORES"_s).toString(); };
-    QCOMPARE(linha(1), u"ENTRADA %1, FORNECEDOR 1, 20/05/2024, BOM | LITROS 100,00"_s.arg(entrega));
-    QCOMPARE(linha(2), u"ENTRADA %1, FORNECEDOR 1, 20/05/2024, ACIDO | LITROS 120,50"_s.arg(entrega));
-    QCOMPARE(linha(5), u"PAGAMENTO %1, CLIENTE 1, PEDIDO %2 | PAGO 6,90; DESCONTO 0,00; CHEQUE 0,00"_s
+    const QString jose = u"FORNECEDOR 1 JOSE APARECIDO DA SILVA"_s;
+    QCOMPARE(linha(1), u"ENTRADA %1, %2, 20/05/2024, BOM | LITROS 100,00"_s.arg(entrega).arg(jose));
+    QCOMPARE(linha(2), u"ENTRADA %1, %2, 20/05/2024, DE BOM PARA ACIDO | LITROS DE 100,00 PARA 120,50"_s.arg(entrega)
+                           .arg(jose));
+    QCOMPARE(linha(5), u"PAGAMENTO %1, CLIENTE 1 MERCEARIA CENTRAL, PEDIDO %2 | PAGO 6,90; DESCONTO 0,00; CHEQUE 0,00"_s
                            .arg(recebido.pagamento)
                            .arg(naNota.pedido));
-    QVERIFY2(linha(11).contains(u"FORNECEDOR 1)"_s) && linha(11).contains(u"FORNECEDOR 3)"_s)
-                 && !linha(11).contains(u"FORNECEDOR 2)"_s) && linha(11).endsWith(u"VALOR 30,00"_s),
-             qPrintable(linha(11)));
-    QCOMPARE(linha(14), u"MOVIMENTO %1, CONTA 1 | VALOR 85,00"_s.arg(movimento));
+    QVERIFY2(linha(11).endsWith(u" (FORNECEDOR 1 JOSE APARECIDO DA SILVA) | VALOR 10,00"_s), qPrintable(linha(11)));
+    QVERIFY2(linha(12).endsWith(u" (FORNECEDOR 3 SEBASTIÃO RIBEIRO) | VALOR 20,00"_s), qPrintable(linha(12)));
+    QCOMPARE(linha(14), u"MOVIMENTO %1, CONTA 1 FORNECEDORES | VALOR DE 80,00 PARA 85,00"_s.arg(movimento));
+    QCOMPARE(linha(15), u"MOVIMENTO %1, CONTA 1 FORNECEDORES | VALOR 85,00"_s.arg(movimento));
+}
+
+void TestRegistroOperacoes::alterationsRecordWhatWasAndWhatIs_data()
+{
+    // each stores a row, then alters (or deletes) it in the next action;
+    // the row that action leaves, from the keys on, the row's key as "%1"
+    QTest::addColumn<Grava>("grava");
+    QTest::addColumn<Altera>("altera");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("milk delivery to another supplier")
+        << Grava([](db::Transaction &tx) { return suppliers::gravaEntrega(tx, {1, kDia, true, d("100")}); })
+        << Altera([](db::Transaction &tx, int k) { suppliers::alteraEntrega(tx, k, {2, kDia, true, d("90")}); })
+        << u"ENTRADA %1, DE FORNECEDOR 1 JOSE APARECIDO DA SILVA PARA FORNECEDOR 2 MARIA DAS GRAÇAS PEREIRA, "
+           "20/05/2024, BOM | LITROS DE 100,00 PARA 90,00"_s;
+    // whose delivery went, not only its key
+    QTest::newRow("milk delivery deleted")
+        << Grava([](db::Transaction &tx) { return suppliers::gravaEntrega(tx, {2, kDia, false, d("30")}); })
+        << Altera([](db::Transaction &tx, int k) { suppliers::apagaEntrega(tx, k); })
+        << u"ENTRADA %1, FORNECEDOR 2 MARIA DAS GRAÇAS PEREIRA, 20/05/2024, ACIDO | LITROS 30,00"_s;
+    QTest::newRow("cream intake")
+        << Grava([](db::Transaction &tx) { return production::gravaEntradaCreme(tx, 2, {kDia, d("10")}); })
+        << Altera([](db::Transaction &tx, int k) { production::alteraEntradaCreme(tx, 2, k, {kDia, d("12.5")}); })
+        << u"ENTRADA %1 | PESO DE 10,00 PARA 12,50"_s;
+    QTest::newRow("purchase of another product, the same amount")
+        << Grava([](db::Transaction &tx) { return production::gravaCompra(tx, {kDia, 1, 4, d("10"), d("2"), d("30")}); })
+        << Altera([](db::Transaction &tx, int k) {
+               production::alteraCompra(tx, k, {kDia, 1, 5, d("8"), d("2"), d("30")});
+           })
+        << u"ENTRADA %1, FORNECEDOR 1 JOSE APARECIDO DA SILVA, DE PRODUTO 4 MANTEIGA 200G PARA PRODUTO 5 MANTEIGA 500G "
+           "| QUANTIDADE DE 10,00 PARA 8,00; TOTAL A PAGAR 60,00"_s;
+    QTest::newRow("return")
+        << Grava([](db::Transaction &tx) { return sales::gravaDevolucao(tx, {kDia, 4, d("1"), d("1")}); })
+        << Altera([](db::Transaction &tx, int k) { sales::alteraDevolucao(tx, k, {kDia, 4, d("2"), d("1")}); })
+        << u"DEVOLUCAO %1, PRODUTO 4 MANTEIGA 200G | DEVOLVIDA DE 1,00 PARA 2,00; REAPROVEITADA 1,00"_s;
+    QTest::newRow("cash-book entry to another account")
+        << Grava([](db::Transaction &tx) {
+               return cashbook::gravaLancamento(tx, kDia, cashbook::Natureza::Debito, {1, u"LUZ"_s, d("80")});
+           })
+        << Altera([](db::Transaction &tx, int k) { cashbook::alteraLancamento(tx, k, {5, u"LUZ"_s, d("85")}); })
+        << u"MOVIMENTO %1, DE CONTA 1 FORNECEDORES PARA CONTA 5 ENERGIA ELETRICA | VALOR DE 80,00 PARA 85,00"_s;
+    QTest::newRow("voucher corrected")
+        << Grava([](db::Transaction &tx) { return suppliers::lancaVale(tx, {3, d("50")}, kDia, kDia); })
+        << Altera([](db::Transaction &tx, int k) { suppliers::corrigeVale(tx, k, u"ADIANTAMENTO"_s, kDia.addDays(1)); })
+        << u"VALE %1 (FORNECEDOR 3 SEBASTIÃO RIBEIRO), DATA DE 20/05/2024 PARA 21/05/2024, DESCRIÇÃO DE \""_s
+               + suppliers::descricaoVale(u"SEBASTIÃO RIBEIRO"_s, kDia).trimmed() + u"\" PARA \"ADIANTAMENTO\" | "_s;
+}
+
+void TestRegistroOperacoes::alterationsRecordWhatWasAndWhatIs()
+{
+    QFETCH(Grava, grava);
+    QFETCH(Altera, altera);
+    QFETCH(QString, esperado);
+    auto c = testsupport::freshDatabase(true);
+    const int chave = c->transaction([&](db::Transaction &tx) { return grava(tx); });
+    const int antes = linhas(*c);
+    c->transaction([&](db::Transaction &tx) { altera(tx, chave); });
+    QCOMPARE(linhas(*c), antes + 1);
+    QCOMPARE(ultima(*c).section(u" | "_s, 3), esperado.arg(chave));
+}
+
+void TestRegistroOperacoes::keysKeepTheNamesOfTheirDay()
+{
+    // the supplier renamed after his delivery: its row keeps the name of
+    // its day, the next delivery's row has the new one
+    auto c = testsupport::freshDatabase(true);
+    c->transaction([](db::Transaction &tx) { suppliers::gravaEntrega(tx, {1, kDia, true, d("100")}); });
+    c->execute(u"UPDATE FORNECEDOR SET NOME = 'JOSE A. SILVA' WHERE CD_FORNECEDOR = 1"_s);
+    c->transaction([](db::Transaction &tx) { suppliers::gravaEntrega(tx, {1, kDia.addDays(1), true, d("50")}); });
+    const db::Result r = c->execute(u"SELECT CHAVES FROM REGISTRO_OPERACAO ORDER BY DATA_HORA, RDB$DB_KEY"_s);
+    QCOMPARE(r.rowCount(), 2);
+    QVERIFY2(r.value(0, u"CHAVES"_s).toString().contains(u", FORNECEDOR 1 JOSE APARECIDO DA SILVA, 20/05/2024"_s),
+             qPrintable(r.value(0, u"CHAVES"_s).toString()));
+    QVERIFY2(r.value(1, u"CHAVES"_s).toString().contains(u", FORNECEDOR 1 JOSE A. SILVA, 21/05/2024"_s),
+             qPrintable(r.value(1, u"CHAVES"_s).toString()));
 }
 
 void TestRegistroOperacoes::sheetAndChequeActionsAreRecorded()
@@ -217,7 +307,7 @@ void TestRegistroOperacoes::sheetAndChequeActionsAreRecorded()
     const int vale = c->execute(u"SELECT CD_ADIANTAMENTO FROM ADIANTAMENTO WHERE CD_FORNECEDOR = 1 AND DTVALE = '2026-03-05'"_s)
                          .value(u"CD_ADIANTAMENTO"_s)
                          .toInt();
-    const QString linhaAntonio = u"FOLHA 15/03/2026, LINHA %1, FORNECEDOR 1"_s.arg(antonio);
+    const QString linhaAntonio = u"FOLHA 15/03/2026, LINHA %1, FORNECEDOR 1 ANTONIO"_s.arg(antonio);
     int cheque = 0;
     struct Caso
     {
@@ -228,6 +318,13 @@ void TestRegistroOperacoes::sheetAndChequeActionsAreRecorded()
     const QList<Caso> casos = {
         {"rebuilt", [](db::Transaction &tx) { suppliers::montaFolha(tx, estrada::kFolha, true); },
          u"FOLHA REFEITA | "_s + quem + u"FOLHA 15/03/2026, PREÇO INDIVIDUAL | "_s},
+        // the price and the line's credit, from what they were
+        {"price corrected",
+         [&](db::Transaction &tx) {
+             suppliers::corrigePreco(tx, {estrada::kFolha, antonio, suppliers::TipoLeite::Bom, d("2.3")});
+         },
+         u"PREÇO CORRIGIDO | "_s + quem + linhaAntonio
+             + u", LEITE BOM | PRECO DE 2,200 PARA 2,300; CREDITO DE 351,10 PARA 366,15"_s},
         {"voucher unticked",
          [&](db::Transaction &tx) {
              suppliers::marcaVale(tx, suppliers::LadoFolha::Leite, estrada::kFolha, antonio, vale, false);
@@ -246,7 +343,8 @@ void TestRegistroOperacoes::sheetAndChequeActionsAreRecorded()
          u"VALE MARCADO NA FOLHA | "_s + quem + linhaAntonio + u", TODOS OS VALES | HAVER 40,00"_s},
         {"supplier taken out of the products payment",
          [&](db::Transaction &tx) { suppliers::removeDoPagamento(tx, estrada::kFolha, dorival); },
-         u"FORNECEDOR RETIRADO DA FOLHA | "_s + quem + u"FOLHA 15/03/2026 PRODUTOS, LINHA %1 | "_s.arg(dorival)},
+         u"FORNECEDOR RETIRADO DA FOLHA | "_s + quem
+             + u"FOLHA 15/03/2026 PRODUTOS, LINHA %1, FORNECEDOR 4 DORIVAL | "_s.arg(dorival)},
         {"cheque entered",
          [&](db::Transaction &tx) {
              cheques::Cheque ch;

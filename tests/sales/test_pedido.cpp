@@ -263,6 +263,16 @@ void TestPedido::linesAndSpecialPrices()
         QCOMPARE(m.textos(), QStringList{"Campos vazios !, [produto,quantidade,total]"});
         QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
     }
+    // a negative weight is told as such, the cursor back in the weight
+    valor(t->EDIT_PESO, "-2");
+    {
+        Mensagens m;
+        t->INSERIR->click();
+        QCOMPARE(m.textos(), QStringList{"O valor de PESO(KG) não pode ser negativo!"});
+        QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
+    }
+    QCOMPARE(t->Tb_Itens->recordCount(), 1);
+    QCOMPARE(t->focusWidget(), t->EDIT_PESO);
     valor(t->EDIT_PESO, "2");
     t->INSERIR->click();
     QCOMPARE(t->Tb_Itens->recordCount(), 2);

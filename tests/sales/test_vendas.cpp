@@ -97,10 +97,13 @@ void TestVendas::lineRules_data()
     QTest::newRow("price with 3 decimals, cents rounded") << "1" << "1.33" << "9.875" << "5" << "13.13" << "";
     QTest::newRow("all the stock") << "5" << "2" << "10" << "5" << "20.00" << "";
     QTest::newRow("more than the stock") << "6" << "2" << "10" << "5" << "" << sales::textoQuantidadeInsuficiente();
-    QTest::newRow("quantity of -1 would raise the stock") << "-1" << "1" << "10" << "5" << "" << vazios;
+    // a negative value is said by its field, not taken for one left empty
+    QTest::newRow("quantity of -1 would raise the stock")
+        << "-1" << "1" << "10" << "5" << "" << sales::textoNegativo("QUANTIDADE");
     QTest::newRow("quantity 0") << "0" << "1" << "10" << "5" << "" << vazios;
     QTest::newRow("weight 0 (no weight per unit)") << "3" << "0" << "10" << "5" << "" << vazios;
-    QTest::newRow("negative weight") << "3" << "-1" << "10" << "5" << "" << vazios;
+    QTest::newRow("negative weight") << "3" << "-1" << "10" << "5" << "" << sales::textoNegativo("PESO(KG)");
+    QTest::newRow("negative price") << "3" << "1" << "-10" << "5" << "" << sales::textoNegativo("PREÇO");
     QTest::newRow("no price") << "3" << "1" << "0" << "5" << "" << vazios;
     QTest::newRow("a total that rounds to nothing") << "1" << "0.01" << "0.001" << "5" << "" << vazios;
 }

@@ -4,7 +4,8 @@
 // read back), the list out to a spreadsheet; opened from the supplier
 // registry's list (context menu and F9) and from a line of the payment
 // sheet already on that supplier; offered nowhere to a user whose menu
-// hides it.
+// hides it; criteria the search refuses (a reversed period, a day that is
+// none, no supplier) told, and no statement left under them.
 
 #include "app/camposdb.h"
 #include "app/planilha.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void fromTheMenuListPrintAndSpreadsheet();
     void fromTheRegistryAndTheSheet();
     void hiddenFromWhoseMenuHidesIt();
+    void refusedCriteriaLeaveNoStatement_data();
+    void refusedCriteriaLeaveNoStatement();
 };
 
 void TestJanelaExtrato::fromTheMenuListPrintAndSpreadsheet()
@@ -206,6 +209,53 @@ void TestJanelaExtrato::hiddenFromWhoseMenuHidesIt()
     QVERIFY(FrmExtratoFornecedor::liberado());
     amb.principal().itemMenu("Fornecedores")->setVisible(false);
     QVERIFY(!FrmExtratoFornecedor::liberado());
+}
+
+void TestJanelaExtrato::refusedCriteriaLeaveNoStatement_data()
+{
+    QTest::addColumn<int>("fornecedor"); // 0: none chosen
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("final");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("reversed period") << 2 << "31/03/2026" << "01/03/2026"
+                                     << "A data inicial (31/03/2026) é posterior à data final (01/03/2026).";
+    QTest::newRow("no such day") << 2 << "31/02/2026" << "31/03/2026" << "'31/02/2026' não é uma data válida.";
+    QTest::newRow("no supplier") << 0 << "01/03/2026" << "31/03/2026" << "Escolha o Fornecedor!";
+}
+
+void TestJanelaExtrato::refusedCriteriaLeaveNoStatement()
+{
+    // ANTONIO's statement listed, then the criteria of another search that
+    // is refused: the user is told why, and ANTONIO's lines and balances
+    // do not stay under them
+    QFETCH(int, fornecedor);
+    QFETCH(QString, inicial);
+    QFETCH(QString, final);
+    QFETCH(QString, mensagem);
+    Ambiente amb(false);
+    preparaComFolha(amb);
+    amb.menu("Extrato_do_Fornecedor");
+    auto *w = app::janela<FrmExtratoFornecedor>();
+    QVERIFY(w);
+    w->LKP_Fornecedor->setChave(1);
+    w->Edit_DataInicial->setData(QDate(2026, 3, 1));
+    w->Edit_DataFinal->setData(QDate(2026, 3, 31));
+    w->Localizar->click();
+    QCOMPARE(testsupport::linhasDaGrade(w->Grid_Extrato->model()), kAntonio);
+
+    w->LKP_Fornecedor->setChave(fornecedor > 0 ? QVariant(fornecedor) : QVariant());
+    w->Edit_DataInicial->setTexto(inicial);
+    w->Edit_DataFinal->setTexto(final);
+    {
+        Mensagens m;
+        w->Localizar->click();
+        QCOMPARE(m.textos(), QStringList{mensagem});
+    }
+    QCOMPARE(testsupport::linhasDaGrade(w->Grid_Extrato->model()), QStringList());
+    QCOMPARE(totais(w), QString(" /  /  / "));
+    Mensagens m;
+    w->Imprimir->click();
+    QCOMPARE(m.textos(), QStringList{"Não exite dados para a impressão!"});
 }
 
 QTEST_MAIN(TestJanelaExtrato)

@@ -1,9 +1,10 @@
 # The Debian package (cpack -G DEB in the build folder, or ./package.sh):
 # the program, corvena-db, the library they share (private, in
 # /usr/lib/corvena), a desktop entry under "Office" with the program's icon,
-# and dependencies on Debian's own Qt 6 and Firebird 3 packages. Installing
-# changes nothing of the build tree: the programs there keep finding the
-# library where they were built.
+# the empty /etc/corvena for an administrator's Corvena.INI and
+# CorvenaConta.INI, and dependencies on Debian's own Qt 6 and Firebird 3
+# packages. Installing changes nothing of the build tree: the programs there
+# keep finding the library where they were built.
 
 set(CORVENA_PRIVATE_LIBDIR lib/corvena)
 
@@ -13,6 +14,9 @@ install(TARGETS corvena_lib LIBRARY DESTINATION ${CORVENA_PRIVATE_LIBDIR} NAMELI
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvena.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/corvena.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/corvena.png DESTINATION share/icons/hicolor/256x256/apps)
+# The folder only: what an administrator puts in it is the administrator's,
+# and the package never writes, replaces or removes it.
+install(DIRECTORY DESTINATION ${CORVENA_SYSCONFDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvena)

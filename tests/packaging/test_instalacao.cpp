@@ -1,7 +1,8 @@
-// What the Debian package installs, laid out by `cmake --install` in a
-// folder of the test (the package is that folder under /usr): the
-// programs, their private library found from where they are installed, the
-// desktop entry under "Office" with the icon.
+// What the Debian package installs, laid out by `cmake --install` under a
+// folder of the test (DESTDIR, as the package is staged): the programs,
+// their private library found from where they are installed, the desktop
+// entry under "Office" with the icon, and the machine's empty
+// configuration folder.
 
 #include "support/testdb.h"
 
@@ -23,7 +24,7 @@ private Q_SLOTS:
     void programsRunFromWhereTheyAreInstalled();
 
 private:
-    QString m_usr;
+    QString m_raiz, m_usr;
 };
 
 void TestInstalacao::initTestCase()
@@ -31,9 +32,13 @@ void TestInstalacao::initTestCase()
     const QString bin = qEnvironmentVariable("CORVENA_BIN_DIR");
     if (bin.isEmpty() || !QFileInfo(bin + QStringLiteral("/corvena")).isExecutable())
         QSKIP("o programa não foi compilado (CORVENA_BIN_DIR)");
-    m_usr = testsupport::scratchDir() + QStringLiteral("/raiz/usr");
+    m_raiz = testsupport::scratchDir() + QStringLiteral("/raiz");
+    m_usr = m_raiz + QStringLiteral("/usr");
     QProcess p;
-    p.start(QStringLiteral("cmake"), {QStringLiteral("--install"), bin, QStringLiteral("--prefix"), m_usr});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), m_raiz);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("cmake"), {QStringLiteral("--install"), bin, QStringLiteral("--prefix"), QStringLiteral("/usr")});
     QVERIFY(p.waitForFinished(120000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 }
@@ -51,6 +56,8 @@ void TestInstalacao::files()
                                     QStringLiteral("/share/icons/hicolor/256x256/apps/corvena.png"),
                                     QStringLiteral("/share/icons/hicolor/scalable/apps/corvena.svg")}));
     QVERIFY(QFileInfo(m_usr + QStringLiteral("/bin/corvena")).isExecutable());
+    // the folder of an administrator's Corvena.INI and CorvenaConta.INI
+    QVERIFY(QFileInfo(m_raiz + QStringLiteral("/etc/corvena")).isDir());
 }
 
 void TestInstalacao::desktopEntry()

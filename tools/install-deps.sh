@@ -18,6 +18,7 @@ packages=(
     libcups2-dev              # raw print jobs for the dot-matrix printer
     cups-daemon cups-client   # the slip tests' own print server (cupsd, lpadmin)
     fonts-dejavu-core
+    lintian man-db            # Debian's checker of packages (package.sh, tests/packaging), man for the manual pages
 )
 
 missing=()

@@ -7,10 +7,15 @@
 # the build tree: the programs there keep finding the library where they
 # were built.
 
+set(CORVENA_PACKAGE_PREFIX /usr)
+
 # The library is the program's own, in a private folder that the
 # executables reach through their run path: no other program links it, so
 # it needs no ldconfig (CPack adds ldconfig to the maintainer scripts for a
 # library in a folder straight under /usr/lib, such as /usr/lib/corvena).
+# The run path names it from where the program is ($ORIGIN, so a copy
+# installed elsewhere finds its own), then where the package puts it, for a
+# system without /proc (a chroot), where $ORIGIN cannot be known.
 if(CMAKE_LIBRARY_ARCHITECTURE)
     set(CORVENA_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/corvena)
 else()
@@ -22,7 +27,8 @@ endif()
 # its programs and library (the component "dbgsym", installed only into its
 # package).
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME corvena)
-set_target_properties(corvena corvena-db PROPERTIES INSTALL_RPATH "$ORIGIN/../${CORVENA_PRIVATE_LIBDIR}")
+set_target_properties(corvena corvena-db PROPERTIES
+    INSTALL_RPATH "$ORIGIN/../${CORVENA_PRIVATE_LIBDIR};${CORVENA_PACKAGE_PREFIX}/${CORVENA_PRIVATE_LIBDIR}")
 install(TARGETS corvena corvena-db RUNTIME DESTINATION bin)
 install(TARGETS corvena_lib LIBRARY DESTINATION ${CORVENA_PRIVATE_LIBDIR} NAMELINK_SKIP)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/corvena.desktop DESTINATION share/applications)
@@ -71,7 +77,7 @@ atualizá-los.")
 set(CPACK_DEBIAN_DBGSYM_DESCRIPTION "Símbolos de depuração do Corvena\n\
 Os símbolos de depuração de corvena, corvena-db e da biblioteca deles, que\n\
 um depurador (gdb) acha pelo build id. Só para quem depura o programa.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CORVENA_PACKAGE_PREFIX})
 # Stripped in the package, their debugging symbols in the other; each
 # package compressed as small as dpkg takes it.
 set(CPACK_STRIP_FILES ON)

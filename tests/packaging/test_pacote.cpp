@@ -65,6 +65,7 @@ private Q_SLOTS:
     void initTestCase();
     void whatItHolds();
     void noMaintainerScripts();
+    void programsFindTheirLibraryByTheirRunPath();
     void lintianFindsNoErrorNorWarning();
     void manualPagesRenderAndAreFound();
     void changelogsNewestReleaseIsThePackages();
@@ -131,6 +132,19 @@ void TestPacote::noMaintainerScripts()
     QStringList arquivos = QDir(controle).entryList(QDir::Files);
     arquivos.sort();
     QCOMPARE(arquivos, (QStringList{QStringLiteral("control"), QStringLiteral("md5sums")}));
+}
+
+void TestPacote::programsFindTheirLibraryByTheirRunPath()
+{
+    // from where the program is, then where the package puts the library:
+    // a system without /proc (a chroot) cannot tell where the program is
+    static const QRegularExpression runpath(QStringLiteral("Library runpath: \\[([^\\]]*)\\]"));
+    const QString pasta = QFileInfo(m_biblioteca).path(); // /usr/lib/x86_64-linux-gnu/corvena
+    const QString esperado = QStringLiteral("$ORIGIN/..") + pasta.mid(QStringLiteral("/usr").size()) + u':' + pasta;
+    for (const QString &programa : {QStringLiteral("/usr/bin/corvena"), QStringLiteral("/usr/bin/corvena-db")}) {
+        const Saida d = roda(QStringLiteral("readelf"), {QStringLiteral("-d"), m_raiz + programa});
+        QCOMPARE(runpath.match(d.saida).captured(1), esperado);
+    }
 }
 
 void TestPacote::lintianFindsNoErrorNorWarning()

@@ -17,7 +17,8 @@ packages=(
     poppler-utils             # pdftotext, used by the report tests
     libcups2-dev              # raw print jobs for the dot-matrix printer
     cups-daemon cups-client   # the slip tests' own print server (cupsd, lpadmin)
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra  # DejaVu Sans Mono, carried in the program for the painted slips
+    fonts-urw-base35          # Ghostscript's fonts, as on an office's machine that prints through CUPS
     lintian man-db            # Debian's checker of packages (package.sh, tests/packaging), man for the manual pages
 )
 

@@ -4,6 +4,7 @@
 #include "app/mensagens.h"
 #include "reports/rawprint.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -50,7 +51,15 @@ QString textoImpressoraFichasNaoGravada(const QString &caminho)
     return u"Não foi possível gravar a escolha da impressora em %1."_s.arg(caminho);
 }
 
-DlgImpressoraFichas::DlgImpressoraFichas(const std::optional<ImpressoraFichas> &atual, QWidget *pai) : QDialog(pai)
+QString textoSemImpressoras()
+{
+    return u"Nenhuma impressora instalada neste computador: instale uma em http://localhost:631 "
+           u"(Administração, Adicionar impressora; para a matricial, a marca \"Raw\")."_s;
+}
+
+DlgImpressoraFichas::DlgImpressoraFichas(const std::optional<ImpressoraFichas> &atual, QWidget *pai,
+                                         ComVisualizar visualizar)
+    : QDialog(pai)
 {
     setObjectName(u"DlgImpressoraFichas"_s);
     setWindowTitle(u"Impressora das Folhas dos Fornecedores"_s);
@@ -59,8 +68,12 @@ DlgImpressoraFichas::DlgImpressoraFichas(const std::optional<ImpressoraFichas> &
                                   this);
     cbImpressora = new QComboBox(this);
     cbImpressora->setObjectName(u"cbImpressora"_s);
+    const reports::PrintQueues filas = [] {
+        EsperaImpressao espera;
+        return reports::printQueues();
+    }();
     int padrao = -1;
-    for (const reports::PrintQueue &fila : reports::printQueues()) {
+    for (const reports::PrintQueue &fila : filas.queues) {
         const QString rotulo = fila.description.isEmpty() || fila.description == fila.name
                                    ? fila.name
                                    : u"%1 (%2)"_s.arg(fila.name, fila.description);
@@ -72,8 +85,9 @@ DlgImpressoraFichas::DlgImpressoraFichas(const std::optional<ImpressoraFichas> &
     cbImpressora->setCurrentIndex(escolhida >= 0 ? escolhida : std::max(padrao, 0));
     explicacao->setBuddy(cbImpressora);
 
-    lbSemImpressoras = new QLabel(u"Nenhuma impressora instalada neste computador."_s, this);
+    lbSemImpressoras = new QLabel(filas.error.isEmpty() ? textoSemImpressoras() : filas.error, this);
     lbSemImpressoras->setObjectName(u"lbSemImpressoras"_s);
+    lbSemImpressoras->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbSemImpressoras->setVisible(cbImpressora->count() == 0);
 
     rbTexto = new QRadioButton(u"&Matricial, no modo texto da própria impressora (mais rápido)"_s, this);
@@ -86,10 +100,15 @@ DlgImpressoraFichas::DlgImpressoraFichas(const std::optional<ImpressoraFichas> &
     btOk = botoes->button(QDialogButtonBox::Ok);
     btOk->setObjectName(u"btOk"_s);
     btOk->setEnabled(cbImpressora->count() > 0);
+    btVisualizar = botoes->addButton(u"&Visualizar"_s, QDialogButtonBox::ActionRole);
+    btVisualizar->setObjectName(u"btVisualizar"_s);
+    btVisualizar->setToolTip(u"Mostra a folha na tela, de onde ela é impressa ou salva em PDF"_s);
+    btVisualizar->setVisible(visualizar == ComVisualizar::Sim);
     btCancelar = botoes->button(QDialogButtonBox::Cancel);
     btCancelar->setObjectName(u"btCancelar"_s);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(btVisualizar, &QPushButton::clicked, this, [this] { done(kVisualizar); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(explicacao);
@@ -99,7 +118,13 @@ DlgImpressoraFichas::DlgImpressoraFichas(const std::optional<ImpressoraFichas> &
     layout->addWidget(rbTexto);
     layout->addWidget(rbGrafico);
     layout->addWidget(botoes);
-    cbImpressora->setFocus();
+    // with no printer to choose, Enter shows the slip
+    if (cbImpressora->count() == 0 && visualizar == ComVisualizar::Sim) {
+        btVisualizar->setDefault(true);
+        btVisualizar->setFocus();
+    } else {
+        cbImpressora->setFocus();
+    }
 }
 
 ImpressoraFichas DlgImpressoraFichas::escolha() const
@@ -107,10 +132,13 @@ ImpressoraFichas DlgImpressoraFichas::escolha() const
     return {cbImpressora->currentData().toString(), rbTexto->isChecked()};
 }
 
-std::optional<ImpressoraFichas> escolheImpressoraFichas(QWidget *pai)
+std::optional<ImpressoraFichas> escolheImpressoraFichas(QWidget *pai, ComVisualizar visualizar)
 {
-    DlgImpressoraFichas dialogo(leImpressoraFichas(), pai);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.escolha().impressora.isEmpty())
+    DlgImpressoraFichas dialogo(leImpressoraFichas(), pai, visualizar);
+    const int resposta = dialogo.exec();
+    if (resposta == DlgImpressoraFichas::kVisualizar)
+        return ImpressoraFichas{{}, true, true};
+    if (resposta != QDialog::Accepted || dialogo.escolha().impressora.isEmpty())
         return std::nullopt;
     const ImpressoraFichas escolha = dialogo.escolha();
     // not kept: it still serves this time, and the next slip asks again
@@ -119,11 +147,21 @@ std::optional<ImpressoraFichas> escolheImpressoraFichas(QWidget *pai)
     return escolha;
 }
 
-std::optional<ImpressoraFichas> impressoraFichas(QWidget *pai)
+std::optional<ImpressoraFichas> impressoraFichas(QWidget *pai, ComVisualizar visualizar)
 {
     if (auto escolha = leImpressoraFichas())
         return escolha;
-    return escolheImpressoraFichas(pai);
+    return escolheImpressoraFichas(pai, visualizar);
+}
+
+EsperaImpressao::EsperaImpressao()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+EsperaImpressao::~EsperaImpressao()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace app

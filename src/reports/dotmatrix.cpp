@@ -2,14 +2,19 @@
 
 #include "reports/dotmatrix.h"
 
+#include "reports/dotmatrixfont.h"
 #include "reports/format.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -179,8 +184,8 @@ void DotMatrixDocument::paintPage(QPainter &painter, int page, double dotsPerInc
     const double cellH = dotsPerInch / m_lpi;
     const double left = m_left / 25.4 * dotsPerInch;
     const double top = m_top / 25.4 * dotsPerInch;
-    // A fixed-pitch face whose letters fit the cell: about 10 points at
-    // 12 characters per inch. Each style's face is made once per page, its
+    // The carried fixed-pitch face (dotmatrixfont.h), its letters fitting
+    // the cell: about 10 points at 12 characters per inch. Each style's face is made once per page, its
     // letters spaced to exactly one cell, so that a run of letters of one
     // style is drawn at once from its baseline, each letter centred in its
     // cell as if drawn alone: far fewer drawings, the same page. Expanded
@@ -199,13 +204,7 @@ void DotMatrixDocument::paintPage(QPainter &painter, int page, double dotsPerInc
     auto faceFor = [&](Styles style) -> const Face & {
         Face &face = faces[(style & (Bold | Italic)).toInt()];
         if (!face.made) {
-            QFont f(QStringLiteral("Courier New"));
-            f.setStyleHint(QFont::Monospace);
-            f.setFixedPitch(true);
-            f.setPointSizeF(points);
-            f.setBold(style.testFlag(Bold));
-            f.setItalic(style.testFlag(Italic));
-            f.setKerning(false);
+            QFont f = dotMatrixFont(points, style.testFlag(Bold), style.testFlag(Italic));
             const QFontMetricsF metrics(f, painter.device());
             const double advance = metrics.horizontalAdvance(QLatin1Char('M'));
             // a share of the letter's own width: an absolute spacing is
@@ -246,6 +245,23 @@ void DotMatrixDocument::paintPage(QPainter &painter, int page, double dotsPerInc
     }
 }
 
+bool DotMatrixDocument::paintAll(QPagedPaintDevice &device, double dotsPerInch, QPointF origin) const
+{
+    // a page laid out by another face would put letters off their columns
+    if (!dotMatrixFontProblem().isEmpty())
+        return false;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.translate(-origin.x() * dotsPerInch, -origin.y() * dotsPerInch);
+    for (int p = 0; p < pageCount(); ++p) {
+        if (p > 0)
+            device.newPage();
+        paintPage(painter, p, dotsPerInch);
+    }
+    return painter.end();
+}
+
 bool DotMatrixDocument::print(QPrinter &printer) const
 {
     printer.setFullPage(true);
@@ -253,18 +269,43 @@ bool DotMatrixDocument::print(QPrinter &printer) const
                                       QPageLayout::Millimeter));
     if (!m_caption.isEmpty())
         printer.setDocName(m_caption);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const double dpi = printer.logicalDpiX();
-    const QPointF origin = printer.pageLayout().paintRect(QPageLayout::Inch).topLeft();
-    painter.translate(-origin.x() * dpi, -origin.y() * dpi);
-    for (int p = 0; p < pageCount(); ++p) {
-        if (p > 0)
-            printer.newPage();
-        paintPage(painter, p, dpi);
+    return paintAll(printer, printer.logicalDpiX(), printer.pageLayout().paintRect(QPageLayout::Inch).topLeft());
+}
+
+QByteArray DotMatrixDocument::pdf() const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        writer.setTitle(m_caption);
+        writer.setCreator(QStringLiteral("Corvena"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                         QPageLayout::Millimeter));
+        if (!paintAll(writer, writer.resolution()))
+            return {};
     }
-    return painter.end();
+    return buffer.data();
+}
+
+bool DotMatrixDocument::writePdf(const QString &path, QString *error) const
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                         .arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    const QByteArray bytes = pdf();
+    if (bytes.isEmpty())
+        return fail(dotMatrixFontProblem());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 bool DotMatrixDocument::printTo(const QString &printerName) const

@@ -6,8 +6,9 @@
 // masked numbers at a row and a column, both counted from 1. It writes
 // itself as the byte stream of a dot-matrix printer's own text mode
 // (ESC/P), paints itself as fixed-pitch text on any other printer, one
-// character cell per column and row, shows itself in a simple preview, and
-// dumps itself as text.
+// character cell per column and row, in a face the program carries
+// (dotmatrixfont.h), shows itself in a simple preview, and dumps itself
+// as text.
 //
 //   reports::DotMatrixDocument sheet;                      // 66 x 85
 //   sheet.text(1, 23, razaoSocial, reports::DotMatrixDocument::Bold | reports::DotMatrixDocument::Expanded);
@@ -27,11 +28,13 @@
 
 #include <QByteArray>
 #include <QFlags>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -98,11 +101,18 @@ public:
     // resolution, from the paper's top-left corner.
     void paintPage(QPainter &painter, int page, double dotsPerInch) const;
     // Prints every page on the printer (Letter, full page); false when the
-    // printer cannot be opened.
+    // printer cannot be opened, or nothing is printed because the page's
+    // face is not the one it is laid out in (dotMatrixFontProblem()).
     bool print(QPrinter &printer) const;
     // Prints on the named printer, or the system's default printer when
     // the name is empty.
     bool printTo(const QString &printerName = {}) const;
+    // The pages painted as a PDF file (Letter), as print() paints them;
+    // empty when they cannot be painted (see print()).
+    QByteArray pdf() const;
+    // The same written to a file, replaced only once the new one is whole;
+    // false with the reason in `error` when it cannot be written.
+    bool writePdf(const QString &path, QString *error = nullptr) const;
 
 private:
     struct Cell
@@ -115,6 +125,8 @@ private:
     Cell *cell(int row, int column);
     const Cell *cell(int page, int row, int column) const;
     void checkRow(int row) const;
+    // Every page on a device of the Letter size, full page.
+    bool paintAll(QPagedPaintDevice &device, double dotsPerInch, QPointF origin = {}) const;
 
     int m_rows;
     int m_columns;

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,24 +348,9 @@ bool PreviewDialog::saveAsPdf(const QString &path)
 
 void PreviewDialog::savePdf()
 {
-    QString name = m_pages->caption().isEmpty() ? QStringLiteral("relatorio") : m_pages->caption();
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
-        name.replace(c, u'_');
-    const QString folder = proposedFolder();
-    QFileDialog dialog(this, QStringLiteral("Salvar relatório como PDF"), QDir(folder).filePath(name + QStringLiteral(".pdf")),
-                       QStringLiteral("Arquivos PDF (*.pdf)"));
-    dialog.setObjectName(QStringLiteral("dlgSalvarPdf"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    if (saveAsPdf(path))
+    const QString path = choosePdfFile(this, QStringLiteral("Salvar relatório como PDF"),
+                                       m_pages->caption().isEmpty() ? QStringLiteral("relatorio") : m_pages->caption());
+    if (!path.isEmpty() && saveAsPdf(path))
         rememberFolder(path);
 }
 

@@ -3,6 +3,8 @@
 #include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/dotmatrix.h"
+#include "reports/dotmatrixfont.h"
+#include "reports/dotmatrixpreview.h"
 #include "reports/format.h"
 #include "reports/rawprint.h"
 #include "suppliers/folhapagamento.h"
@@ -35,9 +37,10 @@ QString litros(const QVariant &v)
     return reports::formatValue(v, kLitros);
 }
 
+// A slip's date takes 8 columns, dd/mm/yy: the table's bar after it stands.
 QString dia(const QDate &d)
 {
-    return reports::formatValue(d);
+    return d.isValid() ? d.toString(u"dd/MM/yy"_s) : QString();
 }
 
 void barras(DotMatrixDocument &d, int linha, std::initializer_list<int> colunas)
@@ -288,6 +291,19 @@ QString textoFichaNaoImpressa(const QString &fornecedor, const QString &impresso
     return texto;
 }
 
+QString textoImpressoraRemovida(const QString &impressora)
+{
+    return u"A impressora %1 não existe mais neste computador: foi removida do serviço de impressão."_s.arg(
+        impressora);
+}
+
+QString textoImpressoraNaoRespondeu(const QString &impressora)
+{
+    return u"A impressora %1 não respondeu: o serviço de impressão (%2) não deu resposta em %3 segundos."_s
+        .arg(impressora, reports::printServiceName())
+        .arg(reports::kPrintServiceSeconds);
+}
+
 QString textoEscolherOutraImpressora()
 {
     return u"Deseja escolher outra impressora para as folhas?"_s;
@@ -299,11 +315,18 @@ QString textoFichasEnviadas(int enviadas, const QString &impressora)
     return impressora.isEmpty() ? folhas + u" à impressora."_s : u"%1 à impressora %2."_s.arg(folhas, impressora);
 }
 
-std::optional<SaidaFichas> SaidaFichas::abre(QWidget *pai)
+QString textoFichasRetidas(int retidas, const QString &impressora)
+{
+    const QString folhas = retidas == 1 ? u"1 folha ficou"_s : u"%1 folhas ficaram"_s.arg(retidas);
+    return u"%1 na fila da impressora %2, que está pausada: nada foi impresso ainda. As folhas saem quando a "
+           u"impressora for retomada."_s.arg(folhas, impressora);
+}
+
+std::optional<SaidaFichas> SaidaFichas::abre(QWidget *pai, app::ComVisualizar visualizar)
 {
     if (destino())
         return SaidaFichas(std::nullopt);
-    if (auto escolha = app::impressoraFichas(pai))
+    if (auto escolha = app::impressoraFichas(pai, visualizar))
         return SaidaFichas(std::move(escolha));
     return std::nullopt;
 }
@@ -313,38 +336,96 @@ QString SaidaFichas::impressora() const
     return m_escolha ? m_escolha->impressora : QString();
 }
 
-QString SaidaFichas::envia(const DotMatrixDocument &ficha) const
+reports::PrintJob SaidaFichas::envia(const DotMatrixDocument &ficha) const
 {
     if (!m_escolha) {
         const DestinoFichas &d = destino();
-        return d && d(ficha) ? QString() : u"o destino das folhas não as aceitou"_s;
+        if (d && d(ficha))
+            return {reports::PrintJob::Sent, {}};
+        return {reports::PrintJob::Refused, u"o destino das folhas não as aceitou"_s};
     }
     if (m_escolha->modoTexto)
-        return reports::printRaw(m_escolha->impressora, ficha.caption(), ficha.escP());
-    return ficha.printTo(m_escolha->impressora) ? QString() : u"a impressora não aceitou a folha"_s;
+        return reports::printJob(m_escolha->impressora, ficha.caption(), ficha.escP());
+    const QByteArray pagina = ficha.pdf();
+    if (pagina.isEmpty())
+        return {reports::PrintJob::Refused, reports::dotMatrixFontProblem()};
+    return reports::printJob(m_escolha->impressora, ficha.caption(), pagina, reports::JobFormat::Pdf);
+}
+
+void visualizaFichas(const std::vector<FichaParaImprimir> &fichas, QWidget *pai)
+{
+    QList<DotMatrixDocument> documentos;
+    documentos.reserve(static_cast<qsizetype>(fichas.size()));
+    for (const FichaParaImprimir &ficha : fichas) {
+        documentos.append(DotMatrixDocument());
+        ficha.monta(documentos.last());
+    }
+    const QStringList fornecedores = [&] {
+        QStringList nomes;
+        for (const FichaParaImprimir &ficha : fichas)
+            nomes << ficha.fornecedor;
+        return nomes;
+    }();
+    reports::preview(
+        documentos, pai,
+        [fornecedores](const QList<DotMatrixDocument> &docs, QWidget *janela) {
+            // printed on the slips' printer, asked for (without the preview
+            // again) when none is chosen yet
+            const auto saida = SaidaFichas::abre(janela, app::ComVisualizar::Nao);
+            if (!saida)
+                return;
+            std::vector<FichaParaImprimir> copias;
+            for (qsizetype i = 0; i < docs.size(); ++i)
+                copias.push_back({fornecedores[i], [doc = docs[i]](DotMatrixDocument &d) { d = doc; }});
+            saida->imprime(copias, docs.size() > 1, janela);
+        },
+        [](QWidget *janela) { app::escolheImpressoraFichas(janela, app::ComVisualizar::Nao); });
 }
 
 int SaidaFichas::imprime(const std::vector<FichaParaImprimir> &fichas, bool contaAoFinal, QWidget *pai) const
 {
+    if (m_escolha && m_escolha->visualizar) {
+        visualizaFichas(fichas, pai);
+        return 0;
+    }
     const int total = static_cast<int>(fichas.size());
     int enviadas = 0;
+    bool retidas = false;
     for (const FichaParaImprimir &ficha : fichas) {
         DotMatrixDocument documento;
         ficha.monta(documento);
-        const QString motivo = envia(documento);
-        if (!motivo.isEmpty()) {
-            const QString texto = textoFichaNaoImpressa(ficha.fornecedor, impressora(), enviadas, total);
-            if (!m_escolha)
-                app::msg::erro(texto, motivo, pai);
-            else if (app::msg::mostra(QMessageBox::Critical, texto + u"\n\n"_s + textoEscolherOutraImpressora(),
-                                      QMessageBox::Yes | QMessageBox::No, pai, QMessageBox::No, motivo)
-                     == QMessageBox::Yes)
-                app::escolheImpressoraFichas(pai);
+        const reports::PrintJob job = [&] {
+            app::EsperaImpressao espera;
+            return envia(documento);
+        }();
+        if (job.outcome == reports::PrintJob::Sent || job.outcome == reports::PrintJob::Held) {
+            retidas = retidas || job.outcome == reports::PrintJob::Held;
+            ++enviadas;
+            continue;
+        }
+        QString texto = textoFichaNaoImpressa(ficha.fornecedor, impressora(), enviadas, total);
+        if (job.outcome == reports::PrintJob::NoQueue)
+            texto += u"\n\n"_s + textoImpressoraRemovida(impressora());
+        else if (job.outcome == reports::PrintJob::NoAnswer)
+            texto += u"\n\n"_s + textoImpressoraNaoRespondeu(impressora());
+        if (!m_escolha) {
+            app::msg::erro(texto, job.reason, pai);
             return enviadas;
         }
-        ++enviadas;
+        if (app::msg::mostra(QMessageBox::Critical, texto + u"\n\n"_s + textoEscolherOutraImpressora(),
+                             QMessageBox::Yes | QMessageBox::No, pai, QMessageBox::No, job.reason)
+            == QMessageBox::Yes) {
+            // another printer is kept for the next time; or the slips not
+            // printed are shown, to be printed or saved from there
+            const auto outra = app::escolheImpressoraFichas(pai);
+            if (outra && outra->visualizar)
+                visualizaFichas({fichas.begin() + enviadas, fichas.end()}, pai);
+        }
+        return enviadas;
     }
-    if (contaAoFinal)
+    if (retidas)
+        app::msg::aviso(textoFichasRetidas(enviadas, impressora()), pai);
+    else if (m_escolha || contaAoFinal)
         app::msg::informacao(textoFichasEnviadas(enviadas, impressora()), pai);
     return enviadas;
 }

@@ -3,6 +3,7 @@
 #include "app/impressorafichas.h"
 #include "db/database.h"
 #include "db/decimal.h"
+#include "reports/rawprint.h"
 
 #include <QDate>
 #include <QString>
@@ -89,24 +90,31 @@ struct FichaParaImprimir
 };
 
 // Where the slips go: the printer this workstation chose for them
-// (app/impressorafichas.h), raw in the printer's text mode or painted; or,
-// while a RedirecionaFichas lives, its destination.
+// (app/impressorafichas.h), raw in the printer's text mode or painted as a
+// PDF file the queue prints; the dot-matrix preview when the user asked to
+// see them ("Visualizar"); or, while a RedirecionaFichas lives, its
+// destination.
 class SaidaFichas
 {
 public:
     // The way out for one printing; asks for the printer when none is
     // chosen yet. Nothing when the user gave up choosing.
-    static std::optional<SaidaFichas> abre(QWidget *pai);
+    static std::optional<SaidaFichas> abre(QWidget *pai, app::ComVisualizar visualizar = app::ComVisualizar::Sim);
 
-    // Sends one slip as one print job: empty when it was taken, else why not.
-    QString envia(const reports::DotMatrixDocument &ficha) const;
-    // Prints the slips in order, one job each. The first one refused stops
-    // the rest: the user is told which and how many went before it, and is
-    // offered another printer. With `contaAoFinal` the user is also told at
-    // the end how many went. Returns how many went.
+    // Sends one slip as one print job (to the printer or the redirected
+    // destination; not for the preview).
+    reports::PrintJob envia(const reports::DotMatrixDocument &ficha) const;
+    // Prints the slips in order, one job each, and tells the user how many
+    // went (for a redirected destination only with `contaAoFinal`), or that
+    // they wait in a paused queue. The first one not taken stops the rest:
+    // the user is told which, why (the queue removed, the print service
+    // silent, its refusal) and how many went before it, and is offered
+    // another printer, or to see the slips left. With "Visualizar" the
+    // slips are shown, and printed or saved as PDF from there. Returns how
+    // many went.
     int imprime(const std::vector<FichaParaImprimir> &fichas, bool contaAoFinal, QWidget *pai) const;
 
-    // The printer's name (empty for a redirected destination).
+    // The printer's name (empty for a redirected destination or the preview).
     QString impressora() const;
 
 private:
@@ -114,12 +122,21 @@ private:
     std::optional<app::ImpressoraFichas> m_escolha; // none: redirected
 };
 
+// Shows the slips in the dot-matrix preview, from which they are printed on
+// the slips' printer (one job each) or saved as PDF (one file each).
+void visualizaFichas(const std::vector<FichaParaImprimir> &fichas, QWidget *pai);
+
 // The printer refused the slip of a supplier, `enviadas` of `total` having
 // gone before it.
 QString textoFichaNaoImpressa(const QString &fornecedor, const QString &impressora, int enviadas, int total);
+// Why, when the print service says it: the queue is no more, or the
+// service did not answer.
+QString textoImpressoraRemovida(const QString &impressora);
+QString textoImpressoraNaoRespondeu(const QString &impressora);
 QString textoEscolherOutraImpressora();
-// After several slips: how many went.
+// After the slips: how many went; or how many wait in the paused queue.
 QString textoFichasEnviadas(int enviadas, const QString &impressora);
+QString textoFichasRetidas(int retidas, const QString &impressora);
 
 // Where the slips go instead of the chosen printer while this object lives
 // (the tests and the benchmarks keep them, or write PDF files): the

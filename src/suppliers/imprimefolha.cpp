@@ -4,11 +4,9 @@
 // the same printer.
 
 #include "app/frmprincipal.h"
-#include "app/impressorafichas.h"
 #include "app/mensagens.h"
 #include "db/dataset.h"
 #include "reports/dotmatrix.h"
-#include "reports/dotmatrixpreview.h"
 #include "reports/pagereport.h"
 #include "reports/previewdialog.h"
 #include "suppliers/fichasfolha.h"
@@ -80,17 +78,11 @@ RegistroImpressao todasLeite(LadoFolha::Leite, Impressao::ListaIndividualTodos, 
 RegistroImpressao individualProdutos(LadoFolha::Produtos, Impressao::ListaIndividual, [](const FolhaNaTela &f) {
     const FichaProdutos ficha = f.linhas->connection()->snapshot(
         [&](db::Transaction &tx) { return leFichaProdutos(tx, f, f.linhas->recNo()); });
-    reports::DotMatrixDocument folha;
-    montaFichaProdutos(folha, ficha, razaoSocial());
-    // printed from the preview on the slips' printer, which can be chosen
-    // there again
-    reports::preview(
-        folha, f.janela,
-        [nome = ficha.linha.nome](const reports::DotMatrixDocument &d, QWidget *pai) {
-            if (const auto saida = SaidaFichas::abre(pai))
-                saida->imprime({{nome, [&](reports::DotMatrixDocument &copia) { copia = d; }}}, false, pai);
-        },
-        [](QWidget *pai) { app::escolheImpressoraFichas(pai); });
+    // shown first, printed from the preview on the slips' printer (which
+    // can be chosen there again) or saved as PDF
+    visualizaFichas({{ficha.linha.nome,
+                      [&](reports::DotMatrixDocument &d) { montaFichaProdutos(d, ficha, razaoSocial()); }}},
+                    f.janela);
 });
 
 } // namespace

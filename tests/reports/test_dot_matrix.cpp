@@ -1,20 +1,27 @@
 // The dot-matrix page: texts and masked numbers at rows and columns, its
-// dump, its pages, its printing and its preview.
+// dump, its pages, its printing and its preview, painted in the face the
+// program carries whatever fonts the machine has (CTest runs this program
+// also with no font of the system's and with Ghostscript's alone).
 
 #include "support/pdf.h"
 #include "reports/dotmatrix.h"
+#include "reports/dotmatrixfont.h"
 #include "reports/dotmatrixpreview.h"
+#include "reports/folders.h"
 
 #include "db/decimal.h"
 #include "support/escp.h"
+#include "support/gui.h"
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -102,7 +109,9 @@ private Q_SLOTS:
     void printsFixedPitchText();
     void charactersSitInTheirCells();
     void columnsHoldOnPaper();
+    void paintedInTheCarriedFace();
     void previewShowsThePages();
+    void previewSavesThePdf();
     void sampleInThePrintersTextMode();
     void textModeRules_data();
     void textModeRules();
@@ -250,6 +259,24 @@ void TestDotMatrix::columnsHoldOnPaper()
     }
 }
 
+void TestDotMatrix::paintedInTheCarriedFace()
+{
+    // the face resolves to the carried family, fixed-pitch, in every style
+    QCOMPARE(reports::dotMatrixFontProblem(), QString());
+    // and it is the only face a painted page holds (each style of it)
+    const QString path = testsupport::scratchDir() + QStringLiteral("/faces.pdf");
+    QVERIFY(sampleSheet().writePdf(path));
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {path});
+    QVERIFY(pdffonts.waitForFinished(30000));
+    const QStringList lines = QString::fromLocal8Bit(pdffonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() > 2, qPrintable(lines.join(u'\n')));
+    for (const QString &line : lines.mid(2)) // under the heading and its rule
+        QVERIFY2(line.section(u' ', 0, 0).contains(QStringLiteral("DejaVuSansMono")), qPrintable(line));
+    // the same pages as a printer paints them
+    QVERIFY(sampleSheet().pdf().startsWith("%PDF"));
+}
+
 void TestDotMatrix::previewShowsThePages()
 {
     DotMatrixDocument d = sampleSheet();
@@ -263,7 +290,8 @@ void TestDotMatrix::previewShowsThePages()
     auto *previous = preview.findChild<QPushButton *>(QStringLiteral("btAnterior"));
     QVERIFY(text && label && next && previous);
     QVERIFY(text->isReadOnly());
-    QCOMPARE(text->font().fixedPitch() || QFontInfo(text->font()).fixedPitch(), true);
+    QVERIFY(QFontInfo(text->font()).fixedPitch());
+    QCOMPARE(QFontInfo(text->font()).family(), reports::dotMatrixFontFamily());
     QCOMPARE(text->document()->blockCount(), 66);
     QVERIFY(text->toPlainText().startsWith(SampleGrid));
     QCOMPARE(label->text(), QStringLiteral("Página 1 de 2"));
@@ -286,6 +314,29 @@ void TestDotMatrix::previewShowsThePages()
     });
     reports::preview(d);
     QVERIFY(shown);
+}
+
+void TestDotMatrix::previewSavesThePdf()
+{
+    // one document: a file, named by its caption, its folder remembered
+    reports::setFolderStorePath(testsupport::scratchDir() + QStringLiteral("/pastas.ini"));
+    const QString path = testsupport::scratchDir() + QStringLiteral("/salva/folha.pdf");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    reports::DotMatrixPreview preview(sampleSheet());
+    preview.show();
+    QString proposed;
+    QTimer::singleShot(0, &preview, [&] {
+        if (auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            proposed = files->selectedFiles().value(0);
+            testsupport::escolheArquivo(files, path);
+        }
+    });
+    preview.findChild<QPushButton *>(QStringLiteral("btSalvarPdf"))->click();
+    QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Folha individual.pdf"));
+    const QString text = testsupport::textoDoPdf(path);
+    QVERIFY2(text.contains(QStringLiteral("Fornecedor: JOAO DA SILVA")), qPrintable(text));
+    QCOMPARE(reports::proposedFolder(), QFileInfo(path).absolutePath());
+    QVERIFY(preview.findChild<QLabel *>(QStringLiteral("lbSituacao"))->text().contains(path));
 }
 
 void TestDotMatrix::sampleInThePrintersTextMode()

@@ -35,12 +35,21 @@ inline QString reais(const QString &t) // "R$ ##,#0.00"
     return t.rightJustified(11);
 }
 
-// A delivery row: date, litres and value of good milk, of acid milk, total.
+// A delivery row: date (dd/mm/yy), litres and value of good milk, of acid
+// milk, total. The bars are written last: every one stands.
 inline QString entrega(const QString &dia, const QString &bom, const QString &vBom, const QString &acido,
                        const QString &vAcido, const QString &total)
 {
-    return em({{1, "|"}, {12, "|"}, {26, "|"}, {41, "|"}, {57, "|"}, {71, "|"}, {84, "|"}, {3, dia}, {17, bom},
-               {29, valor(vBom)}, {48, acido}, {61, valor(vAcido)}, {74, valor(total)}});
+    return em({{3, dia}, {17, bom}, {29, valor(vBom)}, {48, acido}, {61, valor(vAcido)}, {74, valor(total)}, {1, "|"},
+               {12, "|"}, {26, "|"}, {41, "|"}, {57, "|"}, {71, "|"}, {84, "|"}});
+}
+
+// A purchase row of a products slip, its bars written last too.
+inline QString compraNaFicha(const QString &dia, const QString &produto, const QString &quant,
+                             const QString &kg, const QString &unit, const QString &total)
+{
+    return em({{3, dia}, {13, produto}, {34, quant.rightJustified(5)}, {48, valor(kg)}, {61, valor(unit)},
+               {74, valor(total)}, {1, "|"}, {12, "|"}, {32, "|"}, {42, "|"}, {57, "|"}, {71, "|"}, {84, "|"}});
 }
 
 inline QString regua(std::initializer_list<int> barras)

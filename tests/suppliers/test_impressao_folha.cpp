@@ -125,19 +125,19 @@ void TestImpressaoFolha::milkSlips()
         QStringList fechamento; // the closing rows that follow
     } casos[] = {
         {"ANTONIO", 1,
-         {entrega("01/03/2026", "100,5", "216,58", "0", "0,00", "216,58"),
-          entrega("10/03/2026", "50", "107,75", "0", "0,00", "107,75"),
-          entrega("10/03/2026", "0", "0,00", "20", "20,00", "20,00")},
+         {entrega("01/03/26", "100,5", "216,58", "0", "0,00", "216,58"),
+          entrega("10/03/26", "50", "107,75", "0", "0,00", "107,75"),
+          entrega("10/03/26", "0", "0,00", "20", "20,00", "20,00")},
          fechamento("R$ 344,33", "R$ 40,00", "150,5", "20", "R$ 2,16", "R$ 1,00", "R$ 304,33")},
         // vouchers above the milk: the net with its minus
         {"BENEDITO", 1,
-         {entrega("12/03/2026", "10", "20,00", "0", "0,00", "20,00")},
+         {entrega("12/03/26", "10", "20,00", "0", "0,00", "20,00")},
          fechamento("R$ 20,00", "R$ 80,00", "10", "0", "R$ 2,00", "R$ 1,00", "-R$ 60,00")},
         // no deliveries: the closing rows from row 8
         {"CICERO", 1, {}, fechamento("R$ 0,00", "R$ 0,00", "0", "0", "R$ 2,00", "R$ 1,00", "R$ 0,00")},
         // 59 rows on the first page, the 60th and the closing rows on the second
         {"EDUARDO", 2,
-         {entrega("01/03/2026", "10", "20,00", "0", "0,00", "20,00")},
+         {entrega("01/03/26", "10", "20,00", "0", "0,00", "20,00")},
          fechamento("R$ 1.200,00", "R$ 0,00", "600", "0", "R$ 2,00", "R$ 1,00", "R$ 1.200,00")},
     };
     for (const auto &caso : casos) {
@@ -167,8 +167,8 @@ void TestImpressaoFolha::milkSlips()
     Impressora impressora;
     w->Imprimir_Lista_Individual->trigger();
     const DotMatrixDocument &d = impressora.fichas[0];
-    QCOMPARE(d.line(0, 8), entrega("01/01/2026", "10", "20,00", "0", "0,00", "20,00"));
-    QCOMPARE(d.line(0, 66), entrega("28/02/2026", "10", "20,00", "0", "0,00", "20,00"));
+    QCOMPARE(d.line(0, 8), entrega("01/01/26", "10", "20,00", "0", "0,00", "20,00"));
+    QCOMPARE(d.line(0, 66), entrega("28/02/26", "10", "20,00", "0", "0,00", "20,00"));
     QVERIFY(!d.dump().section("=== página 2 ===", 0, 0).contains("TOTAL CREDITO"));
     QCOMPARE(d.dump().count("TOTAL CREDITO"), 1);
     // the window stays on the line
@@ -224,11 +224,11 @@ void TestImpressaoFolha::milkSlipsOfEveryLine()
     }
     QCOMPARE(fichas.size(), 3);
     const QStringList corpos[] = {
-        {entrega("01/03/2026", "10", "25,00", "0", "0,00", "25,00"),
-         entrega("02/03/2026", "11", "27,50", "0", "0,00", "27,50")},
-        {entrega("03/03/2026", "12", "30,00", "0", "0,00", "30,00")},
+        {entrega("01/03/26", "10", "25,00", "0", "0,00", "25,00"),
+         entrega("02/03/26", "11", "27,50", "0", "0,00", "27,50")},
+        {entrega("03/03/26", "12", "30,00", "0", "0,00", "30,00")},
         // acid milk at the sheet's acid price
-        {entrega("04/03/2026", "0", "0,00", "13", "13,00", "13,00")},
+        {entrega("04/03/26", "0", "0,00", "13", "13,00", "13,00")},
     };
     for (int i = 0; i < 3; ++i) {
         const DotMatrixDocument &d = fichas[i];
@@ -245,7 +245,8 @@ void TestImpressaoFolha::milkSlipsOfEveryLine()
     for (const QString &parte : {QString("COMPRA DE LEITE"), QString("Fornecedor: ANA"),
                                  QString("R$ 52,50"), QString("PRECO UNITARIO"), kContato.trimmed()})
         QVERIFY2(texto.contains(parte), qPrintable(parte));
-    static const QRegularExpression linha("\\| 02/03/202. +11 +\\| +27,50 +\\| +0 +\\| +0,00 +\\| +27,50 +\\|");
+    // painted as laid out: the date in 8 columns, every bar standing
+    static const QRegularExpression linha("\\| 02/03/26 +\\| +11 +\\| +27,50 +\\| +0 +\\| +0,00 +\\| +27,50 +\\|");
     QVERIFY2(linha.match(texto).hasMatch(), qPrintable(texto));
 
     // the printer refuses the second job: the user is told which and how
@@ -372,20 +373,14 @@ void TestImpressaoFolha::productsPrintouts()
         QCOMPARE(impressora.fichas.size(), 1);
         QCOMPARE(impressora.fichas[0].pageText(0), ficha.pageText(0));
     }
-    auto compraEm = [](const QString &dia, const QString &produto, const QString &quant, const QString &kg,
-                       const QString &unit, const QString &total) {
-        return em({{1, "|"}, {12, "|"}, {32, "|"}, {42, "|"}, {57, "|"}, {71, "|"}, {84, "|"}, {3, dia},
-                   {13, produto}, {34, quant.rightJustified(5)}, {48, valor(kg)}, {61, valor(unit)},
-                   {74, valor(total)}});
-    };
     QCOMPARE(linhas(ficha, 0, 1, 16),
              QStringList({em({{23, kEmpresaNaFicha}}), "", em({{36, "COMPRA DE PRODUTOS"}}),
                           em({{2, "Fornecedor:"}, {14, "DORIVAL"}}), "", QString(83, u'-'), "",
                           em({{2, "DT ENTRADA "}, {16, "PRODUTO"}, {33, "QNT (UN)"}, {45, "TOTAL KG"},
                               {60, "VALOR KG "}, {72, "VALOR TOTAL"}}),
                           QString(83, u'-'),
-                          compraEm("09/03/2026", "QUEIJO", "2", "4,00", "8,88", "35,50"),
-                          compraEm("12/03/2026", "QUEIJO", "2", "4,00", "6,13", "24,50"),
+                          compraNaFicha("09/03/26", "QUEIJO", "2", "4,00", "8,88", "35,50"),
+                          compraNaFicha("12/03/26", "QUEIJO", "2", "4,00", "6,13", "24,50"),
                           regua({1, 42, 84}),
                           em({{1, "|"}, {42, "|"}, {84, "|"}, {7, "TOTAL CREDITO "}, {25, reais("R$ 60,00")},
                               {52, "TOTAL HAVER "}, {67, reais("R$ 15,00")}}),
@@ -403,7 +398,7 @@ void TestImpressaoFolha::productsPrintouts()
         p->reject();
     });
     w->Imprimir_Lista_Individual->trigger();
-    QCOMPARE(ficha.line(0, 10), compraEm("09/03/2026", "QUEIJO MINAS FRESCA", "2", "4,00", "8,88", "35,50"));
+    QCOMPARE(ficha.line(0, 10), compraNaFicha("09/03/26", "QUEIJO MINAS FRESCA", "2", "4,00", "8,88", "35,50"));
 
     // the general list: its total to pay is the sheet's
     const QString pdf = testsupport::scratchDir() + QStringLiteral("/produtos.pdf");

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -107,16 +110,35 @@ QString ServidorCups::inicia()
     return {};
 }
 
+QString ServidorCups::roda(const QString &programa, const QStringList &argumentos)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return programa + QStringLiteral(" falhou: ") + p.errorString() + u' ' + QString::fromLocal8Bit(p.readAll());
+    return {};
+}
+
 QString ServidorCups::adicionaFila(const QString &fila)
 {
-    QProcess lpadmin;
-    lpadmin.setProcessChannelMode(QProcess::MergedChannels);
-    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-p"), fila, QStringLiteral("-E"), QStringLiteral("-v"),
-                                              QStringLiteral("arquivo:") + caminho(fila + QStringLiteral(".prn"))});
-    if (!lpadmin.waitForFinished(20000) || lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0)
-        return QStringLiteral("lpadmin falhou: ") + lpadmin.errorString() + u' '
-               + QString::fromLocal8Bit(lpadmin.readAll());
-    return {};
+    return roda(QStringLiteral("lpadmin"), {QStringLiteral("-p"), fila, QStringLiteral("-E"), QStringLiteral("-v"),
+                                            QStringLiteral("arquivo:") + caminho(fila + QStringLiteral(".prn"))});
+}
+
+QString ServidorCups::pausa(const QString &fila)
+{
+    return roda(QStringLiteral("cupsdisable"), {fila});
+}
+
+QString ServidorCups::retoma(const QString &fila)
+{
+    return roda(QStringLiteral("cupsenable"), {fila});
+}
+
+QString ServidorCups::removeFila(const QString &fila)
+{
+    return roda(QStringLiteral("lpadmin"), {QStringLiteral("-x"), fila});
 }
 
 QByteArray ServidorCups::recebido(const QString &fila) const
@@ -168,6 +190,37 @@ void ServidorCups::para()
     }
     cupsSetServer(nullptr);
     qunsetenv("CUPS_SERVER");
+}
+
+ServidorMudo::ServidorMudo()
+    : m_pasta(QDir::tempPath() + QStringLiteral("/corvena-mudo-XXXXXX")), m_anterior(qgetenv("CUPS_SERVER"))
+{
+    m_endereco = m_pasta.filePath(QStringLiteral("mudo.sock"));
+    const QByteArray caminho = QFile::encodeName(m_endereco);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    if (!m_pasta.isValid() || static_cast<size_t>(caminho.size()) >= sizeof endereco.sun_path)
+        qFatal("no folder for a silent print service");
+    std::memcpy(endereco.sun_path, caminho.constData(), static_cast<size_t>(caminho.size()));
+    m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // a long queue of connections: none is ever accepted
+    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<const sockaddr *>(&endereco), sizeof endereco) != 0
+        || ::listen(m_socket, 64) != 0)
+        qFatal("cannot listen on %s", caminho.constData());
+    qputenv("CUPS_SERVER", caminho);
+    cupsSetServer(caminho.constData());
+}
+
+ServidorMudo::~ServidorMudo()
+{
+    ::close(m_socket);
+    if (m_anterior.isEmpty()) {
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    } else {
+        qputenv("CUPS_SERVER", m_anterior);
+        cupsSetServer(m_anterior.constData());
+    }
 }
 
 } // namespace testsupport

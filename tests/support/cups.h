@@ -35,6 +35,12 @@ public:
     // Adds an enabled raw queue with lpadmin (cups-client) as an office
     // does; empty when it is there, else why not.
     QString adicionaFila(const QString &fila);
+    // Pauses a queue (cupsdisable: it still takes jobs and keeps them),
+    // resumes it (cupsenable), removes it (lpadmin -x); empty when done,
+    // else why not.
+    QString pausa(const QString &fila);
+    QString retoma(const QString &fila);
+    QString removeFila(const QString &fila);
     // The bytes the queue's device received so far.
     QByteArray recebido(const QString &fila) const;
     // Waits until the queue has no job left to print; the titles of its
@@ -46,9 +52,31 @@ public:
 private:
     QString caminho(const QString &nome) const { return m_pasta.filePath(nome); }
     void para();
+    static QString roda(const QString &programa, const QStringList &argumentos);
 
     QTemporaryDir m_pasta;
     QProcess m_cupsd;
+};
+
+// A print service that never answers, while it lives: a socket of its own
+// that takes connections (the system queues them) and reads and writes
+// nothing. This program's CUPS client is pointed at it (CUPS_SERVER), and
+// at what it was pointed at before when the object ends.
+class ServidorMudo
+{
+public:
+    ServidorMudo();
+    ~ServidorMudo();
+    ServidorMudo(const ServidorMudo &) = delete;
+    ServidorMudo &operator=(const ServidorMudo &) = delete;
+
+    QString endereco() const { return m_endereco; }
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_endereco;
+    int m_socket = -1;
+    QByteArray m_anterior;
 };
 
 } // namespace testsupport

@@ -44,8 +44,7 @@ int main(int argc, char **argv)
             qFatal("the hash does not admit its password");
     });
     const testsupport::Figures entra = testsupport::time(runs, {}, [&] {
-        const auto e = c->transaction(
-            [](db::Transaction &tx) { return accesscontrol::entra(tx, QStringLiteral("ADMIN"), QStringLiteral("ADMIN")); });
+        const auto e = accesscontrol::entra(*c, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
         if (!e.admitido())
             qFatal("ADMIN was not admitted");
     });
@@ -53,6 +52,6 @@ int main(int argc, char **argv)
     testsupport::print("ler a linha do usuário (piso)", piso, piso);
     testsupport::print("fazer o hash de uma senha", faz, piso);
     testsupport::print("conferir uma senha", confere, piso);
-    testsupport::print("entrar (entra, uma transação)", entra, piso, "o que o usuário espera ao entrar");
+    testsupport::print("entrar (entra: a vez contada, a senha, a admissão)", entra, piso, "o que o usuário espera ao entrar");
     return 0;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "access/sessao.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace db {
-class Transaction;
+class Connection;
 }
 
 namespace accesscontrol {
@@ -14,40 +16,39 @@ namespace accesscontrol {
 struct Entrada
 {
     enum class Situacao {
-        Admitido,      // the password matched: the user is in
-        NaoCadastrado, // no user has that login
-        SenhaIncorreta,
-        Aguarde,       // too soon after wrong passwords: not checked, not counted
+        Admitido,       // the password matched: the user is in
+        SenhaIncorreta, // no user has that login, or the password is not his: told alike
+        Aguarde,        // too soon after wrong passwords: not checked, not counted
     };
-    Situacao situacao = Situacao::NaoCadastrado;
+    Situacao situacao = Situacao::SenhaIncorreta;
     QString login;     // as typed
-    // the user the login names (admitted or refused by his password)
-    std::optional<int> cdUsuario;
-    QString master;    // "S" or "N" of the admitted user
-    std::optional<int> cdGrupo;
-    int erros = 0;     // wrong passwords in a row for the login, this one included
+    // the user admitted (who he is, where he works); empty when refused
+    std::optional<Sessao> sessao;
+    int erros = 0;     // tries in a row for the login without an admission, this one included
     // how long the next try has to wait (Aguarde: how long this one still had to)
     int segundos = 0;
 
     bool admitido() const { return situacao == Situacao::Admitido; }
 };
 
-// After how many wrong passwords in a row the next try waits.
+// After how many tries in a row without an admission the next one waits.
 inline constexpr int kErrosSemEspera = 3;
 // The longest a try waits.
 inline constexpr int kEsperaMaxima = 30;
 
-// Seconds the next try waits after `erros` wrong passwords in a row: none
-// for fewer than three, then 2, 4, 8, 16 and at most 30.
+// Seconds the next try waits after `erros` tries in a row without an
+// admission: none for fewer than three, then 2, 4, 8, 16 and at most 30
+// (the database's TENTA_ENTRADA counts the same).
 int esperaApos(int erros);
 
-// One try to log in, within the caller's transaction (committed even when
-// refused: the count of wrong passwords has to stay). Reads only the row of
-// the login typed (the first by code when two share it); the password is
-// checked against its hash. Wrong passwords are counted per login name on the
-// server's clock, so neither another workstation nor starting the program
-// again resets them; an admission does. A try that comes sooner than
-// esperaApos() allows is not checked at all.
-Entrada entra(db::Transaction &tx, const QString &login, const QString &senha);
+// One try to log in (see sessao.h): counted by the database before the
+// password is checked (unknown logins and wrong passwords alike, in words
+// and in time), then checked: on a server by the server itself, the
+// connection entering as the person when it is his (`conexao` then is his
+// from here on, and db::serverAccount() too); on one computer against the
+// hash kept in USUARIO. A try that comes sooner than esperaApos() allows
+// is not checked at all. Several transactions of its own: never call it
+// with one open.
+Entrada entra(db::Connection &conexao, const QString &login, const QString &senha);
 
 } // namespace accesscontrol

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHash>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,16 @@ void aplicaVisibilidade(app::FrmPrincipal &principal, const QHash<QString, QStri
             continue; // no row: as designed
         item.acao->setVisible(master || linha.value() == u"S"_s);
     }
+}
+
+// Runs what needs no transaction of the window's (the login's own
+// actions) and shows a refusal of the database; true when it went through.
+bool executa(const std::function<void()> &acao)
+{
+    const std::optional<app::Recusa> recusa = app::confereRegras(acao, app::FalhaDoBanco::Recusa);
+    if (recusa)
+        app::mostraRecusa(*recusa);
+    return !recusa;
 }
 
 QString segundos(int n)
@@ -153,22 +164,19 @@ void Frm_Login::Image3Click()
     const QString login = E_Usuario->text();
     const QString senha = E_Senha->text();
     std::optional<Entrada> entrada;
-    // one transaction: the try is counted whatever comes of it
-    if (!app::executaAcao(*m_principal.DB_Corvena,
-                          [&](db::Transaction &tx) { entrada = entra(tx, login, senha); }))
+    // the try is counted whatever comes of it (its own transactions)
+    if (!executa([&] { entrada = entra(*m_principal.DB_Corvena, login, senha); }))
         return;
     m_entrada = entrada;
     switch (entrada->situacao) {
-    case Entrada::Situacao::NaoCadastrado:
-        app::msg::informacao(u"Usuário não cadastrado !!!"_s, this);
-        return;
     case Entrada::Situacao::SenhaIncorreta:
-        app::msg::informacao(u"Senha Incorreta !!!"_s, this);
+        // an unknown login and a wrong password are told alike
+        app::msg::informacao(u"Login ou senha incorretos !!!"_s, this);
         if (entrada->segundos > 0)
             aguarda(entrada->segundos);
         return;
     case Entrada::Situacao::Aguarde:
-        app::msg::informacao(u"Foram digitadas %1 senhas incorretas seguidas para este login.\n"
+        app::msg::informacao(u"Foram feitas %1 tentativas seguidas para este login.\n"
                              "Aguarde %2 e tente de novo."_s.arg(entrada->erros).arg(segundos(entrada->segundos)),
                              this);
         aguarda(entrada->segundos);
@@ -176,11 +184,42 @@ void Frm_Login::Image3Click()
     case Entrada::Situacao::Admitido:
         break;
     }
-    app::UsuarioMaster = entrada->master;
-    app::UsuarioCodigo = entrada->cdUsuario.value_or(0);
-    app::UsuarioLogin = login;
+    const Sessao &sessao = *entrada->sessao;
+    if (sessao.trocaSenha && !escolheSenhaNova(sessao))
+        return;
+    app::UsuarioMaster = sessao.master;
+    app::UsuarioCodigo = sessao.cdUsuario;
+    app::UsuarioLogin = sessao.login;
     m_principal.Tag = 0;
     close();
+}
+
+bool Frm_Login::escolheSenhaNova(const Sessao &sessao)
+{
+    for (;;) {
+        bool ok = false;
+        const QString nova = QInputDialog::getText(this, u"Senha nova"_s,
+                                                   u"Sua senha é provisória. Escolha uma senha nova:"_s,
+                                                   QLineEdit::Password, QString(), &ok)
+                                 .toUpper();
+        if (!ok)
+            return false;
+        const QString repetida = QInputDialog::getText(this, u"Senha nova"_s, u"Digite a senha nova outra vez:"_s,
+                                                       QLineEdit::Password, QString(), &ok)
+                                     .toUpper();
+        if (!ok)
+            return false;
+        if (nova.trimmed().isEmpty() || nova.size() > E_Senha->maxLength()) {
+            app::msg::informacao(u"A senha deve ter de 1 a %1 caracteres."_s.arg(E_Senha->maxLength()), this);
+            continue;
+        }
+        if (nova != repetida) {
+            app::msg::informacao(u"As duas senhas digitadas não são iguais."_s, this);
+            continue;
+        }
+        if (executa([&] { trocaSenhaPropria(*m_principal.DB_Corvena, sessao, nova); }))
+            return true;
+    }
 }
 
 void Frm_Login::aguarda(int segundos)
@@ -214,8 +253,8 @@ bool Frm_Login::FormClose()
     m_fechado = true;
     m_relogio->stop();
     // the rows of the admitted user's group (a user without a group has none)
-    if (m_principal.Tag == 0 && m_entrada && m_entrada->admitido() && m_entrada->cdGrupo) {
-        T_Acesso->setParam(u"CDGRUPO"_s, *m_entrada->cdGrupo);
+    if (m_principal.Tag == 0 && m_entrada && m_entrada->admitido() && m_entrada->sessao->cdGrupo) {
+        T_Acesso->setParam(u"CDGRUPO"_s, *m_entrada->sessao->cdGrupo);
         T_Acesso->open();
         if (!T_Acesso->isEmpty())
             aplicaAcesso();
@@ -232,7 +271,7 @@ void Frm_Login::aplicaAcesso()
         if (menu.isValid() && !menu.isNull())
             acessos.insert(menu.toString(), T_Acesso->value(i, u"VISIVEL"_s).toString());
     }
-    aplicaVisibilidade(m_principal, acessos, m_entrada->master == u"S"_s);
+    aplicaVisibilidade(m_principal, acessos, m_entrada->sessao->master == u"S"_s);
 }
 
 void executaLogin(app::FrmPrincipal &principal)

@@ -63,6 +63,9 @@ protected:
 private:
     void FormCreate();
     void aplicaAcesso();
+    // A user with a provisional password chooses his own now; false when
+    // he gives up (he is not let in).
+    bool escolheSenhaNova(const Sessao &sessao);
     // Holds the next try back for the given seconds, counting down.
     void aguarda(int segundos);
     // Shows the seconds left, or lets the next try be made when none are.

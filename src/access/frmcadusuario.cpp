@@ -1,8 +1,14 @@
 #include "access/frmcadusuario.h"
 
 #include "access/senhas.h"
+#include "app/acao.h"
 #include "app/camposdb.h"
 #include "app/frmprincipal.h"
+#include "app/globais.h"
+#include "app/mensagens.h"
+#include "db/account.h"
+#include "db/backup.h"
+#include "db/database.h"
 #include "db/dataset.h"
 
 #include <QGridLayout>
@@ -98,17 +104,48 @@ void FrmCadUsuario::mostraSenha()
 {
     const QVariant hash = Tb_Usuario->isActive() && !Tb_Usuario->isEmpty() ? Tb_Usuario->value(u"SENHA_HASH"_s)
                                                                            : QVariant();
-    const bool tem = hash.isValid() && !hash.isNull() && !hash.toString().isEmpty();
+    const QVariant conta = Tb_Usuario->isActive() && !Tb_Usuario->isEmpty() && noServidor()
+                               ? Tb_Usuario->value(u"CONTA"_s)
+                               : QVariant();
+    const bool tem = (hash.isValid() && !hash.isNull() && !hash.toString().isEmpty())
+                     || (conta.isValid() && !conta.isNull() && !conta.toString().isEmpty());
     EDIT_SENHA->clear();
     EDIT_SENHA->setPlaceholderText(tem ? u"********"_s : QString());
+}
+
+bool FrmCadUsuario::noServidor() const
+{
+    return !db::DatabaseAddress::parse(Tb_Usuario->connection()->databaseName()).embedded();
 }
 
 bool FrmCadUsuario::validaGravacao()
 {
     const QString senha = EDIT_SENHA->text();
-    if (senha.trimmed().isEmpty()) {
+    const bool digitada = !senha.trimmed().isEmpty();
+    const QVariant hash = Tb_Usuario->value(u"SENHA_HASH"_s);
+    const QVariant conta = Tb_Usuario->value(u"CONTA"_s);
+    m_senhaNova.reset();
+    m_contaAntiga = conta.isValid() && !conta.isNull() ? conta.toString() : QString();
+    if (noServidor()) {
+        // the server keeps the password: its user is made (or changed) once
+        // the row is written, the login's new user with the password typed
+        const QString nova = db::serverUserOf(EDIT_LOGIN->text());
+        if (!digitada && nova != m_contaAntiga) {
+            app::principal()->AvisaCampos(opcoes.textoObrigatorios);
+            EDIT_NOME->setFocus();
+            return false;
+        }
+        Tb_Usuario->setValue(u"CONTA"_s, nova);
+        if (digitada) {
+            m_senhaNova = senha;
+            // a password a master gives someone else is changed at his next login
+            const bool propria = Tb_Usuario->value(u"CDUSUARIO"_s).toInt() == app::UsuarioCodigo;
+            Tb_Usuario->setValue(u"TROCA_SENHA"_s, propria ? QVariant() : QVariant(u"S"_s));
+        }
+        return true;
+    }
+    if (!digitada) {
         // an untouched box keeps the password the user has
-        const QVariant hash = Tb_Usuario->value(u"SENHA_HASH"_s);
         if (hash.isValid() && !hash.isNull() && !hash.toString().isEmpty())
             return true;
         app::principal()->AvisaCampos(opcoes.textoObrigatorios);
@@ -117,6 +154,43 @@ bool FrmCadUsuario::validaGravacao()
     }
     Tb_Usuario->setValue(u"SENHA_HASH"_s, hashSenha(senha));
     return true;
+}
+
+void FrmCadUsuario::depoisDeGravar()
+{
+    if (!noServidor())
+        return;
+    // at once on the server: the user, his password, his rights
+    const QString conta = Tb_Usuario->value(u"CONTA"_s).toString();
+    const bool master = Tb_Usuario->value(u"MASTER"_s).toString() == u"S"_s;
+    db::Connection &conexao = *Tb_Usuario->connection();
+    executaNoServidor([&] {
+        if (m_senhaNova)
+            db::saveServerUser(conexao.databaseName(), conta, *m_senhaNova, master);
+        db::grantProgramUser(conexao, conta, master);
+        // a login changed: the old one opens nothing any more
+        if (!m_contaAntiga.isEmpty() && m_contaAntiga != conta)
+            db::dropServerUser(conexao.databaseName(), m_contaAntiga);
+    });
+    m_senhaNova.reset();
+}
+
+bool FrmCadUsuario::apagaRegistro()
+{
+    const QVariant conta = Tb_Usuario->value(u"CONTA"_s);
+    if (!app::FormCadastro::apagaRegistro())
+        return false;
+    // his access ends: the server no longer knows him
+    if (noServidor() && conta.isValid() && !conta.isNull() && !conta.toString().isEmpty())
+        executaNoServidor([&] { db::dropServerUser(Tb_Usuario->connection()->databaseName(), conta.toString()); });
+    return true;
+}
+
+void FrmCadUsuario::executaNoServidor(const std::function<void()> &acao)
+{
+    if (const auto recusa = app::confereRegras(acao, app::FalhaDoBanco::Recusa))
+        app::msg::erro(u"O usuário foi gravado no banco de dados, mas o servidor recusou a mudança:\n"_s
+                       + recusa->texto());
 }
 
 } // namespace accesscontrol

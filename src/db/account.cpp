@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sodium.h>
 
@@ -47,6 +48,11 @@ Error fileError(const QString &path, const QString &why)
 QString workstationRole()
 {
     return QStringLiteral("CORVENA_ESTACAO");
+}
+
+QString doorRole()
+{
+    return QStringLiteral("CORVENA_PORTARIA");
 }
 
 QString defaultWorkstationUser()
@@ -111,7 +117,7 @@ std::optional<Account> readAccountFile(const QString &path)
     }
     if (a.user.isEmpty() || a.password.isEmpty())
         throw fileError(path, QStringLiteral("faltam USUARIO e SENHA na seção [CONTA]"));
-    a.role = workstationRole();
+    a.role = doorRole();
     return a;
 }
 
@@ -181,7 +187,7 @@ Account setUpWorkstationAccount(Connection &admin, const QString &file, const QS
         throw Error(QStringLiteral("%1 é um arquivo aberto por este computador, que não pede senha: a conta das "
                                    "estações é para um banco de dados num servidor (servidor:/caminho).")
                         .arg(address.path));
-    if (admin.execute(QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = :R"), {{QStringLiteral("R"), workstationRole()}})
+    if (admin.execute(QStringLiteral("SELECT 1 FROM RDB$ROLES WHERE RDB$ROLE_NAME = :R"), {{QStringLiteral("R"), doorRole()}})
             .isEmpty())
         throw Error(QStringLiteral("O banco de dados %1 ainda não tem os direitos das estações: atualize-o antes "
                                    "(corvena-db upgrade).")
@@ -189,7 +195,7 @@ Account setUpWorkstationAccount(Connection &admin, const QString &file, const QS
     std::optional<Account> account = readAccountFile(file);
     const bool nova = !account;
     if (nova)
-        account = Account{user.toUpper(), randomPassword(), workstationRole()};
+        account = Account{user.toUpper(), randomPassword(), doorRole()};
     // both go into statements as text: only plain names and passwords
     static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9_]{0,30}$"));
     static const QRegularExpression senha(QStringLiteral("^[A-Za-z0-9]{8,64}$"));
@@ -200,17 +206,79 @@ Account setUpWorkstationAccount(Connection &admin, const QString &file, const QS
     if (!senha.match(account->password).hasMatch())
         throw Error(QStringLiteral("A senha em %1 não é uma que o corvena-db faria (8 a 64 letras e dígitos).").arg(file));
     admin.executeImmediate(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2'").arg(account->user, account->password));
-    admin.executeImmediate(QStringLiteral("GRANT %1 TO USER %2").arg(workstationRole(), account->user));
+    // the door, and nothing else: an account set up by an older program
+    // held the users' role
+    if (!admin.execute(QStringLiteral("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = :R "
+                                      "AND RDB$USER = :U AND RDB$PRIVILEGE = 'M'"),
+                       {{QStringLiteral("R"), workstationRole()}, {QStringLiteral("U"), account->user}})
+             .isEmpty())
+        admin.executeImmediate(QStringLiteral("REVOKE %1 FROM USER %2").arg(workstationRole(), account->user));
+    admin.executeImmediate(QStringLiteral("GRANT %1 TO USER %2").arg(doorRole(), account->user));
     // the account opens the database, with the role
     Connection::Options o;
     o.database = address.name();
     o.user = account->user;
     o.password = account->password;
-    o.role = workstationRole();
-    Connection::open(o)->execute(QStringLiteral("SELECT COUNT(*) FROM USUARIO"));
+    o.role = doorRole();
+    Connection::open(o)->execute(QStringLiteral("SELECT COUNT(*) FROM EMPRESA"));
     if (nova)
         writeAccountFile(file, *account);
     return *account;
+}
+
+void grantProgramUser(Connection &connection, const QString &name, bool master)
+{
+    // a master gives the role to the users he makes
+    connection.executeImmediate(QStringLiteral("GRANT %1 TO USER %2%3")
+                                    .arg(workstationRole(), name,
+                                         master ? QStringLiteral(" WITH ADMIN OPTION") : QString()));
+    saveServerUser(connection.databaseName(), name, std::nullopt, master);
+}
+
+QList<ProvisionalPassword> setUpServerUsers(Connection &admin)
+{
+    if (DatabaseAddress::parse(admin.databaseName()).embedded())
+        return {};
+    QSet<QString> noServidor;
+    const Result doServidor = admin.execute(QStringLiteral("SELECT TRIM(SEC$USER_NAME) FROM SEC$USERS"));
+    for (const auto &linha : doServidor.rows())
+        noServidor.insert(linha[0].toString());
+    QList<ProvisionalPassword> provisorias;
+    QSet<QString> feitas;
+    const Result usuarios = admin.execute(QStringLiteral("SELECT CDUSUARIO, LOGIN, MASTER, CONTA FROM USUARIO "
+                                                         "WHERE LOGIN IS NOT NULL AND LOGIN <> '' ORDER BY CDUSUARIO"));
+    for (const auto &linha : usuarios.rows()) {
+        const QString login = linha[1].toString();
+        const QString conta = serverUserOf(login);
+        // a login two users share is the first one's
+        if (feitas.contains(conta))
+            continue;
+        feitas.insert(conta);
+        const bool master = linha[2].toString() == QStringLiteral("S");
+        // one the server has already (another database of the same server)
+        // keeps his password
+        if (noServidor.contains(conta)) {
+            if (linha[3].toString() != conta)
+                admin.execute(QStringLiteral("UPDATE USUARIO SET CONTA = :C WHERE CDUSUARIO = :U"),
+                              {{QStringLiteral("C"), conta}, {QStringLiteral("U"), linha[0]}});
+        } else {
+            // letters and digits as the login's box takes them: upper case
+            const QString senha = randomPassword().toUpper().left(8);
+            saveServerUser(admin.databaseName(), conta, senha, master);
+            admin.transaction([&](Transaction &tx) {
+                tx.execute(QStringLiteral("UPDATE USUARIO SET CONTA = NULL WHERE CONTA = :C AND CDUSUARIO <> :U"),
+                           {{QStringLiteral("C"), conta}, {QStringLiteral("U"), linha[0]}});
+                tx.execute(QStringLiteral("UPDATE USUARIO SET CONTA = :C, TROCA_SENHA = 'S' WHERE CDUSUARIO = :U"),
+                           {{QStringLiteral("C"), conta}, {QStringLiteral("U"), linha[0]}});
+            });
+            provisorias.append({login, senha});
+        }
+        grantProgramUser(admin, conta, master);
+    }
+    // the server keeps the passwords: none is left in the database
+    admin.execute(QStringLiteral("UPDATE USUARIO SET SENHA = NULL, SENHA_HASH = NULL "
+                                 "WHERE SENHA IS NOT NULL OR SENHA_HASH IS NOT NULL"));
+    return provisorias;
 }
 
 } // namespace db

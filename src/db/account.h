@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -8,13 +9,16 @@
 //
 // A database file opened embedded is reached with the program's built-in
 // account: the embedded engine checks no password, and what protects the
-// file is its permissions (only its owner reads it). A database on a server
-// is reached with an account of that office's own, which `corvena-db
+// file is its permissions (only its owner reads it). On a server, every user
+// of the program is a user of the server (serverUserOf his login), with
+// the role kWorkstationRole that holds the rights the program needs (on
+// every table, procedure, sequence and exception it uses), and the
+// workstation enters as the person who logged in (see access/sessao.h).
+// Before the login it enters with the door's account, which `corvena-db
 // account` sets up with a random password and writes into a file of its own
 // (CorvenaConta.INI) that each workstation's administrator copies beside
-// Corvena.INI. That account has only the rights the program needs, through
-// the role kWorkstationRole that the database grants (on every table,
-// procedure, sequence and exception the program uses); creating,
+// Corvena.INI: its role (doorRole) runs the login's count of tries and
+// reads what the program shows before the login, nothing else. Creating,
 // upgrading, copying and restoring a database on a server is done with the
 // server's administrator account instead (corvena-db).
 
@@ -29,8 +33,14 @@ struct Account
     QString role;
 };
 
-// The role that holds the rights the workstations need on a database.
+// The role that holds the rights the program's users need on a database.
 QString workstationRole();
+// The role of the workstations' account of CorvenaConta.INI: the door.
+QString doorRole();
+// The server user of a user of the program, by his login: CV_ and the
+// login when it is letters, digits and _ (starting with a letter), else
+// CVX_ and the login's bytes in hexadecimal.
+QString serverUserOf(const QString &login);
 // The user name corvena-db gives the workstations' account when none is named.
 QString defaultWorkstationUser();
 
@@ -49,7 +59,7 @@ Account accountFor(const QString &database);
 // The name of the office's account file, kept beside Corvena.INI.
 QString accountFileName();
 
-// The account in an account file ([CONTA] USUARIO=, SENHA=); none when the
+// The account in an account file (with the door's role) ([CONTA] USUARIO=, SENHA=); none when the
 // file does not exist. A file that cannot be read, or lacks either value,
 // throws Error saying so.
 std::optional<Account> readAccountFile(const QString &path);
@@ -70,10 +80,41 @@ std::optional<Account> administratorAccount();
 // the server administrator's connection to it: takes the account `file`
 // holds when it exists (one account for every database of the server),
 // else makes one (`user`, a random password) and writes `file`; then makes
-// the user on the server or sets its password again, grants it the
-// workstations' role in this database, and opens the database with it once.
-// Refused (Error) for a database file opened embedded, and for a database
-// older than the role.
+// the user on the server or sets its password again, grants it the door's
+// role in this database (and no other), and opens the database with it
+// once. Refused (Error) for a database file opened embedded, and for a
+// database older than the door.
 Account setUpWorkstationAccount(Connection &admin, const QString &file, const QString &user = defaultWorkstationUser());
+
+// Users of the server, through its services manager, by the account this
+// process uses for that server (an administrator of the server's users:
+// corvena-db, or a master user). A user is made when missing (which needs
+// its password) or changed: its password when given, and whether it
+// administers the server's users.
+void saveServerUser(const QString &database, const QString &name, const std::optional<QString> &password,
+                    std::optional<bool> administrator);
+// Removes the user from the server (one already gone is no error).
+void dropServerUser(const QString &database, const QString &name);
+
+// A user of the program who got a provisional password.
+struct ProvisionalPassword
+{
+    QString login;
+    QString password;
+};
+
+// Every user of the program a user of the server, through the server
+// administrator's connection: a user the server does not know yet gets a
+// provisional password, to be changed at his first login (one it knows,
+// from another database of the same server, keeps his); the users' rights are granted (a
+// master's: with the administration of the server's users), and no
+// password nor hash is left in USUARIO. Returns the provisional passwords,
+// for the administrator to hand over.
+QList<ProvisionalPassword> setUpServerUsers(Connection &admin);
+
+// Grants a user of the program his rights on the database and on the
+// server (a master: the administration of the server's users, and the
+// role to give), through `connection` (an administrator's or a master's).
+void grantProgramUser(Connection &connection, const QString &name, bool master);
 
 } // namespace db

@@ -17,7 +17,9 @@
 // On a server it works with the server administrator's account: ISC_USER
 // and ISC_PASSWORD, or Debian's /etc/firebird/3.0/SYSDBA.password for root.
 // `account` sets up the account the workstations use on that server (see
-// db/account.h) and writes it to FILE, for each workstation's Corvena.INI.
+// db/account.h) and writes it to FILE, for each workstation's Corvena.INI,
+// and makes every user of the program a user of the server (printing the
+// provisional password of each who gets one).
 
 #include "db/account.h"
 #include "db/backup.h"
@@ -208,6 +210,11 @@ int main(int argc, char **argv)
                 << QFileInfo(args[2]).absoluteFilePath() << (existia ? ")" : "") << " pronta em " << args[1] << ".\n"
                 << "Copie o arquivo para o lado do Corvena.INI de cada estação (legível só pelos usuários do "
                    "Corvena).\n";
+            // every user of the program a user of the server
+            const QList<db::ProvisionalPassword> provisorias = db::setUpServerUsers(*conexao);
+            for (const db::ProvisionalPassword &p : provisorias)
+                out << "Senha provisória de " << p.login << ": " << p.password
+                    << " (o usuário escolhe a sua na primeira entrada)\n";
         } else {
             out << "Restaurando " << args[1] << " em " << args[2] << Qt::endl;
             Andamento andamento(out, QStringLiteral("Restaurados"));

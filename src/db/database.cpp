@@ -208,6 +208,20 @@ void Connection::reattach()
     ++m_reconnections;
 }
 
+void Connection::changeAccount(const QString &user, const QString &password, const QString &role)
+{
+    Options other = m_options;
+    other.user = user;
+    other.password = password;
+    other.role = role;
+    IAttachment *att = attach(other);
+    dropAttachment();
+    ++m_attachmentNumber; // transactions of the old attachment are dead
+    m_attachment = att;
+    m_options = other;
+    m_lost = false;
+}
+
 void Connection::ensureAttached()
 {
     if (m_lost || !m_attachment)

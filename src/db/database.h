@@ -257,6 +257,16 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     QString databaseName() const { return m_options.database; }
+    // The account it enters with (empty: the one for its database).
+    QString userName() const { return m_options.user; }
+
+    // Enters the database again as another account (on a server, the user
+    // who logged in, after the login's door): a new attachment with it
+    // first, which replaces the present one only once it opened; when the
+    // server refuses the account (Error) the present one stays. No
+    // transaction of the program's may be open on the connection; its
+    // cursors end.
+    void changeAccount(const QString &user, const QString &password, const QString &role);
 
     // Runs one statement in its own transaction: reads in a shared
     // read-committed, read-only transaction (run again on a new attachment

@@ -136,16 +136,16 @@ void TestLogin::confirm_data()
     QTest::addColumn<QString>("mensagem"); // empty: admitted
     QTest::addColumn<QString>("master");
 
-    QTest::newRow("unknown login") << "fulano" << "1234" << "Usuário não cadastrado !!!" << "";
-    QTest::newRow("wrong password") << "BALCAO" << "4321" << "Senha Incorreta !!!" << "";
+    QTest::newRow("unknown login") << "fulano" << "1234" << "Login ou senha incorretos !!!" << "";
+    QTest::newRow("wrong password") << "BALCAO" << "4321" << "Login ou senha incorretos !!!" << "";
     QTest::newRow("lower case typed, matched in upper case") << "balcao" << "1234" << "" << "N";
     QTest::newRow("master") << "admin" << "admin" << "" << "S";
-    QTest::newRow("password stored in lower case never matches") << "minusc" << "abc" << "Senha Incorreta !!!" << "";
-    QTest::newRow("login matched whole, not as a prefix") << "balca" << "1234" << "Usuário não cadastrado !!!" << "";
-    QTest::newRow("empty boxes do not match a row without login") << "" << "" << "Usuário não cadastrado !!!" << "";
-    QTest::newRow("a user without a password is not let in") << "semsenha" << "" << "Senha Incorreta !!!" << "";
+    QTest::newRow("password stored in lower case never matches") << "minusc" << "abc" << "Login ou senha incorretos !!!" << "";
+    QTest::newRow("login matched whole, not as a prefix") << "balca" << "1234" << "Login ou senha incorretos !!!" << "";
+    QTest::newRow("empty boxes do not match a row without login") << "" << "" << "Login ou senha incorretos !!!" << "";
+    QTest::newRow("a user without a password is not let in") << "semsenha" << "" << "Login ou senha incorretos !!!" << "";
     QTest::newRow("shared login: the first row's password") << "dupla" << "PRIMEIRA" << "" << "N";
-    QTest::newRow("shared login: the second row's password") << "dupla" << "SEGUNDA" << "Senha Incorreta !!!" << "";
+    QTest::newRow("shared login: the second row's password") << "dupla" << "SEGUNDA" << "Login ou senha incorretos !!!" << "";
 }
 
 void TestLogin::confirm()
@@ -211,7 +211,7 @@ void TestLogin::enterMovesOnAndWrongTriesWait()
         digita(login.E_Senha, "12");
         tecla(&login, Qt::Key_Return); // Enter in the password box confirms
         QCOMPARE(m.quantas(), vez + 1);
-        QCOMPARE(m.ultimo(), QString("Senha Incorreta !!!"));
+        QCOMPARE(m.ultimo(), QString("Login ou senha incorretos !!!"));
         QTRY_VERIFY(login.E_Usuario->hasFocus()); // and moves around to the login box
         login.E_Usuario->clear();
         login.E_Senha->clear();
@@ -240,7 +240,7 @@ void TestLogin::closingWithoutAdmission()
     {
         Mensagens m;
         entra(login, "balcao", "errada");
-        QCOMPARE(m.textos(), QStringList{"Senha Incorreta !!!"});
+        QCOMPARE(m.textos(), QStringList{"Login ou senha incorretos !!!"});
     }
     QVERIFY(login.close());
     QCOMPARE(amb.principal().Tag, 1);
@@ -271,7 +271,7 @@ void TestLogin::startup_data()
                entraComoAdmin(login);
                login->close();
            })
-        << false << QStringList{"Usuário não cadastrado !!!"};
+        << false << QStringList{"Login ou senha incorretos !!!"};
 }
 
 void TestLogin::startup()

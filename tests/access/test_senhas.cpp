@@ -20,6 +20,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <latch>
+#include <thread>
+#include <vector>
+
 using accesscontrol::Entrada;
 using Situacao = accesscontrol::Entrada::Situacao;
 
@@ -27,7 +32,7 @@ namespace {
 
 Entrada tenta(db::Connection &c, const QString &login, const QString &senha)
 {
-    return c.transaction([&](db::Transaction &tx) { return accesscontrol::entra(tx, login, senha); });
+    return accesscontrol::entra(c, login, senha);
 }
 
 // The wrong passwords counted for a login (0 without a row).
@@ -58,6 +63,8 @@ private Q_SLOTS:
     void wrongPasswordsAreCountedAndWaitedFor();
     void countSurvivesARestartAndIsPerLogin();
     void windowSaysHowLongToWait();
+    void burstOfTriesIsCountedOneByOne();
+    void unknownAndWrongTakeTheSameTime();
 };
 
 void TestSenhas::hashes()
@@ -123,9 +130,9 @@ void TestSenhas::officeUsersLogInAfterTheUpgrade()
     for (const Caso &k : {Caso{"ADMIN", "ADMIN", "S"}, Caso{"BALCAO", "1234", "N"}, Caso{"GERENTE", "4321", "N"}}) {
         const Entrada e = tenta(*c, k.login, k.senha);
         QVERIFY2(e.admitido(), k.login);
-        QCOMPARE(e.master, QString(k.master));
-        QVERIFY(e.cdUsuario.has_value());
-        QVERIFY(e.cdGrupo.has_value());
+        QCOMPARE(e.sessao->master, QString(k.master));
+        QVERIFY(e.sessao->cdUsuario > 0);
+        QVERIFY(e.sessao->cdGrupo.has_value());
     }
     QCOMPARE(tenta(*c, "GERENTE", "1234").situacao, Situacao::SenhaIncorreta);
 }
@@ -154,20 +161,24 @@ void TestSenhas::waitGrows()
 void TestSenhas::wrongPasswordsAreCountedAndWaitedFor()
 {
     auto c = testsupport::freshDatabase(true);
-    // an unknown login is not counted
-    QCOMPARE(tenta(*c, "FULANO", "1").situacao, Situacao::NaoCadastrado);
-    QCOMPARE(tenta(*c, "BALCAO12345", "1234").situacao, Situacao::NaoCadastrado); // longer than any login
-    QCOMPARE(c->execute("SELECT COUNT(*) AS N FROM TENTATIVA_SENHA").value("N").toInt(), 0);
+    // an unknown login is told and counted as a wrong password is
+    Entrada e = tenta(*c, "FULANO", "1");
+    QCOMPARE(e.situacao, Situacao::SenhaIncorreta);
+    QCOMPARE(e.erros, 1);
+    QVERIFY(!e.sessao);
+    QCOMPARE(tenta(*c, "BALCAO12345", "1234").situacao, Situacao::SenhaIncorreta); // longer than any login
+    QCOMPARE(erros(*c, "FULANO"), 1);
+    QCOMPARE(erros(*c, "BALCAO1234"), 1);
 
     for (int i = 1; i <= 3; ++i) {
-        const Entrada e = tenta(*c, "BALCAO", "4321");
+        e = tenta(*c, "BALCAO", "4321");
         QCOMPARE(e.situacao, Situacao::SenhaIncorreta);
         QCOMPARE(e.erros, i);
         QCOMPARE(e.segundos, i < 3 ? 0 : 2);
-        QCOMPARE(e.cdUsuario, std::optional<int>(2));
+        QVERIFY(!e.sessao);
     }
     // too soon, even with the right password: neither checked nor counted
-    Entrada e = tenta(*c, "BALCAO", "1234");
+    e = tenta(*c, "BALCAO", "1234");
     QCOMPARE(e.situacao, Situacao::Aguarde);
     QVERIFY(!e.admitido());
     QCOMPARE(e.erros, 3);
@@ -199,8 +210,8 @@ void TestSenhas::wrongPasswordsAreCountedAndWaitedFor()
     recua(*c, "BALCAO", 30);
     e = tenta(*c, "BALCAO", "1234");
     QVERIFY(e.admitido());
-    QCOMPARE(e.master, QString("N"));
-    QCOMPARE(c->execute("SELECT COUNT(*) AS N FROM TENTATIVA_SENHA").value("N").toInt(), 0);
+    QCOMPARE(e.sessao->master, QString("N"));
+    QCOMPARE(c->execute("SELECT COUNT(*) AS N FROM TENTATIVA_SENHA WHERE LOGIN = 'BALCAO'").value("N").toInt(), 0);
     QCOMPARE(tenta(*c, "BALCAO", "4321").erros, 1);
 }
 
@@ -241,7 +252,7 @@ void TestSenhas::windowSaysHowLongToWait()
         QVERIFY(!login.L_Espera->isVisible());
     }
     confirma("9");
-    QCOMPARE(m.textos(), QStringList(3, "Senha Incorreta !!!"));
+    QCOMPARE(m.textos(), QStringList(3, "Login ou senha incorretos !!!"));
     QVERIFY(!login.Image3->isEnabled());
     QVERIFY(login.L_Espera->isVisible());
     QCOMPARE(login.L_Espera->text(), QString("Senhas incorretas demais: aguarde 2 segundos para tentar de novo."));
@@ -256,8 +267,59 @@ void TestSenhas::windowSaysHowLongToWait()
     QCOMPARE(m.quantas(), 3);
     QCOMPARE(amb.principal().Tag, 0);
     QVERIFY(login.entrada()->admitido());
-    QCOMPARE(login.entrada()->cdUsuario, std::optional<int>(2));
+    QCOMPARE(login.entrada()->sessao->cdUsuario, 2);
     QVERIFY(!login.isVisible());
+}
+
+void TestSenhas::burstOfTriesIsCountedOneByOne()
+{
+    // eight workstations (connections) try the same login at one moment,
+    // with no try counted yet: only three are checked before the wait
+    const QString caminho = testsupport::freshDatabasePath(true);
+    constexpr int kTentativas = 8;
+    std::vector<std::unique_ptr<db::Connection>> estacoes;
+    for (int i = 0; i < kTentativas; ++i)
+        estacoes.push_back(db::Connection::open(caminho));
+    std::vector<Situacao> deu(kTentativas, Situacao::Admitido);
+    std::latch largada(kTentativas);
+    std::vector<std::thread> fios;
+    for (int i = 0; i < kTentativas; ++i) {
+        fios.emplace_back([&, i] {
+            largada.arrive_and_wait();
+            deu[i] = tenta(*estacoes[i], "BALCAO", i == 0 ? "1234" : "errada").situacao;
+        });
+    }
+    for (std::thread &f : fios)
+        f.join();
+    const auto conferidas = kTentativas - std::count(deu.begin(), deu.end(), Situacao::Aguarde);
+    QCOMPARE(conferidas, 3);
+}
+
+void TestSenhas::unknownAndWrongTakeTheSameTime()
+{
+    // the hash runs for both: the time tells nothing of whether the login
+    // is somebody's (compared by their medians, never a tight bound)
+    auto c = testsupport::freshDatabase(true);
+    tenta(*c, "AQUECE", "1"); // the first hash of nobody's is made once
+    int admitidas = 0;
+    auto mediana = [&](const char *login) -> qint64 {
+        QList<qint64> tempos;
+        for (int i = 0; i < 7; ++i) {
+            c->execute("DELETE FROM TENTATIVA_SENHA");
+            QElapsedTimer t;
+            t.start();
+            admitidas += tenta(*c, login, "9999").situacao != Situacao::SenhaIncorreta;
+            tempos << t.elapsed();
+        }
+        std::sort(tempos.begin(), tempos.end());
+        return tempos[tempos.size() / 2];
+    };
+    const qint64 errada = mediana("BALCAO");
+    const qint64 desconhecida = mediana("FULANO");
+    QCOMPARE(admitidas, 0);
+    qInfo("senha errada: %lld ms; login desconhecido: %lld ms (medianas)", errada, desconhecida);
+    QVERIFY2(desconhecida * 2 >= errada && errada * 2 >= desconhecida,
+             qPrintable(QString("errada %1 ms, desconhecida %2 ms").arg(errada).arg(desconhecida)));
 }
 
 QTEST_MAIN(TestSenhas)

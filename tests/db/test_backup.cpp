@@ -86,7 +86,7 @@ void TestBackup::initTestCase()
     for (int n = 0; n < 9; ++n)
         testsupport::lancaDia(*c, l, QDate(2026, 3, 2).addDays(n), n);
     // and a wrong password, counted
-    c->transaction([](db::Transaction &tx) { accesscontrol::entra(tx, QStringLiteral("BALCAO"), QStringLiteral("9")); });
+    accesscontrol::entra(*c, QStringLiteral("BALCAO"), QStringLiteral("9"));
     // and a row of the record of who did what
     c->transaction([](db::Transaction &tx) {
         app::registraOperacao(tx, app::operacao::VendaGravada, QStringLiteral("PEDIDO 1"),

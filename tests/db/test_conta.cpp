@@ -89,7 +89,10 @@ void TestConta::roleHasWhatTheProgramUses()
     };
     for (const QString &t : nomes(*c, "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
                                       "AND RDB$VIEW_BLR IS NULL"))
-        espera("TABLE:" + t, t == "VERSAO_BANCO" ? "S" : t == "REGISTRO_OPERACAO" ? "SI" : "SIUD");
+        espera("TABLE:" + t, t == "VERSAO_BANCO"        ? "S"
+                             : t == "REGISTRO_OPERACAO" ? "SI"
+                             : t == "TENTATIVA_SENHA"   ? ""
+                                                        : "SIUD");
     for (const QString &p : nomes(*c, "SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0"))
         espera("PROCEDURE:" + p, "X");
     for (const QString &g : nomes(*c, "SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0"))
@@ -105,6 +108,8 @@ void TestConta::roleHasWhatTheProgramUses()
     QCOMPARE(tem.value("TABLE:VERSAO_BANCO"), QString("S"));
     // and the record of operations only read and appended to
     QCOMPARE(tem.value("TABLE:REGISTRO_OPERACAO"), QString("SI"));
+    // and the count of tries to log in is the login's procedures' alone
+    QCOMPARE(tem.value("TABLE:TENTATIVA_SENHA"), QString());
 }
 
 void TestConta::workstationAccountCannotChangeTheSchema()
@@ -119,13 +124,13 @@ void TestConta::workstationAccountCannotChangeTheSchema()
         tx.execute("UPDATE CLIENTE SET DEBITO = DEBITO + 1 WHERE CD_CLIENTE = 1");
         tx.execute("INSERT INTO MOVIMENTO (CD_MOVIMENTO, CD_CONTA, DESCRICAO, VALOR, DATA, DEBITO_CREDITO) "
                    "VALUES (1, 1, 'TESTE', 1, CURRENT_DATE, 'D')");
-        tx.execute("DELETE FROM TENTATIVA_SENHA");
     });
     QVERIFY(c->execute("SELECT MAX(VERSAO) AS V FROM VERSAO_BANCO").value("V").toInt() > 1);
     // not the schema, not the record of versions
     for (const char *sql : {"CREATE TABLE INTRUSO (A INTEGER)", "DROP TABLE CHEQUE",
                             "ALTER TABLE USUARIO ADD INTRUSO INTEGER", "DELETE FROM VERSAO_BANCO",
-                            "GRANT SELECT ON USUARIO TO PUBLIC", "ALTER SEQUENCE GEN_PEDIDO RESTART WITH 0"}) {
+                            "GRANT SELECT ON USUARIO TO PUBLIC", "ALTER SEQUENCE GEN_PEDIDO RESTART WITH 0",
+                            "DELETE FROM TENTATIVA_SENHA", "UPDATE USUARIO SET MASTER = 'S'"}) {
         bool recusado = false;
         try {
             c->executeImmediate(sql);
@@ -170,7 +175,7 @@ void TestConta::accountFile()
     QVERIFY(lida);
     QCOMPARE(lida->user, QString("CORVENA"));
     QCOMPARE(lida->password, QString("Abc123def456"));
-    QCOMPARE(lida->role, db::workstationRole());
+    QCOMPARE(lida->role, db::doorRole()); // the door, not the users' rights
     // written again whole, still not the world's
     QFile::setPermissions(arquivo, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     db::writeAccountFile(arquivo, db::Account{"OUTRO", "Xyz987654321", QString()});

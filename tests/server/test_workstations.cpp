@@ -154,7 +154,10 @@ Totais totais(db::Connection &c)
 static int estacaoDerrubada(const QString &servidor, const QString &conta)
 {
     const pid_t pai = getppid();
-    db::setServerAccount(db::readAccountFile(conta)); // a workstation, as the program is one
+    // a workstation where a user logged in, as the program is one (the
+    // account file beside it opens only the login)
+    (void)conta;
+    db::setServerAccount(testsupport::ServidorPrivado::contaDoUsuario(QStringLiteral("ADMIN"), QStringLiteral("ADMIN")));
     auto c = db::Connection::open(servidor);
     db::Transaction tx(*c);
     const int pedido = registraVenda(tx, QDate(2026, 5, 4), {centavos(5000), centavos(7000), centavos(300)});
@@ -249,12 +252,22 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     QCOMPARE(testsupport::modo(m_servidor.arquivoDaConta()), 0640);
     const db::Account conta = m_servidor.contaDasEstacoes();
     QCOMPARE(conta.user, QStringLiteral("CORVENA"));
-    QCOMPARE(conta.role, db::workstationRole());
+    QCOMPARE(conta.role, db::doorRole());
+    // the workstations' account opens only the door to the login
+    {
+        db::Connection::Options porta;
+        porta.database = servidor;
+        porta.user = conta.user;
+        porta.password = conta.password;
+        porta.role = conta.role;
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(porta)->execute(QStringLiteral("EXECUTE PROCEDURE INCREMENTA_PEDIDO")));
+    }
 
-    // the program's work, as a workstation (the other tests here do the rest)
+    // the program's work, as the user who logged in at a workstation (the
+    // other tests here do the rest)
     auto c = abre(servidor);
     QCOMPARE(c->execute(QStringLiteral("SELECT CURRENT_USER AS U, CURRENT_ROLE AS R FROM RDB$DATABASE")).value("U").toString().trimmed(),
-             QStringLiteral("CORVENA"));
+             QStringLiteral("CV_ADMIN"));
     QVERIFY(c->execute(QStringLiteral("EXECUTE PROCEDURE INCREMENTA_PEDIDO")).value("CODIGO").toInt() > 0);
     // but not the schema, nor a copy of the whole database
     QVERIFY_THROWS_EXCEPTION(db::Error, c->executeImmediate(QStringLiteral("CREATE TABLE INTRUSO (A INTEGER)")));
@@ -285,7 +298,13 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("create"), outro});
     QVERIFY(p.waitForFinished(120000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-    QVERIFY_THROWS_EXCEPTION(db::Error, abre(outro)->execute(QStringLiteral("SELECT COUNT(*) FROM USUARIO")));
+    // the door of this database is not open yet
+    db::Connection::Options portaDoOutro;
+    portaDoOutro.database = outro;
+    portaDoOutro.user = conta.user;
+    portaDoOutro.password = conta.password;
+    portaDoOutro.role = conta.role;
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::open(portaDoOutro)->execute(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")));
     p.start(bin + QStringLiteral("/corvena-db"), {QStringLiteral("account"), outro, m_servidor.arquivoDaConta()});
     QVERIFY(p.waitForFinished(60000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
@@ -305,7 +324,7 @@ void TestWorkstations::officeAccountHasOnlyTheProgramsRights()
     comNova.user = segunda->user;
     comNova.password = segunda->password;
     comNova.role = segunda->role;
-    QCOMPARE(db::Connection::open(comNova)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM USUARIO")).value("N").toInt(), 1);
+    QVERIFY(db::Connection::open(comNova)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM VERSAO_BANCO")).value("N").toInt() > 1);
 }
 
 void TestWorkstations::runningTotalsUnderContention()

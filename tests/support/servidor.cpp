@@ -97,6 +97,26 @@ db::Account ServidorPrivado::contaDasEstacoes() const
     return *conta;
 }
 
+db::Account ServidorPrivado::contaDoUsuario(const QString &login, const QString &senha)
+{
+    return {db::serverUserOf(login), senha, db::workstationRole()};
+}
+
+void ServidorPrivado::senhaDoUsuario(const QString &banco, const QString &login, const QString &senha) const
+{
+    const std::optional<db::Account> antes = db::serverAccount();
+    db::setServerAccount(administrador());
+    try {
+        db::saveServerUser(banco, db::serverUserOf(login), senha, std::nullopt);
+        db::Connection::open(banco)->execute(QStringLiteral("UPDATE USUARIO SET TROCA_SENHA = NULL WHERE LOGIN = :L"),
+                                             {{QStringLiteral("L"), login}});
+    } catch (...) {
+        db::setServerAccount(antes);
+        throw;
+    }
+    db::setServerAccount(antes);
+}
+
 QString ServidorPrivado::para()
 {
     if (!m_rodando)
@@ -139,6 +159,10 @@ QString ServidorPrivado::banco(const QString &nome, bool demo) const
     try {
         auto c = db::schema::createDatabase(servidor, demo, false);
         db::setUpWorkstationAccount(*c, arquivoDaConta());
+        db::setUpServerUsers(*c);
+        senhaDoUsuario(servidor, QStringLiteral("ADMIN"), QStringLiteral("ADMIN"));
+        if (demo)
+            senhaDoUsuario(servidor, QStringLiteral("BALCAO"), QStringLiteral("1234"));
     } catch (...) {
         db::setServerAccount(antes);
         throw;

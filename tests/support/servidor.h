@@ -35,13 +35,21 @@ public:
     // runs (ISC_USER and ISC_PASSWORD); usaContaDasEstacoes() makes it a
     // workstation.
     QString inicia();
-    // The server's SYSDBA, and the workstations' account.
+    // The server's SYSDBA, and the workstations' account (the door to the
+    // login, with only its rights).
     db::Account administrador() const;
     db::Account contaDasEstacoes() const;
     // The file of the workstations' account, to lie beside a Corvena.INI.
     QString arquivoDaConta() const;
-    // The test program enters the server as the workstations do.
-    void usaContaDasEstacoes() const { db::setServerAccount(contaDasEstacoes()); }
+    // A user of the program as the server knows him (his server user, his
+    // password, the users' role).
+    static db::Account contaDoUsuario(const QString &login, const QString &senha);
+    // The test program enters the server as a workstation where ADMIN (a
+    // master user) logged in.
+    void usaContaDasEstacoes() const { db::setServerAccount(contaDoUsuario(QStringLiteral("ADMIN"), QStringLiteral("ADMIN"))); }
+    // Gives a user of the program of a database on this server the password
+    // given, as one of his own (not provisional); as the administrator.
+    void senhaDoUsuario(const QString &banco, const QString &login, const QString &senha) const;
     // Stops it; empty when it stopped, the script's errors otherwise.
     QString para();
     // Starts it again on the same port after para() (the server that went
@@ -56,8 +64,9 @@ public:
     // ("localhost/PORT:/path").
     QString endereco(const QString &caminhoNoServidor) const;
     // A new database made through the server from the project's scripts
-    // (as its administrator), with the workstations' account set up on it,
-    // as the program names it.
+    // (as its administrator), with the workstations' account set up on it
+    // and its users made users of the server (ADMIN with the password ADMIN,
+    // the demo's BALCAO with 1234), as the program names it.
     QString banco(const QString &nome, bool demo = true) const;
 
 private:

@@ -1,0 +1,6 @@
+-- On a server, the users whose passwords of release 1.0.0 this same
+-- upgrade hashed become users of the server with those passwords, and their
+-- hashes leave the database: done by the program (accesscontrol,
+-- "server_users_passwords"), for SQL cannot make a server's users. Nothing to do on
+-- one computer, nor for a database already hashed before this upgrade
+-- (corvena-db account gives those users provisional passwords).

@@ -77,7 +77,6 @@ void TestConfiguracaoIni::cleanup()
 {
     app::defineCaminhoIni(QString());
     app::definePastaDoPrograma(QString());
-    qunsetenv("CORVENA_SYSCONFDIR");
 }
 
 void TestConfiguracaoIni::theFoldersInTheirOrder()
@@ -150,7 +149,7 @@ void TestConfiguracaoIni::aTestsOwnIniKeepsItsAccountBesideIt()
 
 void TestConfiguracaoIni::theMachinesFolderIsEtcCorvena()
 {
-    qunsetenv("CORVENA_SYSCONFDIR");
+    qunsetenv("CORVENA_SYSCONFDIR"); // init() sets it again for the next
     QCOMPARE(app::pastaDaMaquina(), QStringLiteral("/etc/corvena"));
     QCOMPARE(app::pastasDeConfiguracao().value(1), QStringLiteral("/etc/corvena"));
 }

@@ -1,8 +1,7 @@
 // A program just installed: no Corvena.INI anywhere. The start offers a
 // database in the user's data folder and writes the user's Corvena.INI,
 // which from then on wins over the one beside the executable. The user's
-// folders are folders of this test (XDG_CONFIG_HOME, XDG_DATA_HOME), and so
-// is the machine's (CORVENA_SYSCONFDIR), which holds nothing.
+// folders are folders of this test (XDG_CONFIG_HOME, XDG_DATA_HOME).
 
 #include "access/frm_login.h"
 #include "app/campos.h"
@@ -67,7 +66,6 @@ void TestPrimeiroUso::init()
     QFile::remove(m_dados);
     qputenv("XDG_CONFIG_HOME", m_config.toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_dados.toLocal8Bit());
-    qputenv("CORVENA_SYSCONFDIR", (testsupport::scratchDir() + QStringLiteral("/sem-etc")).toLocal8Bit());
     app::defineCaminhoIni(QString()); // the program's own places
     app::zeraGlobais();
     if (QFileInfo::exists(app::caminhoIniDoPrograma()))

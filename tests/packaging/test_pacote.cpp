@@ -1,14 +1,16 @@
 // The Debian package itself, made by cpack into a folder of the test: what
 // it holds, that Debian's checker (lintian) finds no error and no warning
-// in it, that its manual pages render and are found by man, that its
-// changelog's newest release is the package's, and that its programs are
-// stripped, with their debugging symbols in the -dbgsym package beside it.
+// in it, that its manual pages render and are found by man (the tool's
+// naming every command its usage names), that its changelog's newest
+// release is the package's, and that its programs are stripped, with their
+// debugging symbols in the -dbgsym package beside it.
 
 #include "packaging/pacote.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void lintianFindsNoErrorNorWarning();
     void manualPagesRenderAndAreFound();
     void changelogsNewestReleaseIsThePackages();
+    void copyrightNamesWhatTheLibraryCarries();
     void strippedWithTheirSymbolsApart();
 
 private:
@@ -171,15 +174,22 @@ void TestPacote::manualPagesRenderAndAreFound()
         QString nome;
         QStringList diz; // what the page must say, among the rest
     };
+    // every command of corvena-db as its own usage gives it: a command or
+    // an option added to the tool and not to its page fails here
+    const Saida uso = roda(qEnvironmentVariable("CORVENA_BIN_DIR") + QStringLiteral("/corvena-db"), {});
+    QCOMPARE(uso.codigo, 2);
+    QStringList comandos;
+    static const QRegularExpression comando(QStringLiteral("^(?:uso:)?\\s*corvena-db (.+)$"),
+                                            QRegularExpression::MultilineOption);
+    auto it = comando.globalMatch(uso.erros);
+    while (it.hasNext())
+        comandos << it.next().captured(1).trimmed();
+    QVERIFY2(comandos.contains(QStringLiteral("create [--demo] BANCO")), qPrintable(uso.erros));
     const QList<Pagina> paginas{
         {QStringLiteral("corvena"),
          {QStringLiteral("~/.config/Corvena/"), QStringLiteral("/etc/corvena/"), QStringLiteral("CorvenaConta.INI"),
           QStringLiteral("STATUS DE SAÍDA")}},
-        {QStringLiteral("corvena-db"),
-         {QStringLiteral("create [--demo] BANCO"), QStringLiteral("backup BANCO ARQUIVO.fbk"),
-          QStringLiteral("restore ARQUIVO.fbk BANCO"), QStringLiteral("upgrade BANCO [PASTA]"),
-          QStringLiteral("version BANCO"), QStringLiteral("account BANCO ARQUIVO [USUARIO]"),
-          QStringLiteral("STATUS DE SAÍDA"), QStringLiteral("EXEMPLOS")}},
+        {QStringLiteral("corvena-db"), comandos + QStringList{QStringLiteral("STATUS DE SAÍDA"), QStringLiteral("EXEMPLOS")}},
     };
     for (const Pagina &p : paginas) {
         const QString arquivo = m_raiz + QStringLiteral("/usr/share/man/man1/") + p.nome + QStringLiteral(".1.gz");
@@ -202,6 +212,28 @@ void TestPacote::changelogsNewestReleaseIsThePackages()
     QVERIFY(!versao.isEmpty());
     const Saida changelog = roda(QStringLiteral("zcat"), {m_raiz + QStringLiteral("/usr/share/doc/corvena/changelog.gz")});
     QCOMPARE(changelog.saida.section(u'\n', 0, 0), QStringLiteral("corvena (%1) bookworm; urgency=medium").arg(versao));
+}
+
+void TestPacote::copyrightNamesWhatTheLibraryCarries()
+{
+    // the faces of the slips, copied into the library's resources when it is
+    // built (fontes.qrc), each under its own licence
+    QFile copyright(m_raiz + QStringLiteral("/usr/share/doc/corvena/copyright"));
+    QVERIFY(copyright.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(copyright.readAll());
+    QVERIFY(texto.startsWith(QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    QFile recursos(qEnvironmentVariable("CORVENA_BIN_DIR") + QStringLiteral("/fontes.qrc"));
+    QVERIFY(recursos.open(QIODevice::ReadOnly));
+    static const QRegularExpression apelido(QStringLiteral("alias=\"([^\"]+)\""));
+    auto it = apelido.globalMatch(QString::fromUtf8(recursos.readAll()));
+    int faces = 0;
+    while (it.hasNext()) {
+        const QString face = it.next().captured(1);
+        QVERIFY2(texto.contains(face), qPrintable(face));
+        ++faces;
+    }
+    QVERIFY(faces > 0);
+    QVERIFY(texto.contains(QStringLiteral("\nLicense: bitstream-vera\n Permission is hereby granted")));
 }
 
 void TestPacote::strippedWithTheirSymbolsApart()

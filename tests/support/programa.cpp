@@ -28,7 +28,6 @@ QString iniciaPrograma(QProcess &p, const QString &pasta, const QString &servido
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratchDir() + QStringLiteral("/sem-config"));
-    env.insert(QStringLiteral("CORVENA_SYSCONFDIR"), scratchDir() + QStringLiteral("/sem-etc"));
     p.setProcessEnvironment(env);
     p.start(programa);
     if (!p.waitForStarted())

@@ -60,10 +60,19 @@ std::optional<Recusa> confereRegras(const std::function<void()> &confere, FalhaD
     return std::nullopt;
 }
 
+AvisoGravacao &AvisoGravacao::instancia()
+{
+    static AvisoGravacao aviso;
+    return aviso;
+}
+
 std::optional<Recusa> tentaAcao(db::Connection &conexao, const std::function<void(db::Transaction &)> &acao,
                                 FalhaDoBanco falha)
 {
-    return confereRegras([&] { conexao.transaction(acao); }, falha);
+    std::optional<Recusa> recusa = confereRegras([&] { conexao.transaction(acao); }, falha);
+    if (!recusa)
+        Q_EMIT AvisoGravacao::instancia().gravou();
+    return recusa;
 }
 
 void mostraRecusa(const Recusa &recusa, const ModoAcao &modo)
@@ -154,6 +163,7 @@ std::optional<Recusa> tentaAplicar(const QList<db::Dataset *> &datasets,
         throw;
     }
     db::mergeChangeLogs(datasets);
+    Q_EMIT AvisoGravacao::instancia().gravou();
     return std::nullopt;
 }
 

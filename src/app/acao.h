@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QMessageBox>
+#include <QObject>
 
 #include <functional>
 #include <optional>
@@ -131,5 +132,22 @@ bool AplicaAlteracoes(const QList<db::Dataset *> &datasets,
                       const std::function<void(db::Transaction &)> &tambem = {}, const OpcoesAplicacao &opcoes = {});
 // The same for one dataset.
 bool AplicaAlteracoes(db::Dataset &dataset, const std::function<void(db::Transaction &)> &tambem = {});
+
+// Says when an action of this program has stored something (a window
+// saved), once its transaction committed: what shows figures of the whole
+// database (the main window's dashboard) reads them again.
+class AvisoGravacao : public QObject
+{
+    Q_OBJECT
+
+public:
+    static AvisoGravacao &instancia();
+
+Q_SIGNALS:
+    void gravou();
+
+private:
+    AvisoGravacao() = default;
+};
 
 } // namespace app

@@ -143,6 +143,8 @@ protected:
 
 private:
     void abreCalendario();
+    void selecionaAoEntrar(Qt::FocusReason motivo);
+    void digitaSobre(const QKeyEvent *tecla);
 
     QLineEdit *m_editor;
     QToolButton *m_botao;

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -85,6 +86,12 @@ bool EditData::confere()
 
 bool EditData::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == m_editor && !m_editor->isReadOnly()) {
+        if (evento->type() == QEvent::FocusIn)
+            selecionaAoEntrar(static_cast<QFocusEvent *>(evento)->reason());
+        else if (evento->type() == QEvent::KeyPress)
+            digitaSobre(static_cast<QKeyEvent *>(evento));
+    }
     if (objeto == m_editor && evento->type() == QEvent::FocusOut && !m_editor->isReadOnly()) {
         // a message or a list over the window is no leaving; the check waits
         // until the focus has settled where the user sent it
@@ -99,6 +106,47 @@ bool EditData::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void EditData::selecionaAoEntrar(Qt::FocusReason motivo)
+{
+    // Whichever way the cursor comes in, the date is selected and the next
+    // key types a new one; not when the box only gets back the focus it had
+    // (a message or a list closed over the window)
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+        return;
+    if (motivo != Qt::MouseFocusReason) {
+        m_editor->selectAll();
+        return;
+    }
+    // a click places the cursor after the box took the focus: selected once
+    // the click is over
+    QPointer<QLineEdit> editor(m_editor);
+    QTimer::singleShot(0, m_editor, [editor] {
+        if (editor && editor->hasFocus())
+            editor->selectAll();
+    });
+}
+
+void EditData::digitaSobre(const QKeyEvent *tecla)
+{
+    // A full box takes no more characters: what is typed goes over the
+    // date instead, a new date after its end, over the digit at the cursor
+    // inside it (past a bar).
+    const QString t = tecla->text();
+    if (t.size() != 1 || !t[0].isPrint() || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        || m_editor->hasSelectedText() || m_editor->text().size() < m_editor->maxLength())
+        return;
+    const QString atual = m_editor->text();
+    int onde = m_editor->cursorPosition();
+    if (onde >= atual.size()) {
+        m_editor->selectAll();
+        return;
+    }
+    if (atual[onde] == u'/' && t[0] != u'/')
+        ++onde;
+    if (onde < atual.size())
+        m_editor->setSelection(onde, 1);
 }
 
 QDate EditData::data() const

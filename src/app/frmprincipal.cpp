@@ -292,7 +292,13 @@ QVector<FrmPrincipal::Item> FrmPrincipal::percorreMenu(bool comSeparadores) cons
 
 QAction *FrmPrincipal::itemMenu(const QString &nome) const
 {
-    for (QAction *a : findChildren<QAction *>(nome)) {
+    // the menu's own, not an action of a window's list named after the item
+    // it leads to (the supplier's statement on the registry's list); none
+    // while the window is being taken down
+    const auto *barra = findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!barra)
+        return nullptr;
+    for (QAction *a : barra->findChildren<QAction *>(nome)) {
         if (a->objectName() == nome)
             return a;
     }

@@ -479,6 +479,13 @@ bool GradeLancamento::teclaNaGrade(QKeyEvent *evento)
         vaiParaColuna(m_colunas[proxima].campo);
         return true;
     }
+    case Qt::Key_F4:
+        // F4 inserts, as the status bar says, in a grid that takes new rows;
+        // otherwise (and with Ctrl, which closes the window) it is the window's
+        if (!opcoes.acrescenta || evento->modifiers() != Qt::NoModifier)
+            return false;
+        novaLinha();
+        return true;
     case Qt::Key_Insert:
         if (opcoes.acrescenta)
             novaLinha();

@@ -2,6 +2,7 @@
 
 #include "app/frmprincipal.h"
 #include "app/guardadialogo.h"
+#include "app/letras.h"
 #include "app/mensagens.h"
 #include "app/programa.h"
 #include "db/dataset.h"
@@ -13,8 +14,10 @@
 #include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 
 namespace app {
@@ -79,7 +82,14 @@ public:
 protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override
     {
-        if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType())
+        if (!alvo->isWidgetType())
+            return false;
+        // a task window's own Alt letters before the menu bar's, from the
+        // shortcut's announcement on
+        if ((evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::KeyPress)
+            && letraDaJanela(static_cast<QKeyEvent *>(evento), static_cast<QWidget *>(alvo)))
+            return true;
+        if (evento->type() != QEvent::KeyPress)
             return false;
         // A key the focused control ignores travels up its parents; the
         // window has seen it already, on its way in.
@@ -179,21 +189,27 @@ void proximoCampo(QWidget *janela)
 
 void focaAoAbrir(QWidget *janela)
 {
-    // the field the window chose while it was built, if it can take the focus
+    // A field: never a button, which a stray Enter would press, nor the
+    // window's tabs, where nothing is typed.
+    auto campo = [](const QWidget *w) {
+        return !qobject_cast<const QAbstractButton *>(w) && !qobject_cast<const QTabBar *>(w);
+    };
+    // the field the window named while it was built (or else a field that
+    // took the focus meanwhile), if it can take the focus
     auto *j = qobject_cast<Janela *>(janela);
-    QWidget *escolhido = j && j->focoInicial() ? j->focoInicial() : janela->focusWidget();
+    const bool nomeado = j && j->focoInicial();
+    QWidget *escolhido = nomeado ? j->focoInicial() : janela->focusWidget();
     if (escolhido && escolhido != janela && janela->isAncestorOf(escolhido) && escolhido->isEnabled()
-        && escolhido->isVisibleTo(janela)) {
+        && escolhido->isVisibleTo(janela) && (nomeado || campo(escolhido))) {
         escolhido->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // otherwise the first field in tab order; never a button, which a stray
-    // Enter would press
+    // otherwise the first field in tab order
     for (QWidget *w = janela->nextInFocusChain(); w && w != janela; w = w->nextInFocusChain()) {
         if (!janela->isAncestorOf(w))
             break;
         if (w->isEnabled() && w->isVisibleTo(janela) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
-            && !qobject_cast<QAbstractButton *>(w)) {
+            && campo(w)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -216,6 +232,21 @@ bool Janela::FormKeyDown(QKeyEvent *evento)
         return true;
     }
     return false;
+}
+
+void Janela::keyPressEvent(QKeyEvent *evento)
+{
+    // Escape that no control of the window took for itself (an open cell
+    // or list takes it first) closes the window, with the window's own
+    // question, as Ctrl+F4 and the close box do
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            moldura->close();
+        else
+            close(); // a window of its own (a dialog over the main window)
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void Janela::closeEvent(QCloseEvent *evento)

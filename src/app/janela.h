@@ -86,6 +86,7 @@ protected:
     // Asked before closing; false keeps the window open.
     virtual bool FormClose() { return true; }
     void closeEvent(QCloseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     bool m_maximizada = true;

@@ -1,5 +1,7 @@
 #include "app/menu.h"
 
+#include "app/letras.h"
+
 using namespace Qt::StringLiterals;
 
 namespace app {
@@ -108,21 +110,6 @@ const ItemMenu *itemDoMenu(const QString &nome)
     return nullptr;
 }
 
-namespace {
-
-// The plain upper-case letter or digit a character stands for on the
-// keyboard, or a null character (an accented letter is no Alt letter: the
-// key typed with Alt is the plain one).
-QChar letraDeAtalho(QChar c)
-{
-    const QChar u = c.toUpper();
-    if ((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
-        return u;
-    return {};
-}
-
-} // namespace
-
 QString legendaComAtalho(const QString &legenda, QSet<QChar> &tomadas)
 {
     if (legenda == u"-"_s)
@@ -133,17 +120,17 @@ QString legendaComAtalho(const QString &legenda, QSet<QChar> &tomadas)
     // doubled so far
     auto marca = [&](int i) {
         const int antes = static_cast<int>(legenda.left(i).count(u'&'));
-        tomadas.insert(letraDeAtalho(legenda[i]));
+        tomadas.insert(letraDoTeclado(legenda[i]));
         return texto.insert(i + antes, u'&');
     };
     for (int i = 0; i < legenda.size(); ++i) {
-        const QChar l = letraDeAtalho(legenda[i]);
+        const QChar l = letraDoTeclado(legenda[i]);
         const bool inicio = i == 0 || !legenda[i - 1].isLetterOrNumber();
         if (inicio && !l.isNull() && !tomadas.contains(l))
             return marca(i);
     }
     for (int i = 0; i < legenda.size(); ++i) {
-        const QChar l = letraDeAtalho(legenda[i]);
+        const QChar l = letraDoTeclado(legenda[i]);
         if (!l.isNull() && !tomadas.contains(l))
             return marca(i);
     }

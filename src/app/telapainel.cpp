@@ -1,9 +1,12 @@
 #include "app/telapainel.h"
 
+#include "app/acao.h"
 #include "app/alcance.h"
+#include "app/consultapainel.h"
 #include "app/copiaautomatica.h"
 #include "app/frmprincipal.h"
 #include "app/janela.h"
+#include "app/menu.h"
 #include "reports/format.h"
 
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineSeries>
 #include <QShortcut>
@@ -31,6 +35,8 @@ namespace app {
 namespace {
 
 const QString kItem = u"Painel"_s;
+const QColor kFundo(0xfb, 0xfd, 0xff);
+const QColor kFundoRealcado(0xdd, 0xe9, 0xf8);
 const QString kLitros = u",0.##"_s;
 
 QString litros(const db::Decimal &d)
@@ -57,14 +63,14 @@ const RegistroItem registro(kItem, {.abre = alterna});
 
 } // namespace
 
-Cartao::Cartao(const QString &nome, const QString &titulo, const QString &item, QWidget *pai)
-    : QFrame(pai), m_item(item)
+Cartao::Cartao(const QString &nome, const QString &titulo, const QString &item, QWidget *pai, bool consulta)
+    : QFrame(pai), m_item(item), m_consulta(consulta)
 {
     setObjectName(nome);
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xfb, 0xfd, 0xff));
+    p.setColor(QPalette::Window, kFundo);
     setPalette(p);
     auto *l = new QVBoxLayout(this);
     auto *t = new QLabel(titulo, this);
@@ -96,14 +102,71 @@ void Cartao::mostra(const QString &valor, const QString &detalhe)
     m_valor->setText(valor);
     m_detalhe->setText(detalhe);
     setCursor(abre() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setToolTip(abre() ? u"Clique para abrir"_s : QString());
+    setToolTip(abre() ? u"Clique (ou Enter) para abrir"_s : QString());
+    // Tab reaches the figures that open something; a click opens at once
+    // and leaves the keys with the window it opened
+    setFocusPolicy(abre() ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void Cartao::abreJanela()
+{
+    FrmPrincipal *p = principal();
+    if (!abre() || !p)
+        return;
+    protege([&] {
+        p->abreItem(m_item);
+        if (!m_consulta)
+            return;
+        // the item's window, opened or brought forward (a rule may have
+        // refused it: then nothing is searched)
+        const ItemMenu *item = itemDoMenu(m_item);
+        QMdiSubWindow *ativa = p->areaJanelas()->activeSubWindow();
+        QWidget *janela = ativa ? ativa->widget() : nullptr;
+        if (item && janela && janela->objectName() == item->janela)
+            if (auto *c = dynamic_cast<ConsultaDoPainel *>(janela))
+                c->consultaDoPainel();
+    });
 }
 
 void Cartao::mouseReleaseEvent(QMouseEvent *evento)
 {
     QFrame::mouseReleaseEvent(evento);
-    if (evento->button() == Qt::LeftButton && abre() && principal())
-        protege([this] { principal()->abreItem(m_item); });
+    if (evento->button() == Qt::LeftButton)
+        abreJanela();
+}
+
+void Cartao::keyPressEvent(QKeyEvent *evento)
+{
+    const int tecla = evento->key();
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Space)
+        && evento->modifiers() == Qt::NoModifier) {
+        abreJanela();
+        return;
+    }
+    QFrame::keyPressEvent(evento);
+}
+
+void Cartao::focusInEvent(QFocusEvent *evento)
+{
+    QFrame::focusInEvent(evento);
+    realca(true);
+}
+
+void Cartao::focusOutEvent(QFocusEvent *evento)
+{
+    QFrame::focusOutEvent(evento);
+    realca(false);
+}
+
+void Cartao::realca(bool foco)
+{
+    // the figure the keys are on stands out: a thicker frame over a tinted
+    // background
+    setFrameShape(foco ? QFrame::Box : QFrame::StyledPanel);
+    setLineWidth(foco ? 2 : 1);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, foco ? kFundoRealcado : kFundo);
+    setPalette(p);
 }
 
 // ---------------------------------------------------------------------------
@@ -132,7 +195,7 @@ TelaPainel::TelaPainel(FrmPrincipal &principal)
 
     Cartao_Leite = new Cartao(u"Cartao_Leite"_s, u"LEITE RECEBIDO HOJE"_s, u"Entrada_de_Leite"_s, this);
     Cartao_Caixa = new Cartao(u"Cartao_Caixa"_s, u"CAIXA DE VENDAS"_s, u"Abrir_Encerrar_Caixa"_s, this);
-    Cartao_Vencidas = new Cartao(u"Cartao_Vencidas"_s, u"NOTAS VENCIDAS"_s, u"Relatorio_Clientes"_s, this);
+    Cartao_Vencidas = new Cartao(u"Cartao_Vencidas"_s, u"NOTAS VENCIDAS"_s, u"Relatorio_Clientes"_s, this, true);
     Cartao_Vales = new Cartao(u"Cartao_Vales"_s, u"VALES EM ABERTO"_s, u"Lancar_Haver_Fornecedores"_s, this);
     Cartao_Estoque = new Cartao(u"Cartao_Estoque"_s, u"PRODUTOS SEM ESTOQUE"_s, u"Relatorio_Estoque"_s, this);
     Cartao_Copia = new Cartao(u"Cartao_Copia"_s, u"CÓPIA DE SEGURANÇA"_s, QString(), this);
@@ -175,6 +238,9 @@ TelaPainel::TelaPainel(FrmPrincipal &principal)
     connect(m_f5, &QShortcut::activated, this, [this] { protege([this] { atualiza(); }); });
     connect(area, &QMdiArea::subWindowActivated, this, [this] { ajustaAtalho(); });
     ajustaAtalho();
+
+    // what a task window saves shows here at once (not only once it closes)
+    connect(&AvisoGravacao::instancia(), &AvisoGravacao::gravou, this, &TelaPainel::atualizaDepois);
 
     // the day's copy, when it ends, shows its time
     if (auto *copia = principal.findChild<CopiaAutomatica *>())

@@ -16,14 +16,16 @@ namespace app {
 class FrmPrincipal;
 
 // A figure of the dashboard: its title, the value in large type and a line
-// of detail under it. A click opens the window or report the figure comes
-// from, when the user's menu offers it.
+// of detail under it. A click, or Enter once Tab has reached it, opens the
+// window or report the figure comes from, when the user's menu offers it;
+// a figure that counts what a window searches (`consulta`) opens that
+// window on its search, done (app::ConsultaDoPainel).
 class Cartao : public QFrame
 {
     Q_OBJECT
 
 public:
-    Cartao(const QString &nome, const QString &titulo, const QString &item, QWidget *pai);
+    Cartao(const QString &nome, const QString &titulo, const QString &item, QWidget *pai, bool consulta = false);
 
     QLabel *valor() const { return m_valor; }
     QLabel *detalhe() const { return m_detalhe; }
@@ -35,18 +37,25 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    void focusInEvent(QFocusEvent *evento) override;
+    void focusOutEvent(QFocusEvent *evento) override;
 
 private:
+    void abreJanela();
+    void realca(bool foco);
+
     QString m_item;
+    bool m_consulta;
     QLabel *m_valor;
     QLabel *m_detalhe;
 };
 
 // The day at a glance on the main window's empty background, behind the
 // task windows (which cover it when maximised). It reads its figures
-// afresh when shown, when a task window closes, on F5 while no task window
-// is active, and when the day's copy of the database ends; each reading is
-// one snapshot that ends before anything is drawn. The menu item "Painel"
+// afresh when shown, when a task window saves and when one closes, on F5
+// while no task window is active, and when the day's copy of the database
+// ends; each reading is one snapshot that ends before anything is drawn. The menu item "Painel"
 // shows and hides it; at the start it shows for users whose menu offers
 // that item (the others keep the background picture).
 class TelaPainel : public QWidget

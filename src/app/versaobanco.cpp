@@ -81,11 +81,12 @@ bool atualiza(db::Connection &conexao)
     } catch (const db::Error &e) {
         andamento.close();
         QString texto = e.message();
-        if (copia.isEmpty())
-            texto += QStringLiteral("\n\nO programa vai terminar.");
-        else if (!texto.contains(copia))
+        if (!copia.isEmpty() && !texto.contains(copia))
             texto += QStringLiteral("\nA cópia feita antes da atualização: %1").arg(copia);
-        msg::erro(texto);
+        const auto *passo = dynamic_cast<const VersionError *>(&e);
+        if (passo && passo->kind() == VersionError::Kind::StepFailed)
+            texto += QStringLiteral("\n\nPara atualizar de novo, abra o Corvena outra vez e responda \"Sim\".");
+        msg::erro(texto + QStringLiteral("\n\nO programa vai terminar."));
         return false;
     }
 }

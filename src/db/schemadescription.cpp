@@ -102,6 +102,12 @@ public:
 
 private:
     Result rows(const QString &sql) { return m_tx.execute(sql, {{QStringLiteral("SKIP"), m_skip}}); }
+    // Of the tables, the one a mend of an interrupted upgrade makes for a
+    // moment is never part of the schema (it has no more than a column).
+    Result tableRows(const QString &sql)
+    {
+        return m_tx.execute(sql, {{QStringLiteral("SKIP"), m_skip}, {QStringLiteral("RECOVERY"), kRecoveryTable}});
+    }
 
     // "(A,B)": the columns of an index, in order.
     QString segments(const QString &index)
@@ -119,9 +125,9 @@ private:
 
     void relations()
     {
-        const Result r = rows(QStringLiteral(
+        const Result r = tableRows(QStringLiteral(
             "SELECT TRIM(RDB$RELATION_NAME), RDB$VIEW_SOURCE FROM RDB$RELATIONS "
-            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME <> :SKIP ORDER BY 1"));
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME NOT IN (:SKIP, :RECOVERY) ORDER BY 1"));
         for (const auto &row : r.rows()) {
             const QString view = text(row[1]);
             m_out << (view.isEmpty() ? QStringLiteral("table %1").arg(row[0].toString())
@@ -131,13 +137,13 @@ private:
 
     void columns()
     {
-        const Result r = rows(QStringLiteral(
+        const Result r = tableRows(QStringLiteral(
             "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), %1, "
             "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE, "
             "F.RDB$COMPUTED_SOURCE, TRIM(F.RDB$FIELD_NAME), RF.RDB$COLLATION_ID "
             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND RF.RDB$RELATION_NAME <> :SKIP "
+            "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND RF.RDB$RELATION_NAME NOT IN (:SKIP, :RECOVERY) "
             "ORDER BY RF.RDB$RELATION_NAME, RF.RDB$FIELD_POSITION, RF.RDB$FIELD_NAME")
                                   .arg(QLatin1String(kTypeColumns)));
         QString table;

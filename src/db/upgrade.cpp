@@ -104,7 +104,56 @@ QString stepLabel(const Step &step)
     return QStringLiteral("%1_%2").arg(step.version, 3, 10, QLatin1Char('0')).arg(step.name);
 }
 
+// The most relation ids a mend takes before it gives up: a dead commit
+// leaves one per table it was making, and no step makes more than one.
+constexpr int kMostStrandedIds = 20;
+
+bool relationExists(Connection &connection, const QString &name)
+{
+    return !connection
+                .execute(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"),
+                         {{QStringLiteral("N"), name}})
+                .isEmpty();
+}
+
 } // namespace
+
+const QString kRecoveryTable = QStringLiteral("CORVENA_RECUPERACAO");
+
+bool hasStrandedTablePages(Connection &connection)
+{
+    // an id at or after RDB$DATABASE's next relation id, in RDB$PAGES and
+    // not in RDB$RELATIONS
+    return !connection
+                .execute(QStringLiteral(
+                    "SELECT FIRST 1 1 FROM RDB$PAGES P CROSS JOIN RDB$DATABASE D "
+                    "WHERE P.RDB$RELATION_ID >= D.RDB$RELATION_ID AND NOT EXISTS "
+                    "(SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_ID = P.RDB$RELATION_ID)"))
+                .isEmpty();
+}
+
+int mendInterruptedUpgrade(Connection &connection)
+{
+    int mended = 0;
+    // a mend cut short itself: the table made, or its drop not committed
+    // (a drop that died half-way leaves the table without its pages, which
+    // a drop again removes whole)
+    if (relationExists(connection, kRecoveryTable)) {
+        connection.executeImmediate(QStringLiteral("DROP TABLE ") + kRecoveryTable);
+        ++mended;
+    }
+    while (hasStrandedTablePages(connection)) {
+        if (mended > kMostStrandedIds)
+            throw Error(QStringLiteral("O banco de dados tem sobras de uma atualização interrompida que esta versão "
+                                       "não consegue desfazer. Nada foi alterado nas suas tabelas."));
+        // the table takes the stranded id, and its drop deletes every page
+        // RDB$PAGES lists under that id, the dead commit's with its own
+        connection.executeImmediate(QStringLiteral("CREATE TABLE %1 (X INTEGER)").arg(kRecoveryTable));
+        connection.executeImmediate(QStringLiteral("DROP TABLE ") + kRecoveryTable);
+        ++mended;
+    }
+    return mended;
+}
 
 QString programVersion()
 {
@@ -195,6 +244,7 @@ int runSteps(Connection &connection, const QList<Step> &all, int from, bool reco
     if (pending.isEmpty() && recorded)
         return 0;
 
+    mendInterruptedUpgrade(connection);
     ensureRecordTable(connection);
     if (pending.isEmpty()) {
         Transaction tx(connection);
@@ -218,9 +268,17 @@ int runSteps(Connection &connection, const QList<Step> &all, int from, bool reco
             record(tx, step.version, stepLabel(step));
             tx.commit();
         } catch (const Error &e) {
+            // what to do next: a cause that passes (a full disk, a server
+            // down) is gone the next time; one that comes back is no use
+            // trying again and again
             throw VersionError(VersionError::Kind::StepFailed,
                                QStringLiteral("A atualização para a versão %1 (%2) falhou; o banco de dados continua "
-                                              "na versão %3, inteiro.\n%4")
+                                              "na versão %3, inteiro: nada deste passo ficou nele.\n%4\n"
+                                              "Quando a causa passar (falta de espaço em disco, o servidor fora do ar, "
+                                              "o banco aberto em outro programa), atualize de novo: a atualização "
+                                              "recomeça deste passo. Se falhar de novo do mesmo modo, não adianta "
+                                              "repetir: restaure a cópia feita antes da atualização e procure o "
+                                              "suporte do Corvena.")
                                    .arg(step.version)
                                    .arg(stepLabel(step))
                                    .arg(at)
@@ -365,16 +423,24 @@ UpgradeReport upgradeDatabase(Connection &connection, const QString &copyFolder,
             .arg(QFileInfo(address.path).completeBaseName())
             .arg(report.fromVersion)
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
-    backupDatabase(connection.databaseName(), report.copy, callbacks.copyProgress);
+    try {
+        backupDatabase(connection.databaseName(), report.copy, callbacks.copyProgress);
+    } catch (const Error &e) {
+        throw Error(e.message() + QStringLiteral("\nA atualização não começou: nada foi alterado no banco de dados."));
+    }
     if (callbacks.copied)
         callbacks.copied(report.copy);
 
+    const QString copyNamed = QStringLiteral("\nA cópia feita antes da atualização: %1").arg(report.copy);
     try {
+        if (mendInterruptedUpgrade(connection) > 0 && callbacks.notice)
+            callbacks.notice(QStringLiteral("Uma atualização anterior deste banco de dados foi interrompida no meio "
+                                            "de um passo; o que ela deixou pela metade foi desfeito."));
         applySteps(connection, callbacks.steps);
     } catch (const VersionError &e) {
-        throw VersionError(e.kind(),
-                           e.message() + QStringLiteral("\nA cópia feita antes da atualização: %1").arg(report.copy),
-                           e.databaseVersion());
+        throw VersionError(e.kind(), e.message() + copyNamed, e.databaseVersion());
+    } catch (const Error &e) {
+        throw Error(e.message() + copyNamed);
     }
     report.toVersion = newestVersion();
     return report;

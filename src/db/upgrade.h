@@ -122,6 +122,26 @@ int applySteps(Connection &connection, const StepProgress &progress = {}, const 
 // recording every version.
 void completeNewDatabase(Connection &connection);
 
+// What an upgrade killed (or cut by a power loss, or by its server falling)
+// in the middle of a commit can leave. Each step is one transaction, and a
+// transaction that dies is undone, with one exception: while a commit makes
+// a table, Firebird lists the table's first pages in RDB$PAGES outside the
+// transaction. A commit that dies then leaves those rows under a relation
+// id that RDB$RELATIONS does not have, and the next CREATE TABLE draws the
+// same id again, finds the dead pages and fails ("cannot create index",
+// "context not defined"), run after run. The mend takes each such id with
+// a table of its own (kRecoveryTable) and drops it, which deletes every
+// page listed under the id; the dead pages stay unused in the file (a
+// validation calls them orphans and frees them). Run by applySteps before
+// the steps; returns how many ids (and tables left by a mend itself cut
+// short) it mended, 0 on a database with nothing to mend.
+int mendInterruptedUpgrade(Connection &connection);
+// Whether a dead commit left pages under a relation id that the next
+// CREATE TABLE draws (what the mend takes).
+bool hasStrandedTablePages(Connection &connection);
+// The table the mend makes and drops at once; describe() leaves it out.
+extern const QString kRecoveryTable;
+
 // The whole upgrade of a database as an administrator runs it. Nobody else
 // may use the database meanwhile: other connections make it refuse
 // (VersionError::InUse), except another upgrade of the same database,

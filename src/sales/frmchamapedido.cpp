@@ -119,6 +119,12 @@ FrmChamaPedido::FrmChamaPedido(QWidget *pai) : app::Janela(pai)
 
     // FormCreate
     leDias();
+    // work starts at the day still open (its closing is on the list's
+    // menu), or else at the date of a new one
+    const bool aberto = Tb_Caixa->locate(u"LANCADO"_s, u"N"_s);
+    if (!aberto)
+        Tb_Caixa->first();
+    setFocoInicial(aberto ? static_cast<QWidget *>(Grid_Caixa) : EDIT_DATA);
 }
 
 void FrmChamaPedido::leDias(const QDate &dia)

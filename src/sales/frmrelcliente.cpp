@@ -133,6 +133,15 @@ void FrmRelCliente::LocalizarClick()
     lb_totalgeral->setText(textoTotalClientes(m_lista->total));
 }
 
+void FrmRelCliente::consultaDoPainel()
+{
+    // the notes the dashboard counts: due up to today and still open
+    CB_Consulta->setCurrentIndex(static_cast<int>(ConsultaClientes::NotasVencidas));
+    EDIT_DATA->setData(QDate::currentDate());
+    LocalizarClick();
+    Grid_Clientes->setFocus(Qt::OtherFocusReason);
+}
+
 void FrmRelCliente::Q_ClientesAfterScroll()
 {
     if (!m_lista || Q_Clientes->isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/consultapainel.h"
 #include "app/janelaconsulta.h"
 #include "sales/relclientes.h"
 
@@ -23,8 +24,10 @@ namespace sales {
 // "Relatório de Clientes": the customers of a consultation with their
 // balances and the list's total; for the selected customer the open notes,
 // those past their due date in red, and the overdue, to-fall-due and
-// general totals. Prints the list, or the selected customer's notes.
-class FrmRelCliente : public app::JanelaConsulta
+// general totals. Prints the list, or the selected customer's notes. The
+// dashboard's overdue notes open it on "NOTAS VENCIDAS" up to today,
+// searched.
+class FrmRelCliente : public app::JanelaConsulta, public app::ConsultaDoPainel
 {
     Q_OBJECT
 
@@ -55,6 +58,7 @@ public:
 
     void CB_ConsultaChange();
     void LocalizarClick() override;
+    void consultaDoPainel() override;
     void ImprimirClick() override;
     void ImprimirNotasClick();
     // The selected customer's notes and totals, read again.

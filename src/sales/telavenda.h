@@ -136,8 +136,9 @@ private:
     void mostraTotais();
     // Amount panels and due date for the method.
     void mostraMetodo(const QString &metodo);
-    // The amount field whose Enter offers to close the sale.
+    // The amount field whose Enter offers to close the sale (for the method).
     QWidget *ultimoValor() const;
+    QWidget *ultimoValor(const QString &metodo) const;
     // Runs the leaving of the field that holds the cursor.
     bool saiDoCampoAtual();
     // The field (among those with a leaving rule) that contains w.

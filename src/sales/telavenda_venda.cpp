@@ -125,11 +125,24 @@ void TelaVenda::mostraMetodo(const QString &m)
     // CD keeps the due date as it was
     if (m != u"CD"_s)
         Painel_Vencimento->setVisible(metodoDeNota(m));
+    // The total to pay is typed only where the sale takes it as typed (DO,
+    // PE); for any other method it is the products less the discount, shown
+    // again over whatever was typed for another method. The cursor stops in
+    // it only where Enter there closes the sale.
+    const bool digitado = metodoDeTotalDigitado(m);
+    EDIT_TOTALAPAGAR->setReadOnly(!digitado);
+    EDIT_TOTALAPAGAR->setFocusPolicy(ultimoValor(m) == EDIT_TOTALAPAGAR ? Qt::StrongFocus : Qt::NoFocus);
+    if (!digitado)
+        mostraTotais();
 }
 
 QWidget *TelaVenda::ultimoValor() const
 {
-    const QString m = metodo();
+    return ultimoValor(metodo());
+}
+
+QWidget *TelaVenda::ultimoValor(const QString &m) const
+{
     if (m == u"CN"_s || m == u"DN"_s)
         return EDIT_VALORNOTA;
     if (m == u"CD"_s)
@@ -212,8 +225,7 @@ void TelaVenda::mudaEstado(bool aberta)
         Tb_Itens->close();
     const QString inicial = aberta ? u"DI"_s : QString();
     LKP_FORMAPGTO->setChave(aberta ? Tb_Formas->lookup(u"LANCAMENTO"_s, inicial, u"CD_FORMAPAGAMENTO"_s) : QVariant());
-    mostraMetodo(inicial);
-    mostraTotais();
+    mostraMetodo(inicial); // the totals too
     Painel_Dados->setEnabled(aberta);
     Nova_Venda->setEnabled(!aberta);
     Fechar_Venda->setEnabled(aberta);

@@ -243,6 +243,11 @@ QString textoJaLancada()
     return u"Esta folha Já Foi Lançada"_s;
 }
 
+QString textoFolhaLancadaApagar()
+{
+    return u"Esta folha já foi lançada e não pode ser apagada."_s;
+}
+
 QString textoPrecoInvalido()
 {
     return u"Preço inválido! Digite o preço por litro, um número igual ou maior que zero."_s;
@@ -283,8 +288,28 @@ void montaFolha(db::Transaction &tx, const QDate &data, bool precoIndividual)
                           chaveDaFolha(data) + (precoIndividual ? u", PREÇO INDIVIDUAL"_s : u", PREÇO GERAL"_s));
 }
 
+namespace {
+
+// A sheet that may be deleted: there, and neither side posted.
+void confereApagar(db::Transaction &tx, const QDate &data, bool travada)
+{
+    const std::optional<EstadoFolha> f = leFolha(tx, data, travada);
+    if (!f)
+        throw app::Recusa(app::textoAlteradoEmOutraEstacao());
+    if (f->leiteLancado || f->produtosPagos)
+        throw FolhaFechada(textoFolhaLancadaApagar());
+}
+
+} // namespace
+
+void confereApagarFolha(db::Transaction &tx, const QDate &data)
+{
+    confereApagar(tx, data, false);
+}
+
 void apagaFolha(db::Transaction &tx, const QDate &data)
 {
+    confereApagar(tx, data, true);
     if (tx.execute(kApagaFolha, {{u"PDATA"_s, data}}).affectedRows() == 0)
         throw app::Recusa(app::textoAlteradoEmOutraEstacao());
     app::registraOperacao(tx, app::operacao::FolhaApagada, chaveDaFolha(data));

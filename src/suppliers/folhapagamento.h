@@ -30,6 +30,7 @@ QString textoFolhaFechada();    // the side is posted (or the sheet gone): nothi
 QString textoSemDados();        // posting a sheet without lines
 QString textoSoPrecoIndividual(); // posting a sheet built with the general prices
 QString textoJaLancada();       // posting a side posted already
+QString textoFolhaLancadaApagar(); // deleting a sheet with a side posted
 QString textoPrecoInvalido();   // a price correction that is no price
 QString textoValesDoLeite();    // product-side voucher marks before the milk is posted
 
@@ -52,8 +53,14 @@ void criaFolha(db::Transaction &tx, const QDate &data);
 // Builds the lines again, in place, at each supplier's own price
 // (precoIndividual) or at the general prices; price corrections are lost.
 void montaFolha(db::Transaction &tx, const QDate &data, bool precoIndividual);
-// Deletes a sheet being built, with its lines. The database refuses a
-// sheet with either side posted.
+// Whether the sheet may be deleted, as the user is told before the
+// question: refused when either side is posted (FolhaFechada with
+// textoFolhaLancadaApagar) and when the sheet is gone. Only reads: it may
+// run in a read-only snapshot.
+void confereApagarFolha(db::Transaction &tx, const QDate &data);
+// Deletes a sheet being built, with its lines; refused as
+// confereApagarFolha refuses, the sheet locked (the database refuses a
+// sheet with either side posted too).
 void apagaFolha(db::Transaction &tx, const QDate &data);
 
 // A new price per litre for one line's good or acid milk.

@@ -101,6 +101,7 @@ FrmChamaFPG::FrmChamaFPG(QWidget *pai) : app::Janela(pai)
     connect(Tb_Folhas, &db::Dataset::opened, this, [this] { segueLista(); });
     connect(Tb_Folhas, &db::Dataset::closed, this, [this] { segueLista(); });
     connect(Tb_Folhas, &db::Dataset::rowsChanged, this, [this] { segueLista(); });
+    connect(Tb_Folhas, &db::Dataset::scrolled, this, [this] { segueLista(); });
 
     // work starts at the date of a new sheet
     setFocoInicial(EDIT_DATA);
@@ -116,6 +117,11 @@ void FrmChamaFPG::segueLista()
     const bool temFolhas = Tb_Folhas->isActive() && !Tb_Folhas->isEmpty();
     Visualizar_Folha_Leite->setEnabled(temFolhas);
     Visualizar_Folha_Produtos->setEnabled(temFolhas);
+    // a sheet with either side posted is the record of a payment: never deleted
+    const bool lancada = temFolhas
+                         && (Tb_Folhas->text(u"FOLHALANCADA"_s).trimmed() == u"S"_s
+                             || Tb_Folhas->text(u"PRODUTOSPAGOS"_s).trimmed() == u"S"_s);
+    Apagar_Folha->setEnabled(temFolhas && !lancada);
 }
 
 template <class W>
@@ -177,11 +183,16 @@ void FrmChamaFPG::Apagar_FolhaClick()
 {
     if (!Tb_Folhas->isActive() || Tb_Folhas->isEmpty())
         return;
-    if (!app::msg::perguntaDestrutiva(kApagar, QMessageBox::Warning))
-        return;
     const QDate data = Tb_Folhas->value(u"DATA"_s).toDate();
-    const std::optional<app::Recusa> recusa =
-        app::tentaAcao(*Tb_Folhas->connection(), [&](db::Transaction &tx) { apagaFolha(tx, data); });
+    // a sheet that may not go is refused before anything is asked (posted
+    // or deleted at another workstation since the list was read, too)
+    std::optional<app::Recusa> recusa = app::confereRegras(
+        [&] { Tb_Folhas->connection()->snapshot([&](db::Transaction &tx) { confereApagarFolha(tx, data); }); });
+    if (!recusa) {
+        if (!app::msg::perguntaDestrutiva(kApagar, QMessageBox::Warning))
+            return;
+        recusa = app::tentaAcao(*Tb_Folhas->connection(), [&](db::Transaction &tx) { apagaFolha(tx, data); });
+    }
     const int linha = Tb_Folhas->recNo();
     Tb_Folhas->close();
     Tb_Folhas->open();

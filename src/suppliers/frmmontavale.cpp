@@ -73,10 +73,12 @@ FrmMontaVale::FrmMontaVale(QWidget *pai) : app::Janela(pai)
         });
     });
 
-    // FormCreate: every list read, on the issuing tab
+    // FormCreate: every list read, on the issuing tab, where work starts at
+    // the vouchers' date (empty until typed)
     Tb_Fornecedor->open();
     Tb_FornecedorDebito->open();
     PageControl->setCurrentWidget(TabSheet_Montar);
+    setFocoInicial(EDIT_DATA);
 }
 
 void FrmMontaVale::montaAbaMontar()

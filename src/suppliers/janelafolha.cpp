@@ -176,6 +176,9 @@ JanelaFolha::JanelaFolha(const Opcoes &opcoes, QWidget *pai) : app::Janela(pai),
     connect(Q_Linhas, &db::Dataset::scrolled, this, [this] { app::protege([this] { mostraLinha(); }); });
     connect(Q_Vales, &db::Dataset::opened, this, [this] { ajustaVales(); });
     connect(Q_Vales, &db::Dataset::closed, this, [this] { ajustaVales(); });
+    // work starts at the suppliers' lines (never at "Sair", which a stray
+    // Enter would press)
+    setFocoInicial(Grid_Fornecedores);
 }
 
 QAction *JanelaFolha::acaoDaGrade(const QString &nome, const QString &legenda)

@@ -5,6 +5,7 @@
 #include "app/frmprincipal.h"
 #include "app/globais.h"
 #include "app/janela.h"
+#include "app/letras.h"
 #include "app/menu.h"
 #include "support/gui.h"
 #include "support/testdb.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void altLettersAreUniquePerMenuAndOpenIt();
     void f10AndAltAloneReachTheMenuBar();
     void theAltLetterOfACaption();
+    void anItemIsTheMenusOwnNotAWindowsActionOfItsName();
 };
 
 void TestMenu::everyItemOpensItsWindowOrIsStillToBeBuilt()
@@ -351,14 +353,15 @@ void TestMenu::theAltLetterOfACaption()
         const char *legenda;
         const char *tomadas;
         const char *esperado;
+        char letra; // the key typed with Alt; 0: none
     };
     const Caso casos[] = {
-        {"Clientes ", "", "&Clientes "},
-        {"Clientes ", "C", "C&lientes "},             // the first taken: the next free letter
-        {"Cadastro de Clientes", "C", "Cadastro &de Clientes"}, // a word's first letter first
-        {"Saída Produção", "SP", "S&aída Produção"},   // an accented letter is no Alt letter
-        {"Abrir / Encerrar", "AE", "A&brir / Encerrar"},
-        {"-", "", "-"},
+        {"Clientes ", "", "&Clientes ", 'C'},
+        {"Clientes ", "C", "C&lientes ", 'L'},             // the first taken: the next free letter
+        {"Cadastro de Clientes", "C", "Cadastro &de Clientes", 'D'}, // a word's first letter first
+        {"Saída Produção", "SP", "S&aída Produção", 'A'},   // an accented letter is no Alt letter
+        {"Abrir / Encerrar", "AE", "A&brir / Encerrar", 'B'},
+        {"-", "", "-", 0},
     };
     for (const Caso &c : casos) {
         QSet<QChar> tomadas;
@@ -369,7 +372,30 @@ void TestMenu::theAltLetterOfACaption()
         QCOMPARE(com, QString::fromUtf8(c.esperado));
         QString lida = com;
         QCOMPARE(lida.remove('&'), legenda);
+        // the letter a window's button or caption answers to, read back
+        QCOMPARE(app::letraDaLegenda(com), c.letra ? QChar(c.letra) : QChar());
     }
+    // "&&" shows an ampersand, and marks no letter
+    QCOMPARE(app::letraDaLegenda("Contas && Caixa"), QChar());
+    QCOMPARE(app::letraDaLegenda("Contas && &caixa"), QChar('C'));
+}
+
+void TestMenu::anItemIsTheMenusOwnNotAWindowsActionOfItsName()
+{
+    Ambiente amb;
+    app::FrmPrincipal &p = amb.principal();
+    // the suppliers' registry offers the statement on its list, under the
+    // item's name: the menu item is still the menu's, and opens the window
+    amb.menu("Cadastros_de_Fornecedores");
+    QWidget *registro = filha(p, "FrmCadFornecedor");
+    QVERIFY(registro);
+    QAction *daLista = registro->findChild<QAction *>("Extrato_do_Fornecedor");
+    QVERIFY(daLista);
+    QAction *item = p.itemMenu("Extrato_do_Fornecedor");
+    QVERIFY(item && item != daLista);
+    QVERIFY(qobject_cast<QMenu *>(item->parent()));
+    amb.menu("Extrato_do_Fornecedor");
+    QTRY_VERIFY(filha(p, "FrmExtratoFornecedor"));
 }
 
 QTEST_MAIN(TestMenu)

@@ -1,17 +1,20 @@
 // The day at a glance: its figures on the payment-run road and the sale
 // road, exact (one snapshot, none left open); and on the main window:
 // shown to whom may see it, the menu item showing and hiding it, read
-// again when a task window closes and on F5 while no task window is active,
-// each figure opening the window it comes from (when the user's menu
-// offers it).
+// again when a task window saves and when one closes and on F5 while no
+// task window is active, each figure opening the window it comes from (when
+// the user's menu offers it) by a click or by Tab and Enter, the overdue
+// notes on the customers' report searched.
 
 #include "app/frmprincipal.h"
+#include "app/gradelancamento.h"
 #include "app/janela.h"
 #include "app/menu.h"
 #include "app/painel.h"
 #include "app/telapainel.h"
 #include "sales/dados.h"
 #include "sales/notas_em_aberto.h"
+#include "sales/frmrelcliente.h"
 #include "sales/recebimentos.h"
 #include "sales/relclientes.h"
 #include "sales/vendas.h"
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QChartView>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,6 +36,7 @@
 using app::FigurasPainel;
 using app::TelaPainel;
 using testsupport::Ambiente;
+using testsupport::Mensagens;
 
 namespace {
 
@@ -113,6 +118,8 @@ private Q_SLOTS:
     void figuresOfTheDay();
     void onTheMainWindow();
     void eachFigureOpensItsWindow();
+    void figuresReachedByTabAndOpenedByEnter();
+    void readAgainWhenATaskWindowSaves();
     void notForWhoseMenuHidesIt();
 };
 
@@ -287,6 +294,108 @@ void TestPainel::eachFigureOpensItsWindow()
         QTRY_COMPARE(t->leituras(), leituras + 1); // read again once it is gone
     }
     QCOMPARE(db::openTransactions(), 0);
+}
+
+void TestPainel::figuresReachedByTabAndOpenedByEnter()
+{
+    Ambiente amb(false);
+    db::Connection &c = amb.conexao();
+    // two notes past their due date (JOSE's and MARIA's), two to fall due,
+    // one without a customer
+    notas::prepara(c);
+    const QDate hoje = QDate::currentDate();
+    const struct
+    {
+        int nota;
+        QDate vence;
+    } vencimentos[] = {{7, hoje.addDays(-5)}, {9, hoje.addDays(5)}, {11, hoje.addDays(10)}, {15, hoje}};
+    for (const auto &v : vencimentos)
+        c.execute("UPDATE PEDIDO SET DT_VENCIMENTO = :D WHERE CD_PEDIDO = :P", {{"D", v.vence}, {"P", v.nota}});
+    app::FrmPrincipal &p = amb.principal();
+    TelaPainel::mostraSeLiberado(p);
+    TelaPainel *t = TelaPainel::de(p);
+    QVERIFY(t->isVisible());
+    QCOMPARE(valor(t->Cartao_Vencidas), QString("R$ 50,00"));
+    p.activateWindow();
+    QTRY_VERIFY(p.isActiveWindow());
+
+    // Tab walks the figures that open something, in the order they stand
+    auto tab = [] {
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : app::principal(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    QCOMPARE(tab(), t->Cartao_Leite);
+    QCOMPARE(tab(), t->Cartao_Caixa);
+    QCOMPARE(tab(), t->Cartao_Vencidas);
+    QCOMPARE(t->Cartao_Vencidas->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    QCOMPARE(t->Cartao_Copia->focusPolicy(), Qt::NoFocus); // it opens nothing
+
+    // Enter opens the customers' report on the overdue notes, searched: the
+    // customers the figure counts, and its total
+    QTest::keyClick(t->Cartao_Vencidas, Qt::Key_Return);
+    auto *relatorio = app::janela<sales::FrmRelCliente>();
+    QVERIFY(relatorio);
+    QCOMPARE(relatorio->CB_Consulta->currentText(), QString("NOTAS VENCIDAS"));
+    QCOMPARE(relatorio->EDIT_DATA->data(), hoje);
+    QVERIFY(relatorio->Q_Clientes->isActive());
+    QStringList nomes;
+    for (int i = 0; i < relatorio->Q_Clientes->recordCount(); ++i)
+        nomes << relatorio->Q_Clientes->value(i, "NOME").toString().trimmed();
+    QCOMPARE(nomes, (QStringList{"JOSE DA SILVA", "MARIA DAS DORES"}));
+    QCOMPARE(relatorio->lb_totalgeral->text(), QString("50,00"));
+    relatorio->close();
+    QTRY_VERIFY(p.areaJanelas()->subWindowList().isEmpty());
+
+    // opened from the menu it starts as always, nothing searched
+    amb.menu("Relatorio_Clientes");
+    relatorio = app::janela<sales::FrmRelCliente>();
+    QVERIFY(relatorio);
+    QCOMPARE(relatorio->CB_Consulta->currentIndex(), -1);
+    QVERIFY(!relatorio->Q_Clientes->isActive());
+}
+
+void TestPainel::readAgainWhenATaskWindowSaves()
+{
+    Ambiente amb(false);
+    db::Connection &c = amb.conexao();
+    estrada::prepara(c);
+    app::FrmPrincipal &p = amb.principal();
+    TelaPainel::mostraSeLiberado(p);
+    TelaPainel *t = TelaPainel::de(p);
+    QCOMPARE(valor(t->Cartao_Vales), QString("R$ 160,00"));
+    // a voucher issued in the vouchers' window shows while it is still open
+    QTest::mouseClick(t->Cartao_Vales, Qt::LeftButton);
+    auto *vales = app::janela<suppliers::FrmMontaVale>();
+    QVERIFY(vales);
+    const int leituras = t->leituras();
+    const int fornecedor = vales->Tb_Fornecedor->value("CD_FORNECEDOR").toInt();
+    vales->EDIT_DATA->setData(QDate::currentDate());
+    vales->Grid_Fornecedor->setFocus();
+    vales->Grid_Fornecedor->vaiParaColuna("VALORVALE");
+    testsupport::digitaNoFoco("40");
+    testsupport::tecla(vales, Qt::Key_Return);
+    vales->Tb_Fornecedor->locate("CD_FORNECEDOR", fornecedor);
+    {
+        Mensagens m;
+        vales->Lancar_este_vale->trigger();
+        QCOMPARE(m.textos(), QStringList());
+    }
+    QCOMPARE(c.execute("SELECT COUNT(*) AS N FROM ADIANTAMENTO").value("N").toInt(), 6);
+    QTRY_COMPARE(valor(t->Cartao_Vales), QString("R$ 200,00"));
+    QCOMPARE(t->leituras(), leituras + 1);
+    QVERIFY(app::janela<suppliers::FrmMontaVale>());
+    QCOMPARE(db::openTransactions(), 0);
+    // what only reads (a search) reads nothing again
+    amb.menu("Relatorio_Clientes");
+    auto *relatorio = app::janela<sales::FrmRelCliente>();
+    relatorio->CB_Consulta->setCurrentIndex(2);
+    {
+        Mensagens m;
+        relatorio->LocalizarClick();
+    }
+    QTest::qWait(20);
+    QCOMPARE(t->leituras(), leituras + 1);
 }
 
 void TestPainel::notForWhoseMenuHidesIt()

@@ -2,8 +2,9 @@
 // stray Enter destroys nothing; a chooser takes a typed code; the lists of
 // the selection dialogs and of the small windows show their columns whole;
 // context menus run by keyboard; Enter presses a focused button; the
-// choosers' search boxes take Enter and the arrows; each window opens with
-// the focus where work starts and keeps it on the field a refusal names.
+// choosers' search boxes take Enter and the arrows; a window keeps the focus
+// on the field a refusal names. (What every window of the menu does at the
+// keyboard, each point over a table of windows: test_teclado_janelas.cpp.)
 
 #include "app/camposdb.h"
 #include "app/formcadastro.h"
@@ -15,12 +16,10 @@
 #include "cashbook/frmcadcaixageral.h"
 #include "cashbook/frmcadconta.h"
 #include "cashbook/frmchamacaixageral.h"
-#include "cashbook/frmrelcaixageral.h"
 #include "db/dataset.h"
 #include "production/frmescolheproduto.h"
 #include "sales/dados.h"
 #include "sales/frmchamapedido.h"
-#include "sales/frmentdevolucao.h"
 #include "sales/frmpedido.h"
 #include "sales/tela.h"
 #include "suppliers/folhapagamento.h"
@@ -28,6 +27,7 @@
 #include "suppliers/frmentleite.h"
 #include "suppliers/frmmontavale.h"
 #include "support/gui.h"
+#include "support/janelas.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -79,16 +79,6 @@ QAction *acaoDe(QWidget *lista, const QString &item)
     return nullptr;
 }
 
-// The child window of that object name in the main window, or nullptr.
-QWidget *filha(Ambiente &amb, const QString &nome)
-{
-    for (QMdiSubWindow *sub : amb.principal().areaJanelas()->subWindowList()) {
-        if (sub->widget() && sub->widget()->objectName() == nome)
-            return sub->widget();
-    }
-    return nullptr;
-}
-
 // Whether the focus is on the widget (or inside it: a date's own box).
 bool focoEm(QWidget *w)
 {
@@ -112,11 +102,8 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton();
     void choosersTakeEnterAndTheArrowsInTheirSearchBox();
     void customerPartOfANameTakesTheFirstMatch();
-    void windowsOpenWithTheFocusWhereWorkStarts();
     void aRefusalKeepsTheFocusOnItsFieldAsOnADesktop();
     void irreversibleQuestionsDefaultToNo();
-    void escapeAndCtrlF4CloseTheChildWindow();
-    void emptyDatesStartAtToday();
     void aDropDownListTakesItsOwnKeys();
 };
 
@@ -383,10 +370,7 @@ void TestTeclado::contextMenuItemsRunByKeyboard()
             QCOMPARE(m.quantas(), static_cast<int>(caso.respostas.size()));
         }
         caso.confere();
-        Mensagens fecha;
-        fecha.responde({QMessageBox::Yes, QMessageBox::Yes});
-        amb.principal().areaJanelas()->closeAllSubWindows();
-        QTRY_VERIFY(amb.principal().areaJanelas()->subWindowList().isEmpty());
+        testsupport::fechaJanelas(amb);
     }
 }
 
@@ -488,10 +472,8 @@ void TestTeclado::customerPartOfANameTakesTheFirstMatch()
     dados::cliente(c, 3, "PADARIA ZE");
     dados::produto(c, 10, "QUEIJO", "0.5", "10", "20");
     dados::dia(c, QDate::currentDate());
-    amb.menu("Vendas_");
-    sales::TelaVenda *t = app::janela<sales::Frmpedido>()->Venda;
-    t->window()->activateWindow();
-    QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
+    sales::TelaVenda *t = tela::abreVenda(amb);
+    QVERIFY(t);
     // typed in part, the list of names showing: Enter takes the first shown
     QLineEdit *nome = t->LKP_CLIENTE->lineEdit();
     testsupport::digita(nome, "padaria");
@@ -524,43 +506,6 @@ void TestTeclado::customerPartOfANameTakesTheFirstMatch()
     QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
     QCOMPARE(t->LKP_CLIENTE->currentText(), QString("XAVIER"));
     QVERIFY(!t->LKP_CLIENTE->chave().isValid());
-}
-
-void TestTeclado::windowsOpenWithTheFocusWhereWorkStarts()
-{
-    Ambiente amb;
-    struct Caso
-    {
-        QString menu;
-        QString janela;
-        QString campo;
-    };
-    const QList<Caso> casos = {
-        {"Entrada_de_Leite", "FrmEntLeite", "Edit_Data"},
-        {"Pagar_Fornecedores", "FrmChamaFPG", "EDIT_DATA"},
-        {"Cadastros_de_Fornecedores", "FrmCadFornecedor", "Edit_consulta"},
-        {"Cadastro_de_Conta", "FrmCadConta", "Grid_Consulta"},
-        {"Preco_de_Leite", "FrmCadconfiguracao", "EDIT_PRECO_LEITE"},
-    };
-    for (const Caso &caso : casos) {
-        amb.menu(caso.menu);
-        QWidget *janela = filha(amb, caso.janela);
-        QVERIFY2(janela, qPrintable(caso.janela));
-        QWidget *campo = janela->findChild<QWidget *>(caso.campo);
-        QVERIFY2(campo, qPrintable(caso.campo));
-        QTRY_VERIFY2(focoEm(campo), qPrintable(caso.janela + " " + (QApplication::focusWidget()
-                                                                        ? QApplication::focusWidget()->objectName()
-                                                                        : QString("nothing"))));
-        janela->close();
-        QApplication::processEvents();
-    }
-    // a date typed as the sheets' window opens is the new sheet's date
-    amb.menu("Pagar_Fornecedores");
-    auto *folhas = app::janela<suppliers::FrmChamaFPG>();
-    QTRY_VERIFY(focoEm(folhas->EDIT_DATA));
-    folhas->EDIT_DATA->editor()->selectAll();
-    testsupport::digitaNoFoco("15/03/2026");
-    QCOMPARE(folhas->EDIT_DATA->data(), QDate(2026, 3, 15));
 }
 
 void TestTeclado::aRefusalKeepsTheFocusOnItsFieldAsOnADesktop()
@@ -626,100 +571,14 @@ void TestTeclado::irreversibleQuestionsDefaultToNo()
     QCOMPARE(conta(amb, "select count(*) as N from CAIXA where LANCADO = 'N'"), 1);
 }
 
-void TestTeclado::escapeAndCtrlF4CloseTheChildWindow()
-{
-    Ambiente amb;
-    // Escape closes the configuration window, as "Cancelar" does
-    amb.menu("Preco_de_Leite");
-    QPointer<app::FrmCadconfiguracao> config = app::janela<app::FrmCadconfiguracao>();
-    QVERIFY(config);
-    QTRY_VERIFY(focoEm(config->EDIT_PRECO_LEITE));
-    testsupport::tecla(config, Qt::Key_Escape);
-    QTRY_VERIFY(!config);
-    QTRY_VERIFY(amb.principal().areaJanelas()->subWindowList().isEmpty());
-    // Ctrl+F4 closes the active child window, with its own question (and
-    // F4 is not taken as "insert")
-    amb.menu("Cadastro_de_Conta");
-    QPointer<FrmCadConta> w = app::janela<FrmCadConta>();
-    testsupport::tecla(w, Qt::Key_F5);
-    QCOMPARE(w->Tb_conta->state(), db::Dataset::State::Edit);
-    {
-        Mensagens m;
-        m.responde(QMessageBox::No);
-        testsupport::tecla(w, Qt::Key_F4, Qt::ControlModifier);
-        QCOMPARE(m.textos(), QStringList{app::FormCadastro::perguntaCancelamento()});
-    }
-    QVERIFY(w);
-    QCOMPARE(w->Tb_conta->state(), db::Dataset::State::Edit);
-    {
-        Mensagens m;
-        m.responde(QMessageBox::Yes);
-        testsupport::tecla(w, Qt::Key_F4, Qt::ControlModifier);
-    }
-    QTRY_VERIFY(!w);
-    QCOMPARE(contas(amb), 6);
-}
-
-void TestTeclado::emptyDatesStartAtToday()
-{
-    Ambiente amb;
-    const QDate hoje = QDate::currentDate();
-    // the report windows' periods
-    struct Caso
-    {
-        QString menu;
-        QString janela;
-        QStringList datas;
-    };
-    const QList<Caso> casos = {
-        {"Relatorio_Entrada_Leite", "FrmRelEntradaProducao", {"Edit_DataInicial", "Edit_DataFinal"}},
-        {"Relatorio_Sadia_Producao", "FrmRelSaidaProducao", {"Edit_DataInicial", "Edit_DataFinal"}},
-        {"Relatorio_Devolucao", "FrmConsultaDevolucao", {"EDIT_DTINICIAL", "EDIT_DTFINAL"}},
-        {"Relatorio_Despesas", "FrmrelCaixaGeral", {"edit_INICIAL", "EDIT_FINAL", "edit_datainicial", "edit_datafinal"}},
-        // without an open cash day
-        {"Relatorio_Vendas_por_Tipo", "FrmConsultaVendas", {"EDIT_DTINICIAL", "EDIT_DTFINAL"}},
-    };
-    for (const Caso &caso : casos) {
-        Mensagens m;
-        amb.menu(caso.menu);
-        QWidget *janela = filha(amb, caso.janela);
-        QVERIFY2(janela, qPrintable(caso.janela));
-        for (const QString &nome : caso.datas) {
-            auto *d = janela->findChild<app::EditData *>(nome);
-            QVERIFY2(d, qPrintable(nome));
-            QCOMPARE(d->data(), hoje);
-        }
-        if (caso.menu == "Relatorio_Despesas") {
-            // the second tab takes the period of the first
-            auto *w = qobject_cast<cashbook::FrmrelCaixaGeral *>(janela);
-            w->edit_INICIAL->setData(QDate(2026, 1, 1));
-            w->EDIT_FINAL->setData(QDate(2026, 1, 31));
-            w->PageControl->setCurrentWidget(w->TabSheet_despesa);
-            QCOMPARE(w->edit_datainicial->data(), QDate(2026, 1, 1));
-            QCOMPARE(w->edit_datafinal->data(), QDate(2026, 1, 31));
-        }
-        janela->close();
-        QTRY_VERIFY(amb.principal().areaJanelas()->subWindowList().isEmpty());
-    }
-    // a new return is dated today
-    amb.menu("Devolucao");
-    auto *devolucao = app::janela<sales::FrmEntDevolucao>();
-    QVERIFY(devolucao);
-    testsupport::tecla(devolucao, Qt::Key_F4);
-    QCOMPARE(devolucao->EDIT_DTDEVOLUCAO->data(), hoje);
-    testsupport::tecla(devolucao, Qt::Key_F8);
-}
-
 void TestTeclado::aDropDownListTakesItsOwnKeys()
 {
     Ambiente amb(false);
     db::Connection &c = amb.conexao();
     dados::produto(c, 10, "QUEIJO", "0.5", "10", "20");
     dados::dia(c, QDate::currentDate());
-    amb.menu("Vendas_");
-    sales::TelaVenda *t = app::janela<sales::Frmpedido>()->Venda;
-    t->window()->activateWindow();
-    QTRY_VERIFY(t->LKP_CLIENTE->hasFocus());
+    sales::TelaVenda *t = tela::abreVenda(amb);
+    QVERIFY(t);
     tela::escolheCliente(t, QString());
     tela::linha(t, 10, "1");
     // the payment methods' list, dropped down by F12 from another method:

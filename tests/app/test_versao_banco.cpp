@@ -1,6 +1,7 @@
 // The database's version at start-up: an older database opened embedded is
 // upgraded after a question (a copy beside it first), or left untouched on
-// "Não"; an older one on a server is left to its administrator; a newer one
+// "Não"; a step that fails says what to do, and the next start goes on from
+// there; an older one on a server is left to its administrator; a newer one
 // and one made before release 1.0.0 are never opened.
 
 #include "access/frm_login.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void olderEmbeddedUpgradedAfterTheQuestion();
     void olderEmbeddedLeftAloneOnNao();
+    void failedStepSaysWhatToDo();
     void olderOnAServerLeftToTheAdministrator();
     void newerOrUnknownNeverOpened_data();
     void newerOrUnknownNeverOpened();
@@ -137,6 +139,61 @@ void TestVersaoBanco::olderEmbeddedLeftAloneOnNao()
     QCOMPARE(db::schema::describe(*db::Connection::open(banco)), antes);
     QVERIFY(!db::schema::databaseVersion(*db::Connection::open(banco)).recorded);
     QVERIFY(copiasAoLado(banco).isEmpty());
+}
+
+// A step that fails at start-up: the message says the database stays whole
+// at the version before it, how to upgrade again and what to do should it
+// fail the same way, and names the copy; once the cause is gone, the next
+// start goes on from there.
+void TestVersaoBanco::failedStepSaysWhatToDo()
+{
+    if (db::schema::newestVersion() < 6)
+        QSKIP("no step 006");
+    QString banco = testsupport::versionOneDatabasePath();
+    {
+        auto c = db::Connection::open(banco);
+        const QList<db::schema::Step> ateCinco = db::schema::steps().mid(0, 4);
+        db::schema::applySteps(*c, {}, &ateCinco);
+        // what stops step 006: a table of the name it makes, there already
+        c->executeImmediate("CREATE TABLE TENTATIVA_SENHA (X INTEGER)");
+    }
+    testsupport::escreveIni(&banco);
+    {
+        Mensagens m;
+        m.responde({QMessageBox::Yes, QMessageBox::Ok});
+        std::unique_ptr<app::FrmPrincipal> p;
+        QCOMPARE(app::inicia(p), 1);
+        QVERIFY(!p);
+        QCOMPARE(m.quantas(), 2);
+        const QString texto = m.vistas()[1].texto;
+        QCOMPARE(m.vistas()[1].icone, QMessageBox::Critical);
+        for (const QString &dito : {QStringLiteral("A atualização para a versão 6 (006_password_hashes) falhou; o banco "
+                                                   "de dados continua na versão 5, inteiro"),
+                                    QStringLiteral("não adianta repetir: restaure a cópia"),
+                                    QStringLiteral("abra o Corvena outra vez e responda \"Sim\""),
+                                    QStringLiteral("O programa vai terminar.")})
+            QVERIFY2(texto.contains(dito), qPrintable(texto));
+        const QStringList copias = copiasAoLado(banco);
+        QCOMPARE(copias.size(), 1);
+        QVERIFY2(texto.contains(copias[0]), qPrintable(texto));
+    }
+    QCOMPARE(versao(banco), 5);
+
+    db::Connection::open(banco)->executeImmediate("DROP TABLE TENTATIVA_SENHA");
+    Mensagens m;
+    m.responde({QMessageBox::Yes, QMessageBox::Ok});
+    testsupport::quandoAbrir<accesscontrol::Frm_Login>([&](accesscontrol::Frm_Login *login) {
+        testsupport::digita(login->E_Usuario, "admin");
+        testsupport::digita(login->E_Senha, "admin");
+        login->Image3Click();
+    });
+    std::unique_ptr<app::FrmPrincipal> p;
+    QCOMPARE(app::inicia(p), 0);
+    QVERIFY2(m.vistas().value(1).texto.contains(QStringLiteral("atualizado da versão 5 para a %1")
+                                                    .arg(db::schema::newestVersion())),
+             qPrintable(m.textos().join(" / ")));
+    p.reset();
+    QCOMPARE(versao(banco), db::schema::newestVersion());
 }
 
 void TestVersaoBanco::olderOnAServerLeftToTheAdministrator()

@@ -1,10 +1,12 @@
 // Copies of a database and their restore, embedded: through the layer's
-// functions and through corvena-db as an office runs it.
+// functions and through corvena-db as an office runs it, killed half-way
+// too.
 
 #include "access/entrada.h"
 #include "app/registrooperacoes.h"
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/killed_command.h"
 #include "support/movimento.h"
 #include "support/testdb.h"
 
@@ -62,12 +64,16 @@ private Q_SLOTS:
     void restoreNeverOverwrites();
     void failuresLeaveNothingBehind();
     void commandLine();
+    void killedRestoreLeavesNoDatabase_data();
+    void killedRestoreLeavesNoDatabase();
     void addresses_data();
     void addresses();
 
 private:
     // A database with days of every kind of data.
     QString m_banco;
+    // its copy, restored by corvena-db and killed
+    QString m_copiaDoComando;
 };
 
 void TestBackup::initTestCase()
@@ -219,6 +225,8 @@ void TestBackup::failuresLeaveNothingBehind()
     QCOMPARE(resumo(copia), inteira);
     const QStringList sobras = QDir(testsupport::scratchDir()).entryList({QStringLiteral("inteira.fbk*")});
     QCOMPARE(sobras, QStringList{QStringLiteral("inteira.fbk")});
+    // nor does a restore that failed leave its work beside the name
+    QVERIFY(QDir(testsupport::scratchDir()).entryList({QStringLiteral("da-cortada.fdb*")}).isEmpty());
 }
 
 void TestBackup::commandLine()
@@ -276,6 +284,52 @@ void TestBackup::commandLine()
     e = corvenaDb({QStringLiteral("backup"), m_banco, novoCaminho(QStringLiteral("w.fbk"))});
     QCOMPARE(e.codigo, 1);
     QVERIFY2(e.erros.contains(QStringLiteral("O banco está aberto por outro programa neste computador")), qPrintable(e.erros));
+}
+
+// What restores killed half-way leave: never a database under the name
+// given (a half-made one there was refused by the next restore as existing,
+// and opened as a database made before 1.0.0), nothing others can read,
+// and nothing that stops the next restore to the same name, which removes
+// it.
+void TestBackup::killedRestoreLeavesNoDatabase_data()
+{
+    QTest::addColumn<int>("escritas"); // the program's, after it began
+    QTest::newRow("at once") << 1;
+    QTest::newRow("20 writes in") << 20;
+    QTest::newRow("100 writes in") << 100;
+    QTest::newRow("300 writes in") << 300;
+}
+
+void TestBackup::killedRestoreLeavesNoDatabase()
+{
+    QFETCH(int, escritas);
+    if (m_copiaDoComando.isEmpty()) {
+        m_copiaDoComando = novoCaminho(QStringLiteral("para-matar.fbk"));
+        db::backupDatabase(m_banco, m_copiaDoComando);
+    }
+    static int vez = 0;
+    const QString pasta = novoCaminho(QStringLiteral("morta%1").arg(++vez));
+    QVERIFY(QDir().mkpath(pasta));
+    const QString alvo = pasta + QStringLiteral("/corvena.fdb");
+    const killed::Run morta = killed::run({QStringLiteral("restore"), m_copiaDoComando, alvo},
+                                          {QStringLiteral("Restaurando"), escritas});
+    QVERIFY2(morta.killed, qPrintable(morta.output));
+    QVERIFY(!QFileInfo::exists(alvo));
+    // the database half made is in a folder of its own beside the name,
+    // its owner's alone
+    for (const QFileInfo &sobra : QDir(pasta).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        QVERIFY2(sobra.fileName().startsWith(QStringLiteral("corvena.fdb.restaurando-")), qPrintable(sobra.fileName()));
+        QVERIFY(sobra.isDir());
+        QCOMPARE(testsupport::modo(sobra.absoluteFilePath()), 0700);
+    }
+
+    const killed::Run outra = killed::run({QStringLiteral("restore"), m_copiaDoComando, alvo});
+    QVERIFY2(outra.exitCode == 0, qPrintable(outra.output));
+    QCOMPARE(testsupport::modo(alvo), 0600);
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"corvena.fdb"});
+    auto c = db::Connection::open(alvo);
+    auto o = db::Connection::open(m_banco);
+    QCOMPARE(testsupport::contaLinhas(*c), testsupport::contaLinhas(*o));
 }
 
 void TestBackup::addresses_data()

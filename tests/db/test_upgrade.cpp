@@ -6,6 +6,7 @@
 
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/killed_command.h"
 #include "db/schema.h"
 #include "db/upgrade.h"
 #include "sales/caixavendas.h"
@@ -19,37 +20,12 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <unistd.h>
+
 using db::schema::DatabaseVersion;
 using db::schema::VersionError;
 
 namespace {
-
-// Every row of every table of the database as text, in key order; the
-// version record without its times.
-QStringList content(db::Connection &c)
-{
-    QStringList out;
-    const db::Result tables = c.execute(
-        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "AND RDB$VIEW_SOURCE IS NULL ORDER BY 1");
-    for (const auto &t : tables.rows()) {
-        const QString table = t[0].toString();
-        const db::Result r = c.execute(QStringLiteral("SELECT * FROM %1").arg(table));
-        QStringList rows;
-        for (const auto &row : r.rows()) {
-            QStringList values;
-            for (int i = 0; i < r.columnCount(); ++i) {
-                if (table == "VERSAO_BANCO" && r.fields()[i].name == "APLICADA_EM")
-                    continue;
-                values << (row[i].isNull() ? QStringLiteral("<null>") : row[i].toString());
-            }
-            rows << table + ": " + values.join(u'|');
-        }
-        rows.sort();
-        out << rows;
-    }
-    return out;
-}
 
 // Rows and the sum of every NUMERIC column, table by table.
 QMap<QString, QString> countsAndTotals(db::Connection &c)
@@ -82,11 +58,6 @@ db::schema::Step step(int version, const QString &name, const QString &script,
     return {version, name, script, std::move(function)};
 }
 
-QString corvenaDb()
-{
-    return qEnvironmentVariable("CORVENA_BIN_DIR") + "/corvena-db";
-}
-
 } // namespace
 
 class TestUpgrade : public QObject
@@ -104,6 +75,8 @@ private Q_SLOTS:
     void newerOrOlderShapesRefused();
     void upgradeRefusedWhileOthersUseIt();
     void upgradeCommand();
+    void copyOnAFullDisk();
+    void leftoverOfAMendIsNoPartOfTheSchema();
 };
 
 void TestUpgrade::stepsGoOneByOne()
@@ -168,7 +141,7 @@ void TestUpgrade::upgradedIsWhatANewDatabaseIs()
     QCOMPARE(a.size(), b.size());
     QVERIFY(a.filter(QRegularExpression("^(procedure|trigger|index|constraint|generator|exception) ")).size() > 50);
 
-    QStringList ra = content(*upgraded), rb = content(*fresh);
+    QStringList ra = killed::content(*upgraded), rb = killed::content(*fresh);
     if (!record)
         rb = rb.filter(QRegularExpression("^(?!VERSAO_BANCO:)"));
     // version 1 came to be differently: recognised, or made new
@@ -288,7 +261,7 @@ void TestUpgrade::failedStepLeavesThePreviousVersion()
                                                  : testsupport::freshDatabasePath());
     const int before = db::schema::databaseVersion(*c).version;
     const QStringList schemaBefore = db::schema::describe(*c, false);
-    const QStringList rowsBefore = content(*c);
+    const QStringList rowsBefore = killed::content(*c);
 
     // a step that changes the schema and rows, and then fails
     const int next = db::schema::newestVersion() + 1;
@@ -311,10 +284,14 @@ void TestUpgrade::failedStepLeavesThePreviousVersion()
         QCOMPARE(e.databaseVersion(), before);
         QVERIFY2(e.message().contains(QStringLiteral("continua na versão %1").arg(before)), qPrintable(e.message()));
         QVERIFY2(e.message().contains("falha"), qPrintable(e.message()));
+        // what to do: again once the cause is gone, and not again and again
+        QVERIFY2(e.message().contains("atualize de novo: a atualização recomeça deste passo"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("Se falhar de novo do mesmo modo, não adianta repetir: restaure a cópia"),
+                 qPrintable(e.message()));
     }
     QCOMPARE(db::schema::databaseVersion(*c).version, before);
     QCOMPARE(db::schema::describe(*c, false), schemaBefore);
-    QStringList rowsAfter = content(*c);
+    QStringList rowsAfter = killed::content(*c);
     if (fromVersionOne)
         QVERIFY(db::schema::hasVersionOneShape(*c)); // the record made, nothing in it
     QCOMPARE(rowsAfter, rowsBefore);
@@ -416,7 +393,7 @@ void TestUpgrade::upgradeCommand()
     const QString path = testsupport::versionOneDatabasePath();
     const auto run = [](const QStringList &args, QString *out) {
         QProcess p;
-        p.start(corvenaDb(), args);
+        p.start(killed::corvenaDb(), args);
         p.waitForFinished(120000);
         *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         return p.exitCode();
@@ -443,6 +420,69 @@ void TestUpgrade::upgradeCommand()
     db::Connection::open(older)->executeImmediate("DROP PROCEDURE BAIXA_NOTAS");
     QCOMPARE(run({"upgrade", older}, &out), 1);
     QVERIFY2(out.contains("anterior à 1.0.0"), qPrintable(out));
+}
+
+// The copy made before an upgrade on a disk with no room left for it: the
+// command says the disk is full and that nothing was changed (not "Unknown
+// error"), and the database stays as it was. The disk is a small file
+// system (tmpfs) of the command's own, mounted in a private namespace: the
+// machine's mounts stay as they are.
+void TestUpgrade::copyOnAFullDisk()
+{
+    if (db::schema::newestVersion() == 1)
+        QSKIP("no upgrade step yet");
+    const QString path = testsupport::versionOneDatabasePath();
+    const QString folder = testsupport::scratchDir() + "/disco-cheio";
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList schema = db::schema::describe(*db::Connection::open(path));
+    struct Caso
+    {
+        QStringList command;
+        QString said;
+    };
+    const QList<Caso> casos = {
+        {{"upgrade", path, folder}, "nada foi alterado no banco de dados"},
+        {{"backup", path, folder + "/copia.fbk"}, "nada foi gravado em " + folder + "/copia.fbk"},
+    };
+    for (const Caso &caso : casos) {
+        QStringList args{"--mount"};
+        if (::geteuid() != 0)
+            args << "--user" << "--map-root-user";
+        args << "sh" << "-c" << "mount -t tmpfs -o size=64k corvena-teste \"$1\" && echo montado && shift && exec \"$@\""
+             << "sh" << folder << killed::corvenaDb() << caso.command;
+        QProcess p;
+        p.start("unshare", args);
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        if (!out.contains("montado"))
+            QSKIP(qPrintable("no file system of the test's own can be mounted here: " + out));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(out.contains(QStringLiteral("O disco de %1 está cheio (livres: ").arg(folder)), qPrintable(out));
+        QVERIFY2(out.contains(caso.said), qPrintable(out));
+        QVERIFY2(!out.contains("Unknown error"), qPrintable(out));
+    }
+    auto c = db::Connection::open(path);
+    QCOMPARE(db::schema::databaseVersion(*c).version, 1);
+    QVERIFY(!db::schema::databaseVersion(*c).recorded);
+    QCOMPARE(db::schema::describe(*c), schema);
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+// The table a mend of an interrupted upgrade makes and drops, left there by
+// a kill between the two: a database of release 1.0.0 is still known by
+// its shape (else the program would refuse it as older than 1.0.0), and the
+// next upgrade removes the table and ends with what a new database has.
+void TestUpgrade::leftoverOfAMendIsNoPartOfTheSchema()
+{
+    auto c = db::Connection::open(testsupport::emptyVersionOneDatabasePath());
+    c->executeImmediate("CREATE TABLE " + db::schema::kRecoveryTable + " (X INTEGER)");
+    QVERIFY(db::schema::hasVersionOneShape(*c));
+    QCOMPARE(db::schema::databaseVersion(*c).version, 1);
+    QCOMPARE(db::schema::applySteps(*c), db::schema::newestVersion() - 1);
+    QVERIFY(c->execute("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N", {{"N", db::schema::kRecoveryTable}})
+                .isEmpty());
+    QCOMPARE(db::schema::describe(*c), db::schema::describe(*testsupport::freshDatabase()));
+    QCOMPARE(db::schema::mendInterruptedUpgrade(*c), 0);
 }
 
 QTEST_MAIN(TestUpgrade)

@@ -6,6 +6,7 @@
 #include "cheques/frmcadcheque.h"
 #include "db/dataset.h"
 #include "sales/campocliente.h"
+#include "sales/frmpedido.h"
 #include "sales/telavenda.h"
 #include "support/gui.h"
 
@@ -18,6 +19,18 @@ using sales::TelaVenda;
 using testsupport::digita;
 using testsupport::Mensagens;
 using testsupport::tecla;
+
+// The sale window from the menu (a cash day open), its new sale with the
+// cursor in CLIENTE; nullptr when it did not open.
+inline TelaVenda *abreVenda(testsupport::Ambiente &amb)
+{
+    amb.menu("Vendas_");
+    auto *w = app::janela<sales::Frmpedido>();
+    if (!w)
+        return nullptr;
+    w->Venda->window()->activateWindow();
+    return QTest::qWaitFor([w] { return w->Venda->LKP_CLIENTE->hasFocus(); }) ? w->Venda : nullptr;
+}
 
 // Leaves the customer box with the name typed (empty: none).
 inline void escolheCliente(TelaVenda *t, const QString &nome)

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void linesAndSpecialPrices();
     void stockCountedAcrossLinesAndReadAgain();
     void discountAndMethodRules();
+    void totalToPayTypedOnlyWhereTheSaleTakesIt_data();
+    void totalToPayTypedOnlyWhereTheSaleTakesIt();
     void dayClosedUnderTheSale();
     void orderPrintout();
 };
@@ -438,6 +440,69 @@ void TestPedido::discountAndMethodRules()
         QCOMPARE(m.textos(), QStringList({"FECHAR VENDA ?", "IMPRIMIR ?", "Nova Venda  ?"}));
     }
     QCOMPARE(pedidos(c), QStringList{"10/03/2026 2 0.00 5.00 0.00 " + hoje() + " DO S"});
+}
+
+void TestPedido::totalToPayTypedOnlyWhereTheSaleTakesIt_data()
+{
+    QTest::addColumn<QStringList>("metodos"); // chosen in turn; the last one closes
+    QTest::addColumn<QString>("depoisDoDesconto"); // where Enter from DESCONTO goes
+    QTest::addColumn<Digitacao>("partes");
+    QTest::addColumn<QString>("mostrado");   // TOTAL A PAGAR once 40 was typed over it
+    QTest::addColumn<QString>("gravado");    // the order's VALOR_TOTAL, FALTA and TIPO
+    QTest::addColumn<QString>("impresso");   // the printed order's total
+
+    // 105,00 of products less 2,65: a total of 102,35
+    QTest::newRow("note and cash: computed, the amounts typed")
+        << QStringList{"DN"} << "EDIT_VALORDINHEIRO" << Digitacao([](TelaVenda *t) {
+               valor(t->EDIT_VALORDINHEIRO, "40");
+               valor(t->EDIT_VALORNOTA, "62,35");
+           })
+        << "102.35" << "102.35 62.35 DN" << "102,35";
+    QTest::newRow("cash: computed") << QStringList{"DI"} << "EDIT_TOTALAPAGAR" << Digitacao([](TelaVenda *) {})
+                                    << "102.35" << "102.35 0.00 DI" << "102,35";
+    QTest::newRow("donation: as typed") << QStringList{"DO"} << "EDIT_TOTALAPAGAR" << Digitacao([](TelaVenda *) {})
+                                        << "40.00" << "40.00 0.00 DO" << "40,00";
+    QTest::newRow("typed for a donation, then cash: computed again")
+        << QStringList{"DO", "DI"} << "EDIT_TOTALAPAGAR" << Digitacao([](TelaVenda *) {}) << "102.35"
+        << "102.35 0.00 DI" << "102,35";
+}
+
+// What TOTAL A PAGAR shows is what the sale stores and prints: typed only
+// where the sale takes the total as typed (donations and exchanges),
+// otherwise computed and closed to the keys.
+void TestPedido::totalToPayTypedOnlyWhereTheSaleTakesIt()
+{
+    QFETCH(QStringList, metodos);
+    QFETCH(QString, depoisDoDesconto);
+    QFETCH(Digitacao, partes);
+    QFETCH(QString, mostrado);
+    QFETCH(QString, gravado);
+    QFETCH(QString, impresso);
+    Ambiente amb(false);
+    db::Connection &c = amb.conexao();
+    preenche(c);
+    TelaVenda *t = abreVendas(amb);
+    QVERIFY(t);
+    escolheCliente(t, "BETO");
+    linha(t, 20, "5"); // 100,00
+    linha(t, 10, "1"); // 5,00
+    for (const QString &metodo : metodos) {
+        forma(t, metodo);
+        QVERIFY(t->EDIT_DESCONTO->hasFocus());
+        valor(t->EDIT_DESCONTO, "2,65");
+        tecla(t, Qt::Key_Return);
+        QCOMPARE(t->EDIT_TOTALAPAGAR->text(), QString("102,35"));
+        QWidget *foco = QApplication::focusWidget();
+        QCOMPARE(foco ? foco->objectName() : QString(), depoisDoDesconto);
+        // 40 typed over the total, where the cursor is or into the box itself
+        t->EDIT_TOTALAPAGAR->selectAll();
+        digita(t->EDIT_TOTALAPAGAR, "40");
+    }
+    partes(t);
+    QCOMPARE(t->EDIT_TOTALAPAGAR->valorConferido().value_or(db::Decimal()).rescaled(2).toString(), mostrado);
+    const previa::Previa p = previa::de([&] { fecha(t, Sim, Nao); });
+    QVERIFY2(p.dump.contains("resumo: TOTAL | " + impresso + "\n"), qPrintable(p.dump));
+    QCOMPARE(linhas(c, "SELECT VALOR_TOTAL, FALTA, TIPO FROM PEDIDO"), QStringList{gravado});
 }
 
 void TestPedido::dayClosedUnderTheSale()

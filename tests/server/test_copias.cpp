@@ -1,14 +1,17 @@
 // Copies of a database on a Firebird server: made while another
-// workstation keeps writing, restored here and onto the server, and the
-// command an office schedules on its server. The test runs a private
-// server (tools/firebird-server.sh) of its own.
+// workstation keeps writing, restored here and onto the server (also when
+// the command or the server dies half-way), and the command an office
+// schedules on its server. The test runs a private server
+// (tools/firebird-server.sh) of its own.
 
 #include "db/backup.h"
 #include "db/database.h"
+#include "db/killed_command.h"
 #include "support/movimento.h"
 #include "support/servidor.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +19,8 @@
 
 #include <atomic>
 #include <thread>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -61,6 +66,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void copyWhileAnotherWorkstationWrites();
     void restoreOntoTheServer();
+    void killedRestoreOntoTheServer_data();
+    void killedRestoreOntoTheServer();
     void scheduledCommand();
 
 private:
@@ -206,6 +213,66 @@ void TestCopias::restoreOntoTheServer()
     const QString outro = m_servidor.caminho(QStringLiteral("da-cortada.fdb"));
     QVERIFY_THROWS_EXCEPTION(db::Error, db::restoreDatabase(cortada, m_servidor.endereco(outro)));
     QVERIFY(!QFileInfo::exists(outro));
+}
+
+// A restore onto the server cut short by a kill of the command, or of the
+// server itself, never leaves a half-made database under the name given:
+// the server makes it under a name of its own beside that one, in the
+// same folder, and the command gives it the name once it is whole (the
+// folder is this machine's, as when corvena-db runs on the server). The
+// next restore to that name works, and removes what the dead one left.
+void TestCopias::killedRestoreOntoTheServer_data()
+{
+    QTest::addColumn<bool>("servidorMorre"); // or the command
+    QTest::addColumn<int>("escritas");       // of the server, after the restore began
+    QTest::newRow("command, 30 writes in") << false << 30;
+    QTest::newRow("command, 200 writes in") << false << 200;
+    QTest::newRow("server, 100 writes in") << true << 100;
+}
+
+void TestCopias::killedRestoreOntoTheServer()
+{
+    QFETCH(bool, servidorMorre);
+    QFETCH(int, escritas);
+    if (m_copia.isEmpty())
+        QSKIP("sem cópia");
+    static int vez = 0;
+    const QString pasta = m_servidor.caminho(QStringLiteral("morta%1").arg(++vez));
+    QVERIFY(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QStringLiteral("/corvena.fdb");
+    const QString banco = m_servidor.endereco(arquivo);
+    QFile pid(m_servidor.pastaDoServidor() + QStringLiteral("/pid"));
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const qint64 servidor = pid.readAll().trimmed().toLongLong();
+    const killed::Run morta = killed::run({QStringLiteral("restore"), m_copia, banco},
+                                          {QStringLiteral("Restaurando"), escritas}, servidorMorre ? servidor : 0,
+                                          servidor);
+    QVERIFY2(morta.killed, qPrintable(morta.output));
+    if (servidorMorre) {
+        QCOMPARE(m_servidor.para(), QString());
+        QCOMPARE(m_servidor.retoma(), QString());
+    }
+    QVERIFY(!QFileInfo::exists(arquivo));
+    const QStringList sobras = QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &sobra : sobras)
+        QVERIFY2(sobra.startsWith(QStringLiteral("corvena.fdb.restaurando-")), qPrintable(sobra));
+    // the server gives up the restore of a command that died once its
+    // input stops coming: it holds the file (flock) until then
+    const auto presa = [&] {
+        for (const QString &sobra : sobras) {
+            QFile f(pasta + u'/' + sobra);
+            if (f.open(QIODevice::ReadOnly) && ::flock(f.handle(), LOCK_EX | LOCK_NB) != 0)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!presa(), 30000);
+
+    const killed::Run outra = killed::run({QStringLiteral("restore"), m_copia, banco});
+    QVERIFY2(outra.exitCode == 0, qPrintable(outra.output));
+    QCOMPARE(QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"corvena.fdb"});
+    QCOMPARE(db::Connection::open(banco)->execute(QStringLiteral("SELECT COUNT(*) AS N FROM FORNECEDOR")).value("N").toInt(),
+             64);
 }
 
 void TestCopias::scheduledCommand()

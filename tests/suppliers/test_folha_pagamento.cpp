@@ -338,6 +338,14 @@ void TestFolhaPagamento::cases_data()
         << Confere() << "Esta folha já foi lançada e não pode ser apagada." << "CICERO"
         << "CICERO 0.00+0.00 @2.300/1.000 C0.00 H0.00 L0.00 | P60.00 H0.00 L60.00"
         << "552.10 135.00 417.10 95.50 0.00 95.50 S N S";
+    QTest::newRow("deleting a sheet whose products alone were paid")
+        << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
+               l.lancaProdutos();
+               return [&l] { l.acao([](db::Transaction &tx) { suppliers::apagaFolha(tx, kFolha); }); };
+           })
+        << Confere() << "Esta folha já foi lançada e não pode ser apagada." << "DORIVAL"
+        << "DORIVAL 80.00+0.00 @2.250/1.000 C180.00 H15.00 L165.00 | P35.50 H0.00 L35.50"
+        << "552.10 135.00 417.10 95.50 0.00 95.50 N S S";
     QTest::newRow("deleting a sheet being built") 
         << Prepara([](Laticinio &l, db::Connection &) -> std::function<void()> {
                return [&l] { l.acao([](db::Transaction &tx) { suppliers::apagaFolha(tx, kFolha); }); };

@@ -512,25 +512,34 @@ void TestJanelasFolha::deletingSheets()
     QVERIFY(!s->Visualizar_Folha_Leite->isEnabled());
     s->close();
 
-    // a posted one stays
+    // a posted one stays, refused without a question: the list's item is
+    // off on it, and a sheet the list read unposted and another workstation
+    // posted since is refused before anything is asked, too
     FrmMontaFPG *w = criaFolha(amb);
     w->Bt_PrecoIndividual->click();
-    {
-        Mensagens m;
-        m.responde(QMessageBox::Yes);
-        w->Bt_Pagar->click();
-    }
+    w->close();
+    QTRY_VERIFY(!app::janela<FrmMontaFPG>());
     s = seletor(amb);
-    {
+    QVERIFY(s->Tb_Folhas->locate("DATA", kFolha));
+    QVERIFY(s->Apagar_Folha->isEnabled());
+    amb.outraConexao()->transaction(
+        [](db::Transaction &tx) { suppliers::lancaLeite(tx, kFolha, QDate::currentDate()); });
+    for (int vez = 0; vez < 2; ++vez) {
         Mensagens m;
         m.responde(QMessageBox::Yes);
-        s->Apagar_Folha->trigger();
-        QCOMPARE(m.textos(), QStringList({"Deseja Realmente Apagar esta Folha",
-                                          "Esta folha já foi lançada e não pode ser apagada."}));
-        QCOMPARE(m.vistas()[1].icone, QMessageBox::Critical);
+        s->Apagar_FolhaClick(); // as the item would, were it still on
+        QCOMPARE(m.textos(), QStringList{"Esta folha já foi lançada e não pode ser apagada."});
+        QCOMPARE(m.vistas()[0].icone, QMessageBox::Critical);
+        QVERIFY(!s->Apagar_Folha->isEnabled()); // the list read again
     }
     QCOMPARE(folha(amb.conexao()), QString("552.10 135.00 417.10 95.50 0.00 95.50 S N S"));
     QCOMPARE(linhas(amb.conexao()).size(), 4);
+    // read posted as the list opens: the item is off
+    s->close();
+    s = seletor(amb);
+    QVERIFY(s->Tb_Folhas->locate("DATA", kFolha));
+    QVERIFY(!s->Apagar_Folha->isEnabled());
+    QVERIFY(s->Visualizar_Folha_Leite->isEnabled());
 }
 
 void TestJanelasFolha::printItems()

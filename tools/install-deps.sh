@@ -19,6 +19,7 @@ packages=(
     cups-daemon cups-client   # the slip tests' own print server (cupsd, lpadmin)
     fonts-dejavu-core fonts-dejavu-extra  # DejaVu Sans Mono, carried in the program for the painted slips
     fonts-urw-base35          # Ghostscript's fonts, as on an office's machine that prints through CUPS
+    lintian man-db            # Debian's checker of packages (package.sh, tests/packaging), man for the manual pages
 )
 
 missing=()

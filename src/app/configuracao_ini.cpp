@@ -18,25 +18,65 @@ QString &caminhoDefinido()
     static QString caminho;
     return caminho;
 }
+
+QString &pastaDoProgramaDefinida()
+{
+    static QString pasta;
+    return pasta;
+}
+
+// The first of the three folders that holds the file; empty when none does.
+QString primeiroQueExiste(const QString &nome)
+{
+    for (const QString &pasta : pastasDeConfiguracao()) {
+        const QString caminho = QDir(pasta).filePath(nome);
+        if (QFileInfo::exists(caminho))
+            return caminho;
+    }
+    return {};
+}
+
+const QString kIni = QStringLiteral("Corvena.INI");
 } // namespace
+
+QString pastaDoUsuario()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Corvena");
+}
+
+QString pastaDaMaquina()
+{
+    // the tests' own folder, else the build's (/etc/corvena, CMakeLists.txt)
+    const QString definida = qEnvironmentVariable("CORVENA_SYSCONFDIR");
+    return definida.isEmpty() ? QStringLiteral(CORVENA_SYSCONFDIR) : definida;
+}
+
+QString pastaDoPrograma()
+{
+    return pastaDoProgramaDefinida().isEmpty() ? QCoreApplication::applicationDirPath() : pastaDoProgramaDefinida();
+}
+
+QStringList pastasDeConfiguracao()
+{
+    return {pastaDoUsuario(), pastaDaMaquina(), pastaDoPrograma()};
+}
 
 QString caminhoIniDoUsuario()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Corvena/Corvena.INI");
+    return QDir(pastaDoUsuario()).filePath(kIni);
 }
 
 QString caminhoIniDoPrograma()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Corvena.INI");
+    return QDir(pastaDoPrograma()).filePath(kIni);
 }
 
 QString caminhoIni()
 {
     if (!caminhoDefinido().isEmpty())
         return caminhoDefinido();
-    const QString doUsuario = caminhoIniDoUsuario();
-    return QFileInfo::exists(doUsuario) ? doUsuario : caminhoIniDoPrograma();
+    const QString encontrado = primeiroQueExiste(kIni);
+    return encontrado.isEmpty() ? caminhoIniDoPrograma() : encontrado;
 }
 
 bool iniEncontrado()
@@ -56,7 +96,11 @@ bool gravaArquivoIni(const QString &caminho, const QString &conteudo)
 
 QString arquivoDaConta()
 {
-    return QFileInfo(caminhoIni()).absoluteDir().filePath(db::accountFileName());
+    const QString aoLadoDoIni = QFileInfo(caminhoIni()).absoluteDir().filePath(db::accountFileName());
+    if (!caminhoDefinido().isEmpty())
+        return aoLadoDoIni;
+    const QString encontrado = primeiroQueExiste(db::accountFileName());
+    return encontrado.isEmpty() ? aoLadoDoIni : encontrado;
 }
 
 bool gravaIni(const QString &servidor)
@@ -68,6 +112,11 @@ bool gravaIni(const QString &servidor)
 void defineCaminhoIni(const QString &caminho)
 {
     caminhoDefinido() = caminho;
+}
+
+void definePastaDoPrograma(const QString &pasta)
+{
+    pastaDoProgramaDefinida() = pasta;
 }
 
 QString valorIni(const QString &arquivo, const QString &secao, const QString &chave)

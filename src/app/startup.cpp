@@ -81,7 +81,7 @@ int inicia(std::unique_ptr<FrmPrincipal> &principal, bool sinais)
     }
     try {
         // a server is entered with the office's own account, when its file
-        // lies beside Corvena.INI
+        // is where Corvena.INI is looked for
         if (const auto conta = db::readAccountFile(arquivoDaConta()))
             db::setServerAccount(conta);
     } catch (const db::Error &e) {

@@ -1,8 +1,10 @@
-// What the Debian package installs, laid out by `cmake --install` in a
-// folder of the test (the package is that folder under /usr): the
-// programs, their private library found from where they are installed, the
-// desktop entry under "Office" with the icon.
+// What the Debian package installs, laid out by `cmake --install` under a
+// folder of the test (DESTDIR, as the package is staged): the programs,
+// their private library found from where they are installed, the manual
+// pages, the changelog and the copyright, the desktop entry under "Office"
+// with the icon, and the machine's empty configuration folder.
 
+#include "packaging/pacote.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -23,7 +25,8 @@ private Q_SLOTS:
     void programsRunFromWhereTheyAreInstalled();
 
 private:
-    QString m_usr;
+    QString m_raiz, m_usr;
+    QString m_biblioteca;
 };
 
 void TestInstalacao::initTestCase()
@@ -31,26 +34,29 @@ void TestInstalacao::initTestCase()
     const QString bin = qEnvironmentVariable("CORVENA_BIN_DIR");
     if (bin.isEmpty() || !QFileInfo(bin + QStringLiteral("/corvena")).isExecutable())
         QSKIP("o programa não foi compilado (CORVENA_BIN_DIR)");
-    m_usr = testsupport::scratchDir() + QStringLiteral("/raiz/usr");
+    m_raiz = testsupport::scratchDir() + QStringLiteral("/raiz");
+    m_usr = m_raiz + QStringLiteral("/usr");
     QProcess p;
-    p.start(QStringLiteral("cmake"), {QStringLiteral("--install"), bin, QStringLiteral("--prefix"), m_usr});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), m_raiz);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("cmake"), {QStringLiteral("--install"), bin, QStringLiteral("--prefix"), QStringLiteral("/usr")});
     QVERIFY(p.waitForFinished(120000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    m_biblioteca = testsupport::bibliotecaInstalada();
 }
 
 void TestInstalacao::files()
 {
     QStringList arquivos;
-    QDirIterator it(m_usr, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(m_raiz, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
-        arquivos << it.next().mid(m_usr.size());
+        arquivos << it.next().mid(m_raiz.size());
     arquivos.sort();
-    QCOMPARE(arquivos, (QStringList{QStringLiteral("/bin/corvena"), QStringLiteral("/bin/corvena-db"),
-                                    QStringLiteral("/lib/corvena/libcorvena.so"),
-                                    QStringLiteral("/share/applications/corvena.desktop"),
-                                    QStringLiteral("/share/icons/hicolor/256x256/apps/corvena.png"),
-                                    QStringLiteral("/share/icons/hicolor/scalable/apps/corvena.svg")}));
+    QCOMPARE(arquivos, testsupport::arquivosInstalados());
     QVERIFY(QFileInfo(m_usr + QStringLiteral("/bin/corvena")).isExecutable());
+    // the folder of an administrator's Corvena.INI and CorvenaConta.INI
+    QVERIFY(QFileInfo(m_raiz + QStringLiteral("/etc/corvena")).isDir());
 }
 
 void TestInstalacao::desktopEntry()
@@ -92,8 +98,9 @@ void TestInstalacao::programsRunFromWhereTheyAreInstalled()
     p.start(QStringLiteral("ldd"), {m_usr + QStringLiteral("/bin/corvena")});
     QVERIFY(p.waitForFinished(60000));
     const QString ldd = QString::fromLocal8Bit(p.readAllStandardOutput());
-    QVERIFY2(ldd.contains(QStringLiteral("libcorvena.so => ") + m_usr + QStringLiteral("/bin/../lib/corvena/libcorvena.so")),
-             qPrintable(ldd));
+    // (through the run path, $ORIGIN/../lib/...)
+    const QString carregada = m_usr + QStringLiteral("/bin/..") + m_biblioteca.mid(QStringLiteral("/usr").size());
+    QVERIFY2(ldd.contains(QStringLiteral("libcorvena.so => ") + carregada), qPrintable(ldd));
 }
 
 QTEST_GUILESS_MAIN(TestInstalacao)

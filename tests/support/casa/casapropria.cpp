@@ -1,6 +1,7 @@
 // Every test program runs in a home of its own, made before anything else
-// of the program runs and removed when it ends: HOME and the XDG folders
-// (configuration, data, cache, state) point into a temporary folder, so
+// of the program runs and removed when it ends: HOME, the XDG folders
+// (configuration, data, cache, state) and the machine's folder of the
+// configuration (CORVENA_SYSCONFDIR) point into a temporary folder, so
 // whatever the program keeps for its user (Corvena.INI, the printer of the
 // slips, the folder a save dialog proposes) lands there and never in the
 // real user's. And when the program ends, what it might still have written
@@ -137,6 +138,9 @@ __attribute__((constructor(101))) void casaPropria()
     defineCasa("XDG_DATA_HOME", c.propria / ".local/share");
     defineCasa("XDG_CACHE_HOME", c.propria / ".cache");
     defineCasa("XDG_STATE_HOME", c.propria / ".local/state");
+    // and the machine's folder of the configuration, which holds nothing:
+    // an administrator's /etc/corvena never reaches a test
+    ::setenv("CORVENA_SYSCONFDIR", (c.propria / "etc/corvena").c_str(), 1);
     std::atexit(confere);
 }
 

@@ -54,12 +54,13 @@ void TestItensNovos::officeCopyGetsTheNewItems()
     QCOMPARE(linhasNovas(*c), (QStringList{"2 Extrato_do_Fornecedor N", "2 Painel N", "3 Extrato_do_Fornecedor S",
                                            "3 Painel S"}));
     // each configured group has a row for every item of the menu again,
-    // but the record of operations (for master users only, it gets no row)
+    // but the record of operations and the import of spreadsheets (for
+    // master users only, they get no row)
     for (int grupo : {2, 3})
         QCOMPARE(c->execute("SELECT COUNT(*) AS N FROM CONFIGACESSO WHERE CDGRUPO = :G", {{"G", grupo}})
                      .value("N")
                      .toInt(),
-                 itensDoMenu() - 1);
+                 itensDoMenu() - 2);
     QCOMPARE(c->execute("SELECT COUNT(*) AS N FROM CONFIGACESSO WHERE CDGRUPO = 1").value("N").toInt(), 0);
 }
 

@@ -107,10 +107,12 @@ void TestBackup::restoredDatabaseHoldsEverything()
         linhas = testsupport::contaLinhas(*c);
         totais = testsupport::totaisCorrentes(*c);
     }
-    // every table has rows: the copy is tried on every kind of data
-    QCOMPARE(linhas.size(), 38); // the record of versions and of operations, and the bank's, among them
+    // every table has rows: the copy is tried on every kind of data; but
+    // the request to rebuild the file, which only an upgrade from release
+    // 1.0.0 leaves, and only until it is done
+    QCOMPARE(linhas.size(), 39); // the record of versions and of operations, and the bank's, among them
     for (auto it = linhas.cbegin(); it != linhas.cend(); ++it)
-        QVERIFY2(it.value() > 0, qPrintable(it.key()));
+        QVERIFY2(it.value() > 0 || it.key() == QStringLiteral("ARQUIVO_A_REFAZER"), qPrintable(it.key()));
     QVERIFY(totais.size() > 20);
 
     const QString copia = novoCaminho(QStringLiteral("tudo.fbk"));

@@ -103,7 +103,7 @@ void TestFrmImportaPlanilha::fixedInPlaceAndImported()
     w->Bt_Arquivo->click();
     QCOMPARE(w->EDIT_ARQUIVO->text(), caminho);
     QCOMPARE(w->lb_Resumo->text(), u"3 linhas: 2 aceitas, 1 recusadas, 0 deixadas de fora."_s);
-    QVERIFY(celula(w, 2, w->previa()->columnCount() - 1).contains(u"CPF/CGC inválido"_s));
+    QVERIFY(celula(w, 2, w->previa()->columnCount() - 1).contains(u"O CPF/CGC 111.222.333-44 não é válido"_s));
     QCOMPARE(celula(w, 2, ModeloPrevia::Situacao), u"RECUSADA"_s);
 
     // the town's field takes the column LUGAR

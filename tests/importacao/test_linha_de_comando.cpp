@@ -55,8 +55,8 @@ void TestLinhaDeComando::checkedThenStored()
     // a refused row: its line, the file's column, the field and why
     Execucao e = importa({u"clientes"_s, ruim, banco, u"--check"_s});
     QCOMPARE(e.codigo, 1);
-    QVERIFY2(e.saida.contains(u"Linha 3, coluna CPF/CNPJ (CPF/CGC): CPF/CGC inválido: os dígitos verificadores não "
-                              "conferem.\n"_s),
+    QVERIFY2(e.saida.contains(u"Linha 3, coluna CPF/CNPJ (CPF/CGC): O CPF/CGC 111.222.333-44 não é válido: confira os "
+                              "números digitados.\n"_s),
              qPrintable(e.saida));
     QVERIFY(e.saida.contains(u"1 linha aceita, 1 recusada.\nNada foi importado.\n"_s));
     e = importa({u"clientes"_s, ruim, banco});

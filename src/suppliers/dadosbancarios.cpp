@@ -27,6 +27,23 @@ bool temConta(const DadosBancarios &d)
     return !d.banco.trimmed().isEmpty();
 }
 
+DadosBancarios dadosBancariosDe(const std::function<QString(const QString &coluna)> &coluna)
+{
+    const auto valor = [&](const QString &c) { return coluna(c).trimmed(); };
+    DadosBancarios d;
+    d.banco = valor(u"BANCO"_s);
+    d.agencia = valor(u"AG"_s);
+    d.agenciaDv = valor(u"AG_DV"_s);
+    d.conta = valor(u"CONTA"_s);
+    d.contaDv = valor(u"CONTA_DV"_s);
+    d.tipoConta = valor(u"TIPO_CONTA"_s);
+    d.cpfCnpjTitular = valor(u"CPF_CNPJ_TITULAR"_s);
+    d.tipoPix = valor(u"TIPO_PIX"_s);
+    d.chavePix = valor(u"CHAVE_PIX"_s);
+    d.cpfFornecedor = valor(u"CPF"_s);
+    return d;
+}
+
 bool temPix(const DadosBancarios &d)
 {
     return bank::pixKeyTypeOf(d.tipoPix) != bank::PixKeyType::None && !d.chavePix.trimmed().isEmpty();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Where a supplier's money goes: his bank account (bank, branch, account,
@@ -18,6 +19,12 @@ struct DadosBancarios
     QString banco, agencia, agenciaDv, conta, contaDv, tipoConta, cpfCnpjTitular, tipoPix, chavePix;
     QString cpfFornecedor; // the supplier's own CPF (FORNECEDOR.CPF)
 };
+
+// A supplier's bank data from the columns of his registry (BANCO, AG,
+// AG_DV, CONTA, CONTA_DV, TIPO_CONTA, CPF_CNPJ_TITULAR, TIPO_PIX, CHAVE_PIX
+// and CPF), each as `coluna` gives it, trimmed: a row read or the
+// registry's form.
+DadosBancarios dadosBancariosDe(const std::function<QString(const QString &coluna)> &coluna);
 
 // A bank is named: the account is meant to be paid into (a branch and an
 // account typed without a bank, as release 1.0.0 kept them, are only

@@ -196,18 +196,7 @@ bool FrmCadFornecedor::validaGravacao()
     if (!semRecusas(confereFornecedor(colunas, app::fichaDaLinha(*Tb_Fornecedor, camposDoFornecedor()))))
         return false;
     // where his money goes: checked as a whole, the field named
-    DadosBancarios d;
-    const auto valor = [this](const char *coluna) { return Tb_Fornecedor->text(QString::fromLatin1(coluna)).trimmed(); };
-    d.banco = valor("BANCO");
-    d.agencia = valor("AG");
-    d.agenciaDv = valor("AG_DV");
-    d.conta = valor("CONTA");
-    d.contaDv = valor("CONTA_DV");
-    d.tipoConta = valor("TIPO_CONTA");
-    d.cpfCnpjTitular = valor("CPF_CNPJ_TITULAR");
-    d.tipoPix = valor("TIPO_PIX");
-    d.chavePix = valor("CHAVE_PIX");
-    d.cpfFornecedor = valor("CPF");
+    const DadosBancarios d = dadosBancariosDe([this](const QString &coluna) { return Tb_Fornecedor->text(coluna); });
     if (const std::optional<app::Recusa> r = app::confereRegras([&] { confereDadosBancarios(d); })) {
         app::ModoAcao modo;
         modo.campos = {{u"BANCO"_s, EDIT_BANCO},       {u"AG"_s, EDIT_AG},

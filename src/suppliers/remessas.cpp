@@ -89,18 +89,7 @@ QString texto(const db::Result &r, int linha, int coluna)
 
 DadosBancarios dados(const db::Result &r, int i)
 {
-    DadosBancarios d;
-    d.cpfFornecedor = texto(r, i, 5);
-    d.banco = texto(r, i, 6);
-    d.agencia = texto(r, i, 7);
-    d.agenciaDv = texto(r, i, 8);
-    d.conta = texto(r, i, 9);
-    d.contaDv = texto(r, i, 10);
-    d.tipoConta = texto(r, i, 11);
-    d.cpfCnpjTitular = texto(r, i, 12);
-    d.tipoPix = texto(r, i, 13);
-    d.chavePix = texto(r, i, 14);
-    return d;
+    return dadosBancariosDe([&](const QString &coluna) { return r.value(i, coluna).toString(); });
 }
 
 // What the lines read carry beyond LinhaBanco, for the file.

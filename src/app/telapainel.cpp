@@ -36,6 +36,9 @@ namespace {
 
 const QString kItem = u"Painel"_s;
 const QColor kFundo(0xfb, 0xfd, 0xff);
+// How long after a save the figures are read again (a later save starts
+// the wait over).
+constexpr int kEsperaAposGravar = 800;
 const QColor kFundoRealcado(0xdd, 0xe9, 0xf8);
 const QString kLitros = u",0.##"_s;
 
@@ -240,7 +243,18 @@ TelaPainel::TelaPainel(FrmPrincipal &principal)
     ajustaAtalho();
 
     // what a task window saves shows here at once (not only once it closes)
-    connect(&AvisoGravacao::instancia(), &AvisoGravacao::gravou, this, &TelaPainel::atualizaDepois);
+    m_releitura = new QTimer(this);
+    m_releitura->setSingleShot(true);
+    connect(m_releitura, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            protege([this] { atualiza(); });
+    });
+    // a clerk saving one delivery after another waits for none of these
+    // readings: the figures follow a moment after the last save
+    connect(&AvisoGravacao::instancia(), &AvisoGravacao::gravou, this, [this] {
+        if (isVisible())
+            m_releitura->start(kEsperaAposGravar);
+    });
 
     // the day's copy, when it ends, shows its time
     if (auto *copia = principal.findChild<CopiaAutomatica *>())
@@ -309,14 +323,8 @@ bool TelaPainel::eventFilter(QObject *alvo, QEvent *evento)
 
 void TelaPainel::atualizaDepois()
 {
-    if (!isVisible() || m_atualizacaoPendente)
-        return;
-    m_atualizacaoPendente = true;
-    QTimer::singleShot(0, this, [this] {
-        m_atualizacaoPendente = false;
-        if (isVisible())
-            protege([this] { atualiza(); });
-    });
+    if (isVisible())
+        m_releitura->start(0);
 }
 
 void TelaPainel::atualiza()

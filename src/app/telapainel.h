@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+class QTimer;
+
 class QChart;
 class QChartView;
 class QLabel;
@@ -103,7 +105,9 @@ private:
     QChart *m_grafico = nullptr;
     QShortcut *m_f5 = nullptr;
     int m_leituras = 0;
-    bool m_atualizacaoPendente = false;
+    // the next reading of the figures: soon after a window closes, a
+    // moment after the last of a run of saves
+    QTimer *m_releitura = nullptr;
 };
 
 } // namespace app
